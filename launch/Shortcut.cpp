@@ -1,0 +1,97 @@
+#include "launch/Shortcut.h"
+
+#include <afx.h>
+
+#include "app/LauncherApp.h"
+
+namespace {
+
+const TCHAR SHORTCUT_FOLDER[] = _T("Flash Disk\\SHORTCUT");
+const TCHAR SHORTCUT_PATH_FORMAT[] = _T("Flash Disk\\SHORTCUT\\%s");
+const TCHAR SHORTCUT_SEARCH_PATTERN[] = _T("Flash Disk\\SHORTCUT\\*.lnk");
+const TCHAR PROGRAM_EXTENSION[] = _T(".exe");
+const TCHAR SHORTCUT_EXTENSION[] = _T(".lnk");
+const TCHAR DESKTOP_FOLDER[] = _T("Windows\\Desktop");
+const TCHAR DESKTOP_PATH_FORMAT[] = _T("Windows\\Desktop\\%s");
+const TCHAR KOREAN_DESKTOP_PATH_FORMAT[] = _T("Windows\\바탕 화면\\%s");
+
+// The count's placeholder, the separator, then the quoted target in place of %s.
+const TCHAR SHORTCUT_TEMPLATE[] = _T("#*ZEB*##\"%s\"");
+const TCHAR SETUP_SHORTCUT_TEMPLATE[] = _T("#*ZEB*##\"%s\" -DEV");
+const int SHORTCUT_PLACEHOLDER_LENGTH = 7;
+const int SHORTCUT_BUFFER_SIZE = 256;
+
+// The template with the target in place of %s, taken as it is, and the count of the
+// characters after the separator in place of the placeholder.
+CString BuildShortcutText(LPCTSTR pszTemplate, LPCTSTR pszTarget) {
+    CString strText(pszTemplate);
+    int nSlot = strText.Find(_T("%s"));
+    strText = strText.Left(nSlot) + pszTarget + strText.Mid(nSlot + 2);
+
+    CString strCount;
+    strCount.Format(_T("%d"), strText.GetLength() - SHORTCUT_PLACEHOLDER_LENGTH - 1);
+    return strCount + strText.Mid(SHORTCUT_PLACEHOLDER_LENGTH);
+}
+
+}  // namespace
+
+BOOL WriteShortcutFile(LPCTSTR pszTarget, int nMode) {
+    LPCTSTR pszTemplate = (nMode == 1) ? SETUP_SHORTCUT_TEMPLATE : SHORTCUT_TEMPLATE;
+
+    if (GetFileAttributesW(SHORTCUT_FOLDER) == INVALID_FILE_ATTRIBUTES) {
+        CreateDirectoryW(SHORTCUT_FOLDER, NULL);
+    }
+
+    CString strTarget(pszTarget);
+    CString strName = strTarget.Mid(strTarget.ReverseFind(_T('\\')) + 1);
+    CString strShortcutPath;
+    strShortcutPath.Format(SHORTCUT_PATH_FORMAT, (LPCTSTR)strName);
+    strShortcutPath.Replace(PROGRAM_EXTENSION, SHORTCUT_EXTENSION);
+
+    // Converted before the file is opened: a text that does not fit, or that names a character
+    // the code page cannot hold, would otherwise replace a good shortcut with a wrong one.
+    CString strText = BuildShortcutText(pszTemplate, pszTarget);
+    char szBuffer[SHORTCUT_BUFFER_SIZE];
+    BOOL bUsedDefaultChar = FALSE;
+    int nBytes = WideCharToMultiByte(CP_ACP, 0, strText, -1, szBuffer, SHORTCUT_BUFFER_SIZE, NULL,
+                                     &bUsedDefaultChar);
+    if (nBytes == 0 || bUsedDefaultChar) return FALSE;
+
+    CFile file;
+    if (!file.Open(strShortcutPath, CFile::modeCreate | CFile::modeWrite)) return FALSE;
+    try {
+        file.Write(szBuffer, nBytes);
+        file.Close();
+    } catch (CFileException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CLauncherApp::FileExists(LPCTSTR pszPath) {
+    DWORD dwAttributes = GetFileAttributesW(pszPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+void CLauncherApp::CopyShortcutsToDesktop() {
+    WIN32_FIND_DATAW findData;
+    HANDLE hFind = FindFirstFileW(SHORTCUT_SEARCH_PATTERN, &findData);
+    if (hFind == INVALID_HANDLE_VALUE) return;
+
+    do {
+        CString strSource;
+        strSource.Format(SHORTCUT_PATH_FORMAT, findData.cFileName);
+
+        // Panels for Korean have their desktop under its Korean name.
+        LPCTSTR pszDesktopFormat = GetFileAttributesW(DESKTOP_FOLDER) == INVALID_FILE_ATTRIBUTES
+                                       ? KOREAN_DESKTOP_PATH_FORMAT
+                                       : DESKTOP_PATH_FORMAT;
+        CString strDestination;
+        strDestination.Format(pszDesktopFormat, findData.cFileName);
+
+        CopyFileW(strSource, strDestination, FALSE);
+    } while (FindNextFileW(hFind, &findData));
+
+    FindClose(hFind);
+}

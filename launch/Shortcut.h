@@ -1,0 +1,7 @@
+#pragma once
+
+#include <windows.h>
+
+// Writes the shell's text shortcut for pszTarget into the shortcut folder; mode 1 adds the
+// setup switch to its command. TRUE when the shortcut file was written.
+BOOL WriteShortcutFile(LPCTSTR pszTarget, int nMode);

@@ -1,0 +1,60 @@
+#include <afxwin.h>
+
+#include <cstring>
+
+namespace {
+
+// The framework's one application object; constructed before the entry point runs.
+CWinApp* application = nullptr;
+
+// The launcher's module: its name gives the application name when none is passed.
+constexpr char16_t module_name[] = u"Vantrel";
+
+}  // namespace
+
+CWinApp::CWinApp(LPCTSTR lpszAppName)
+    : m_pszAppName(lpszAppName),
+      m_pszRegistryKey(NULL),
+      m_pszProfileName(NULL),
+      m_lpCmdLine(NULL),
+      m_hInstance(NULL),
+      m_pMainWnd(NULL) {
+    application = this;
+}
+
+CWinApp::~CWinApp() {
+    if (application == this) application = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+// The panel's window system arrives with the windows and drawing layer; until then an
+// application that asks for its message loop has nothing to wait for and ends.
+int CWinApp::Run() { return ExitInstance(); }
+
+int CWinApp::ExitInstance() { return 0; }
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey) {
+    m_strRegistryKey = lpszRegistryKey ? lpszRegistryKey : u"";
+    m_pszRegistryKey = m_strRegistryKey.c_str();
+    m_pszProfileName = m_pszAppName;
+}
+
+CWinApp* AfxGetApp() { return application; }
+
+int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int) {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) return -1;
+
+    app->m_hInstance = hInstance;
+    if (app->m_pszAppName == NULL) app->m_pszAppName = module_name;
+    app->m_strCmdLine = lpCmdLine ? lpCmdLine : u"";
+    app->m_lpCmdLine = app->m_strCmdLine.data();
+    app->m_pMainWnd = NULL;
+
+    if (!app->InitInstance()) {
+        if (app->m_pMainWnd != NULL) app->m_pMainWnd->DestroyWindow();
+        return app->ExitInstance();
+    }
+    return app->Run();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// The class framework's core: objects, strings, files.
+#include <windows.h>
+#include <afxstr.h>
+
+class CObject {
+public:
+    virtual ~CObject() = default;
+
+protected:
+    CObject() = default;
+};
+
+// The framework's exceptions are thrown as pointers and freed by the catcher with Delete().
+class CException : public CObject {
+public:
+    void Delete() { delete this; }
+};
+
+class CFileException : public CException {
+public:
+    enum Cause {
+        none,
+        genericException,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        removeCurrentDir,
+        directoryFull,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        lockViolation,
+        diskFull,
+        endOfFile
+    };
+
+    explicit CFileException(int cause = none, LONG lOsError = -1) : m_cause(cause), m_lOsError(lOsError) {}
+
+    int m_cause;
+    LONG m_lOsError;
+};
+
+// Raises a CFileException for a failed file operation; lOsError is the Win32 error code.
+[[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1);
+
+// A file on the panel's storage. Open reports failure by its result; Write and Close of a file
+// that the storage cannot finish raise CFileException, as the framework does.
+class CFile : public CObject {
+public:
+    enum OpenFlags : UINT {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeNoInherit = 0x0080,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+    };
+
+    CFile();
+    ~CFile() override;
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = NULL);
+    virtual UINT Read(void* lpBuf, UINT nCount);
+    virtual void Write(const void* lpBuf, UINT nCount);
+    virtual void Close();
+
+    HANDLE m_hFile;
+};

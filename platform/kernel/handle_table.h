@@ -1,0 +1,35 @@
+#pragma once
+
+#include <windef.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace platform::kernel {
+
+// Anything a HANDLE can name on the panel: an open device, a search, a file.
+class KernelObject {
+public:
+    virtual ~KernelObject() = default;
+};
+
+// Hands out HANDLE values for kernel objects. Values are never reused within one panel's life,
+// so a stale handle fails instead of reaching a newer object.
+class HandleTable {
+public:
+    HANDLE insert(std::unique_ptr<KernelObject> object);
+    KernelObject* find(HANDLE handle) const;
+    template <class T>
+    T* find_as(HANDLE handle) const {
+        return dynamic_cast<T*>(find(handle));
+    }
+    bool close(HANDLE handle);
+    std::size_t open_count() const { return m_objects.size(); }
+
+private:
+    std::unordered_map<std::uintptr_t, std::unique_ptr<KernelObject>> m_objects;
+    std::uintptr_t m_next = 0x100;
+};
+
+}  // namespace platform::kernel

@@ -1,0 +1,64 @@
+#include "platform/panel/panel.h"
+
+#include "platform/clock/clock.h"
+#include "platform/devices/device_registry.h"
+#include "platform/devices/simulated_drivers.h"
+#include "platform/kernel/handle_table.h"
+#include "platform/memory/address_space.h"
+#include "platform/power/power.h"
+#include "platform/shell/shell.h"
+#include "platform/storage/memory/memory_storage.h"
+#include "platform/storage/storage.h"
+#include "platform/text/code_page.h"
+#include "platform/trace/trace.h"
+#include "platform/user/message_boxes.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+Panel* current = nullptr;
+}
+
+std::unique_ptr<Panel> Panel::in_memory(const Profile& profile) {
+    return std::make_unique<Panel>(profile, std::make_unique<storage::MemoryStorage>(),
+                                   clock::Mode::simulated);
+}
+
+Panel::Panel(const Profile& profile, std::unique_ptr<storage::Storage> storage,
+             clock::Mode clock_mode)
+    : m_profile(profile),
+      m_trace(std::make_unique<trace::Trace>()),
+      m_handles(std::make_unique<kernel::HandleTable>()),
+      m_storage(std::move(storage)),
+      m_clock(std::make_unique<clock::Clock>(clock_mode, *m_trace)),
+      m_code_page(std::make_unique<text::CodePage>(profile.code_page)),
+      m_address_space(std::make_unique<memory::AddressSpace>()),
+      m_power(std::make_unique<power::Power>(*m_trace, *m_address_space)),
+      m_shell(std::make_unique<shell::Shell>(profile.shell, *m_storage, *m_trace)),
+      m_devices(std::make_unique<devices::DeviceRegistry>()),
+      m_message_boxes(std::make_unique<user::MessageBoxes>(*m_trace)) {
+    devices::register_simulated_drivers(*this);
+}
+
+// Open handles refer to drivers and storage, so they go first.
+Panel::~Panel() { m_handles.reset(); }
+
+bool Panel::poll_reset() { return m_power->poll(); }
+
+Panel& current_panel() {
+    if (current == nullptr) {
+        std::fputs("vantrel: a platform call was made with no panel switched on\n", stderr);
+        std::abort();
+    }
+    return *current;
+}
+
+bool has_current_panel() { return current != nullptr; }
+
+PanelScope::PanelScope(Panel& panel) : m_previous(current) { current = &panel; }
+
+PanelScope::~PanelScope() { current = m_previous; }
+
+}  // namespace platform

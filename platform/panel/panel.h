@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/panel/profile.h"
+
+#include <memory>
+
+namespace platform {
+
+namespace storage {
+class Storage;
+}
+namespace devices {
+class DeviceRegistry;
+}
+namespace memory {
+class AddressSpace;
+}
+namespace shell {
+class Shell;
+}
+namespace power {
+class Power;
+}
+namespace clock {
+class Clock;
+enum class Mode;
+}
+namespace text {
+class CodePage;
+}
+namespace trace {
+class Trace;
+}
+namespace kernel {
+class HandleTable;
+}
+namespace user {
+class MessageBoxes;
+}
+
+// The simulated device: its storage, drivers, shell, power, clock, code page and trace. The
+// platform's calls reach the panel made current with PanelScope.
+class Panel {
+public:
+    // An in-memory panel for tests: fresh storage, simulated clock.
+    static std::unique_ptr<Panel> in_memory(const Profile& profile = default_profile());
+    Panel(const Profile& profile, std::unique_ptr<storage::Storage> storage, clock::Mode clock_mode);
+    ~Panel();
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+
+    const Profile& profile() const { return m_profile; }
+    storage::Storage& storage() { return *m_storage; }
+    devices::DeviceRegistry& devices() { return *m_devices; }
+    memory::AddressSpace& address_space() { return *m_address_space; }
+    shell::Shell& shell() { return *m_shell; }
+    power::Power& power() { return *m_power; }
+    clock::Clock& clock() { return *m_clock; }
+    text::CodePage& code_page() { return *m_code_page; }
+    trace::Trace& trace() { return *m_trace; }
+    kernel::HandleTable& handles() { return *m_handles; }
+    user::MessageBoxes& message_boxes() { return *m_message_boxes; }
+
+    // Called whenever control comes back to the panel from the program (after a handler, at
+    // the end of the run): a reset written to the reset driver's word takes effect here.
+    // Returns true when the panel has been reset.
+    bool poll_reset();
+
+private:
+    Profile m_profile;
+    std::unique_ptr<trace::Trace> m_trace;
+    std::unique_ptr<kernel::HandleTable> m_handles;
+    std::unique_ptr<storage::Storage> m_storage;
+    std::unique_ptr<clock::Clock> m_clock;
+    std::unique_ptr<text::CodePage> m_code_page;
+    std::unique_ptr<memory::AddressSpace> m_address_space;
+    std::unique_ptr<power::Power> m_power;
+    std::unique_ptr<shell::Shell> m_shell;
+    std::unique_ptr<devices::DeviceRegistry> m_devices;
+    std::unique_ptr<user::MessageBoxes> m_message_boxes;
+};
+
+// The panel the platform's calls act on. Calling it with no current panel is a programming
+// error and aborts with a message.
+Panel& current_panel();
+bool has_current_panel();
+
+// Makes a panel current for its lifetime and restores the previous one afterwards.
+class PanelScope {
+public:
+    explicit PanelScope(Panel& panel);
+    ~PanelScope();
+    PanelScope(const PanelScope&) = delete;
+    PanelScope& operator=(const PanelScope&) = delete;
+
+private:
+    Panel* m_previous;
+};
+
+}  // namespace platform

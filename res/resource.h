@@ -1,0 +1,3 @@
+#pragma once
+
+#define IDD_VANTREL_DIALOG 102

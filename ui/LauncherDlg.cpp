@@ -1,0 +1,3 @@
+#include "ui/LauncherDlg.h"
+
+CLauncherDlg::CLauncherDlg(CWnd* pParent) : CDialog(CLauncherDlg::IDD, pParent) {}
