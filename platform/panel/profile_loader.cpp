@@ -1,0 +1,257 @@
+#include "platform/panel/profile_loader.h"
+
+#include "platform/text/code_page.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+namespace {
+
+bool read_flag(const toml::node& node, bool& out) {
+    const auto* value = node.as_boolean();
+    if (value == nullptr) return false;
+    out = value->get();
+    return true;
+}
+
+bool read_uint32(const toml::node& node, std::uint32_t& out) {
+    const auto* value = node.as_integer();
+    if (value == nullptr || value->get() < 0 ||
+        value->get() > std::numeric_limits<std::uint32_t>::max()) {
+        return false;
+    }
+    out = static_cast<std::uint32_t>(value->get());
+    return true;
+}
+
+bool read_text(const toml::node& node, std::string& out) {
+    const auto* value = node.as_string();
+    if (value == nullptr) return false;
+    out = value->get();
+    return true;
+}
+
+bool read_root(const toml::node& node, Profile& profile) {
+    std::string text;
+    if (!read_text(node, text) || text.empty()) return false;
+    profile.root = text;
+    return true;
+}
+
+bool read_code_page(const toml::node& node, Profile& profile) {
+    std::uint32_t code_page = 0;
+    if (!read_uint32(node, code_page) || !text::CodePage::supports(code_page)) return false;
+    profile.code_page = code_page;
+    return true;
+}
+
+// One profile key. Sections are whatever comes before the dot, so a new key or section is one
+// entry here.
+struct Setting {
+    std::string_view key;
+    std::string_view default_text;
+    std::string_view about;
+    std::string_view requirement;  // completes "<key> must be ..."
+    bool (*read)(const toml::node& node, Profile& profile);
+};
+
+constexpr std::string_view flag = "true or false";
+
+constexpr Setting settings[] = {
+    {"root", "\"fs\"", "host folder of the panel's \"\\\", relative to the profile",
+     "a non-empty folder path", read_root},
+    {"code_page", "1252", "the panel's ANSI code page (949 for Korean)",
+     "a supported code page such as 1252 or 949", read_code_page},
+    {"icf.present", "true", "the configuration driver ICF1: exists", flag,
+     [](const toml::node& node, Profile& profile) { return read_flag(node, profile.icf.present); }},
+    {"icf.start_mode", "0", "start mode the configuration driver reports",
+     "an integer from 0 to 4294967295",
+     [](const toml::node& node, Profile& profile) {
+         return read_uint32(node, profile.icf.start_mode);
+     }},
+    {"icf.identity", "this build's", "identity text the driver reports (first 36 characters)",
+     "a text",
+     [](const toml::node& node, Profile& profile) {
+         return read_text(node, profile.icf.identity);
+     }},
+    {"icf.refuse_start_mode", "false", "the driver fails the start mode request", flag,
+     [](const toml::node& node, Profile& profile) {
+         return read_flag(node, profile.icf.refuse_start_mode);
+     }},
+    {"icf.refuse_identity", "false", "the driver fails the identity request", flag,
+     [](const toml::node& node, Profile& profile) {
+         return read_flag(node, profile.icf.refuse_identity);
+     }},
+    {"htm.present", "true", "the reset driver HTM1: exists", flag,
+     [](const toml::node& node, Profile& profile) { return read_flag(node, profile.htm.present); }},
+    {"htm.refuse_setup", "false", "the reset driver fails its setup request", flag,
+     [](const toml::node& node, Profile& profile) {
+         return read_flag(node, profile.htm.refuse_setup);
+     }},
+    {"htm.refuse_map", "false", "the reset driver fails to map its reset word", flag,
+     [](const toml::node& node, Profile& profile) {
+         return read_flag(node, profile.htm.refuse_map);
+     }},
+    {"shell.run_host_programs", "false", "programs the panel starts run on the host", flag,
+     [](const toml::node& node, Profile& profile) {
+         return read_flag(node, profile.shell.run_host_programs);
+     }},
+};
+
+const Setting* find_setting(std::string_view key) {
+    const auto found = std::ranges::find(settings, key, &Setting::key);
+    return found == std::end(settings) ? nullptr : found;
+}
+
+bool is_section(std::string_view name) {
+    return std::ranges::any_of(settings, [name](const Setting& setting) {
+        return setting.key.size() > name.size() && setting.key.starts_with(name) &&
+               setting.key[name.size()] == '.';
+    });
+}
+
+struct Problem {
+    std::uint32_t line;
+    std::string text;
+};
+
+class Reader {
+public:
+    explicit Reader(Profile& profile) : m_profile(profile) {}
+
+    void read_table(const toml::table& table, const std::string& prefix) {
+        for (const auto& [key, node] : table) {
+            // A quoted key holding a dot would otherwise pass for a dotted one.
+            const bool plain = key.str().find('.') == std::string_view::npos;
+            const std::string name =
+                prefix.empty() ? std::string(key.str()) : prefix + "." + std::string(key.str());
+            const std::uint32_t line = key.source().begin.line;
+            if (const Setting* setting = plain ? find_setting(name) : nullptr) {
+                if (!setting->read(node, m_profile)) {
+                    add(node.source().begin.line,
+                        name + " must be " + std::string(setting->requirement));
+                }
+            } else if (plain && is_section(name)) {
+                if (const toml::table* section = node.as_table()) {
+                    read_table(*section, name);
+                } else {
+                    add(line, name + " must be a section [" + name + "]");
+                }
+            } else {
+                add(line,
+                    (node.is_table() ? "unknown section [" + name + "]" : "unknown key " + name));
+            }
+        }
+    }
+
+    std::vector<Problem> take_problems() { return std::move(m_problems); }
+
+private:
+    void add(std::uint32_t line, std::string text) {
+        m_problems.push_back({line, std::move(text)});
+    }
+
+    Profile& m_profile;
+    std::vector<Problem> m_problems;
+};
+
+std::string describe(std::string_view source_name, std::vector<Problem> problems) {
+    std::ranges::stable_sort(problems, {}, &Problem::line);
+    std::string text;
+    for (const auto& problem : problems) {
+        if (!text.empty()) text += '\n';
+        text += std::string(source_name) + ": " + problem.text + " (line " +
+                std::to_string(problem.line) + ")";
+    }
+    return text;
+}
+
+ProfileResult failure(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+
+}  // namespace
+
+ProfileResult parse_profile(std::string_view toml_text, const std::filesystem::path& profile_folder,
+                            std::string_view source_name) {
+    toml::table table;
+    try {
+        table = toml::parse(toml_text);
+    } catch (const toml::parse_error& error) {
+        const auto& where = error.source().begin;
+        return failure(std::string(source_name) + ": syntax error at line " +
+                       std::to_string(where.line) + ", column " + std::to_string(where.column) +
+                       ": " + std::string(error.description()));
+    }
+
+    Profile profile = default_profile();
+    profile.root = "fs";
+    Reader reader(profile);
+    reader.read_table(table, "");
+    auto problems = reader.take_problems();
+    if (!problems.empty()) return failure(describe(source_name, std::move(problems)));
+
+    std::error_code error;
+    std::filesystem::path root = std::filesystem::absolute(profile_folder / profile.root, error);
+    if (error) {
+        return failure(std::string(source_name) + ": cannot resolve the root " +
+                       profile.root.string() + ": " + error.message());
+    }
+    root = root.lexically_normal();
+    // "fs/" names the same folder as "fs".
+    if (!root.has_filename() && root != root.root_path()) root = root.parent_path();
+    profile.root = std::move(root);
+    return {std::move(profile), {}};
+}
+
+ProfileResult load_profile(const std::filesystem::path& file) {
+    struct FileCloser {
+        void operator()(std::FILE* opened) const { std::fclose(opened); }
+    };
+    const std::unique_ptr<std::FILE, FileCloser> opened(std::fopen(file.c_str(), "rb"));
+    if (!opened) {
+        return failure("cannot read the profile " + file.string() + ": " + std::strerror(errno));
+    }
+    std::string text;
+    char buffer[4096];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, opened.get())) > 0) {
+        text.append(buffer, count);
+    }
+    if (std::ferror(opened.get())) {
+        return failure("cannot read the profile " + file.string() + ": " + std::strerror(errno));
+    }
+    return parse_profile(text, file.parent_path(), file.string());
+}
+
+std::string profile_keys_text() {
+    std::string text;
+    std::string_view section;
+    for (const auto& setting : settings) {
+        const auto dot = setting.key.find('.');
+        const bool top_level = dot == std::string_view::npos;
+        const std::string_view setting_section = top_level ? "" : setting.key.substr(0, dot);
+        const std::string_view name = top_level ? setting.key : setting.key.substr(dot + 1);
+        if (setting_section != section && !setting_section.empty()) {
+            text += "  [" + std::string(setting_section) + "]\n";
+        }
+        section = setting_section;
+        std::string line = (top_level ? "  " : "    ") + std::string(name) + " = " +
+                           std::string(setting.default_text);
+        line.resize(std::max<std::size_t>(line.size() + 1, 32), ' ');
+        text += line + std::string(setting.about) + "\n";
+    }
+    return text;
+}
+
+}  // namespace platform

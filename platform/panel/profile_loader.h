@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/panel/profile.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The profile, or the reason it could not be loaded (one line a problem, each naming the
+// source, the key and the line).
+struct ProfileResult {
+    std::optional<Profile> profile;
+    std::string error;
+};
+
+// Reads a panel profile. Keys left out keep the defaults of default_profile(); the root is
+// resolved against the file's folder. Whether the root exists is up to the caller.
+ProfileResult load_profile(const std::filesystem::path& file);
+
+// The same from text; profile_folder resolves a relative root, source_name starts each error.
+ProfileResult parse_profile(std::string_view toml_text, const std::filesystem::path& profile_folder,
+                            std::string_view source_name);
+
+// Every profile key with its default and meaning, for the command line help.
+std::string profile_keys_text();
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#include "platform/runner/bundled_panel.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+namespace platform::runner {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view default_panel = "default";
+
+BundledPanelResult failure(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// empty_folders.txt: one folder a line, relative to the panel's folder; '#' starts a comment.
+std::string create_listed_folders(const fs::path& panel_folder) {
+    const fs::path list = panel_folder / "empty_folders.txt";
+    std::ifstream in(list);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string_view entry = trimmed(line);
+        if (entry.empty() || entry.starts_with('#')) continue;
+        const fs::path folder(entry);
+        if (folder.is_absolute() || std::count(folder.begin(), folder.end(), fs::path("..")) > 0) {
+            return list.string() + ": the folder " + std::string(entry) +
+                   " is outside the panel's folder";
+        }
+        std::error_code error;
+        fs::create_directories(panel_folder / folder, error);
+        if (error)
+            return "cannot create " + (panel_folder / folder).string() + ": " + error.message();
+    }
+    return {};
+}
+
+}  // namespace
+
+fs::path user_state_folder() {
+    // A relative XDG_STATE_HOME is to be ignored.
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
+        return fs::path(state) / "vantrel";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return fs::path(home) / ".local/state/vantrel";
+    }
+    return {};
+}
+
+fs::path bundled_panels_folder() {
+    return fs::path(VANTREL_SOURCE_DIR) / "panels";
+}
+
+BundledPanelResult prepare_default_panel(const fs::path& bundle_folder,
+                                         const fs::path& state_folder) {
+    if (state_folder.empty()) {
+        return failure("no folder for the panel's state: set XDG_STATE_HOME or HOME");
+    }
+    const fs::path source = bundle_folder / default_panel;
+    const fs::path panels = state_folder / "panels";
+    const fs::path target = panels / default_panel;
+    std::error_code error;
+    if (fs::is_directory(target, error)) return {target / "panel.toml", {}};
+    if (!fs::is_regular_file(source / "panel.toml", error)) {
+        return failure("the bundled panel is missing: " + (source / "panel.toml").string());
+    }
+
+    fs::create_directories(panels, error);
+    if (error) return failure("cannot create " + panels.string() + ": " + error.message());
+    // Built beside the target and renamed at the end, so an interrupted copy is never taken
+    // for a complete one.
+    const fs::path partial =
+        panels / ("." + std::string(default_panel) + ".partial-" + std::to_string(::getpid()));
+    fs::remove_all(partial, error);
+    fs::copy(source, partial, fs::copy_options::recursive, error);
+    std::string problem;
+    if (error) {
+        problem =
+            "cannot copy " + source.string() + " to " + partial.string() + ": " + error.message();
+    } else {
+        problem = create_listed_folders(partial);
+    }
+    if (problem.empty()) {
+        fs::rename(partial, target, error);
+        // Another run may have finished its copy first; that one is as good as ours.
+        std::error_code ignored;
+        if (error && !fs::is_directory(target, ignored)) {
+            problem = "cannot rename " + partial.string() + " to " + target.string() + ": " +
+                      error.message();
+        }
+    }
+    fs::remove_all(partial, error);
+    if (!problem.empty()) return failure(std::move(problem));
+    return {target / "panel.toml", {}};
+}
+
+}  // namespace platform::runner

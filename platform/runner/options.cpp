@@ -1,0 +1,111 @@
+#include "platform/runner/options.h"
+
+#include "platform/panel/profile_loader.h"
+#include "platform/text/utf.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace platform::runner {
+namespace {
+
+// One command line option; adding an option is one entry here.
+struct OptionSpec {
+    std::string_view name;
+    std::string_view value_name;  // empty for an option without a value
+    std::string_view about;
+    void (*apply)(Options& options, std::string_view value);
+};
+
+constexpr OptionSpec option_specs[] = {
+    {"--panel", "PROFILE",
+     "boot the panel this TOML profile describes (default: the bundled panel)",
+     [](Options& options, std::string_view value) { options.panel = value; }},
+    {"--trace", "FILE", "write what the panel sees to FILE as JSON Lines",
+     [](Options& options, std::string_view value) { options.trace = value; }},
+    {"--help", "", "print this help and exit",
+     [](Options& options, std::string_view) { options.help = true; }},
+};
+
+OptionsResult failure(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+
+std::u16string join_command_line(std::span<const std::string_view> words) {
+    std::string joined;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) joined += ' ';
+        joined += words[i];
+    }
+    return text::from_utf8(joined);
+}
+
+std::string synopsis(const OptionSpec& spec) {
+    std::string text(spec.name);
+    if (!spec.value_name.empty()) text += " " + std::string(spec.value_name);
+    return text;
+}
+
+}  // namespace
+
+OptionsResult parse_options(std::span<const std::string_view> args) {
+    Options options;
+    std::vector<bool> seen(std::size(option_specs));
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--") {
+            options.command_line = join_command_line(args.subspan(i + 1));
+            break;
+        }
+        if (!arg.starts_with('-') || arg == "-") {
+            return failure("unexpected argument " + std::string(arg) +
+                           " (put the launcher's command line after --)");
+        }
+        const auto equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const auto* spec = std::ranges::find(option_specs, name, &OptionSpec::name);
+        if (spec == std::end(option_specs)) return failure("unknown option " + std::string(name));
+        const std::string shown = synopsis(*spec);
+
+        std::string_view value;
+        if (spec->value_name.empty()) {
+            if (equals != std::string_view::npos) return failure(shown + " takes no value");
+        } else if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+            value = args[++i];
+        }
+        if (!spec->value_name.empty() && value.empty()) {
+            return failure(std::string(name) + " needs a value: " + shown);
+        }
+
+        const auto index = static_cast<std::size_t>(spec - std::begin(option_specs));
+        if (seen[index]) return failure(std::string(name) + " is given more than once");
+        seen[index] = true;
+        spec->apply(options, value);
+    }
+    return {std::move(options), {}};
+}
+
+std::string usage_text() {
+    std::string text = "usage: vantrel";
+    for (const auto& spec : option_specs) text += " [" + synopsis(spec) + "]";
+    text +=
+        " [--] [COMMAND LINE ...]\n\n"
+        "Boots a simulated panel and runs its start-up launcher. The arguments after -- are\n"
+        "joined by single spaces into the launcher's command line. Options take their value\n"
+        "as the next argument or after '=' (--panel=PROFILE). The bundled panel is booted from\n"
+        "a copy made on first use in $XDG_STATE_HOME/vantrel (or ~/.local/state/vantrel).\n\n"
+        "options:\n";
+    for (const auto& spec : option_specs) {
+        std::string line = "  " + synopsis(spec);
+        line.resize(std::max<std::size_t>(line.size() + 1, 20), ' ');
+        text += line + std::string(spec.about) + "\n";
+    }
+    text += "\nprofile keys (all optional, shown with their defaults):\n" +
+            platform::profile_keys_text();
+    return text;
+}
+
+}  // namespace platform::runner

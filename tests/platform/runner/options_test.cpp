@@ -1,0 +1,95 @@
+#include "platform/runner/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using platform::runner::parse_options;
+
+struct GoodArgs {
+    std::string name;
+    std::vector<std::string_view> args;
+    std::optional<std::filesystem::path> panel;
+    std::optional<std::filesystem::path> trace;
+    std::u16string command_line;
+    bool help = false;
+};
+
+class GoodArgsTest : public testing::TestWithParam<GoodArgs> {};
+
+TEST_P(GoodArgsTest, Parses) {
+    const auto& expected = GetParam();
+    const auto result = parse_options(expected.args);
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_EQ(result.options->panel, expected.panel);
+    EXPECT_EQ(result.options->trace, expected.trace);
+    EXPECT_EQ(result.options->command_line, expected.command_line);
+    EXPECT_EQ(result.options->help, expected.help);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, GoodArgsTest,
+    testing::Values(
+        GoodArgs{"Nothing", {}, {}, {}, u""}, GoodArgs{"OnlySeparator", {"--"}, {}, {}, u""},
+        GoodArgs{"Dev", {"--", "-DEV"}, {}, {}, u"-DEV"},
+        GoodArgs{"TrailingSpaceKept", {"--", "-DEV "}, {}, {}, u"-DEV "},
+        GoodArgs{"JoinedBySingleSpaces", {"--", "-DEV", "a  b", "c"}, {}, {}, u"-DEV a  b c"},
+        GoodArgs{"EmptyWordsKept", {"--", "", "x", ""}, {}, {}, u" x "},
+        GoodArgs{
+            "OptionsAfterSeparatorAreText", {"--", "--panel", "--", "x"}, {}, {}, u"--panel -- x"},
+        GoodArgs{"Utf8", {"--", "\xED\x8C\xA8\xEB\x84\x90"}, {}, {}, u"\uD328\uB110"},
+        GoodArgs{"Panel", {"--panel", "p/panel.toml"}, "p/panel.toml", {}, u""},
+        GoodArgs{"PanelEquals", {"--panel=p/panel.toml"}, "p/panel.toml", {}, u""},
+        GoodArgs{"EqualsInValue", {"--trace=a=b"}, {}, "a=b", u""},
+        GoodArgs{"Everything",
+                 {"--trace", "t.jsonl", "--panel=x.toml", "--", "-DEV"},
+                 "x.toml",
+                 "t.jsonl",
+                 u"-DEV"},
+        GoodArgs{"Help", {"--help"}, {}, {}, u"", true}),
+    [](const auto& info) { return info.param.name; });
+
+struct BadArgs {
+    std::string name;
+    std::vector<std::string_view> args;
+    std::string error;
+};
+
+class BadArgsTest : public testing::TestWithParam<BadArgs> {};
+
+TEST_P(BadArgsTest, NamesTheOption) {
+    const auto result = parse_options(GetParam().args);
+    ASSERT_FALSE(result.options);
+    EXPECT_EQ(result.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadArgsTest,
+    testing::Values(
+        BadArgs{"MissingValue", {"--panel"}, "--panel needs a value: --panel PROFILE"},
+        BadArgs{"EmptyValue", {"--trace="}, "--trace needs a value: --trace FILE"},
+        BadArgs{
+            "OptionAsValue", {"--panel", "--", "-DEV"}, "--panel needs a value: --panel PROFILE"},
+        BadArgs{"Unknown", {"--foo", "x"}, "unknown option --foo"},
+        BadArgs{"UnknownWithValue", {"--foo=1"}, "unknown option --foo"},
+        BadArgs{"UnknownShort", {"-x"}, "unknown option -x"},
+        BadArgs{"Stray",
+                {"--panel", "a.toml", "X"},
+                "unexpected argument X (put the launcher's command line after --)"},
+        BadArgs{
+            "StrayDash", {"-"}, "unexpected argument - (put the launcher's command line after --)"},
+        BadArgs{"FlagWithValue", {"--help=yes"}, "--help takes no value"},
+        BadArgs{"Twice", {"--panel", "a", "--panel=b"}, "--panel is given more than once"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(UsageText, DescribesEveryOptionAndProfileKey) {
+    const std::string text = platform::runner::usage_text();
+    for (const std::string_view part : {"--panel PROFILE", "--trace FILE", "--help", "[--]",
+                                        "code_page = 1252", "[icf]", "start_mode", "[shell]"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << "missing \"" << part << "\" in:\n" << text;
+    }
+}
+
+}  // namespace
