@@ -2,6 +2,7 @@
 PRESET ?= default
 BUILD_DIR = build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 20
 
 .PHONY: all deps configure build run test test-asan bench fuzz format clean
 
@@ -35,7 +36,7 @@ bench: build
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
-	@bench/../fuzz/run.sh build-fuzz
+	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -14,6 +14,7 @@ INT_PTR CDialog::DoModal() {
     platform::current_panel().trace().record(
         {{"event", "dialog"}, {"template", m_nIDHelp}, {"ok", false}});
     m_nModalResult = -1;
+    DestroyWindow();
     return m_nModalResult;
 }
 

@@ -26,6 +26,13 @@ struct ShellSettings {
     bool run_host_programs = false;
 };
 
+// The panel's screen.
+struct DisplaySettings {
+    int width = 800;
+    int height = 480;
+    int bits_per_pixel = 16;  // 16 (RGB 565) or 32
+};
+
 // Everything that describes one simulated panel. A default-constructed profile is the
 // factory panel of this build (identity filled in by default_profile()).
 struct Profile {
@@ -34,6 +41,7 @@ struct Profile {
     ConfigDriverSettings icf;
     ResetDriverSettings htm;
     ShellSettings shell;
+    DisplaySettings display;
 };
 
 // A profile with every default, the configuration driver reporting the build's identity.

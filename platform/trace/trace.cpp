@@ -14,7 +14,8 @@ void Trace::record(Event event) {
         std::fputc('\n', m_file.get());
         std::fflush(m_file.get());
     }
-    m_events.push_back(std::move(event));
+    for (const auto& listener : m_listeners) listener(event);
+    if (m_keep_events) m_events.push_back(std::move(event));
 }
 
 std::vector<Event> Trace::events_named(std::string_view name) const {

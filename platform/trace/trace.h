@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +18,12 @@ using Event = nlohmann::ordered_json;
 // tests, and written as JSON Lines to a file when one is given.
 class Trace {
 public:
+    using Listener = std::function<void(const Event&)>;
+
     void record(Event event);
+    // A long run need not hold its whole history: listeners and the file still see every event.
+    void keep_events(bool keep) { m_keep_events = keep; }
+    void add_listener(Listener listener) { m_listeners.push_back(std::move(listener)); }
     const std::vector<Event>& events() const { return m_events; }
     std::vector<Event> events_named(std::string_view name) const;
 
@@ -29,6 +35,8 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
     std::vector<Event> m_events;
+    std::vector<Listener> m_listeners;
+    bool m_keep_events = true;
     std::unique_ptr<std::FILE, FileCloser> m_file;
 };
 

@@ -1,0 +1,82 @@
+// vantrel: boots a simulated panel and runs the start-up launcher on it.
+#include <afxwin.h>
+
+#include "platform/clock/clock.h"
+#include "platform/panel/panel.h"
+#include "platform/panel/profile_loader.h"
+#include "platform/runner/bundled_panel.h"
+#include "platform/runner/options.h"
+#include "platform/runner/summary.h"
+#include "platform/storage/host/host_storage.h"
+#include "platform/text/utf.h"
+#include "platform/trace/trace.h"
+#include "platform/user/message_boxes.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int exit_usage = 2;
+
+int fail(const std::string& message) {
+    std::cerr << "vantrel: " << message << "\n";
+    return exit_usage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace platform;
+
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const runner::OptionsResult parsed = runner::parse_options(args);
+    if (!parsed.options) return fail(parsed.error + " (see vantrel --help)");
+    const runner::Options& options = *parsed.options;
+    if (options.help) {
+        std::cout << runner::usage_text();
+        return 0;
+    }
+
+    std::filesystem::path profile_file;
+    if (options.panel) {
+        profile_file = *options.panel;
+    } else {
+        const runner::BundledPanelResult bundled = runner::prepare_default_panel(
+            std::filesystem::path(VANTREL_SOURCE_DIR) / "panels", runner::user_state_folder());
+        if (!bundled.profile) return fail(bundled.error);
+        profile_file = *bundled.profile;
+    }
+
+    const ProfileResult loaded = load_profile(profile_file);
+    if (!loaded.profile) return fail(loaded.error);
+    auto storage = storage::HostStorage::open(loaded.profile->root);
+    if (!storage) return fail(storage.error());
+
+    Panel panel(*loaded.profile, std::move(*storage), clock::Mode::real);
+    runner::Summary summary;
+    panel.trace().keep_events(false);
+    panel.trace().add_listener([&summary](const trace::Event& event) { summary.observe(event); });
+    if (options.trace) {
+        const std::string error = panel.trace().write_to(*options.trace);
+        if (!error.empty()) return fail(error);
+    }
+    panel.message_boxes().set_console([](const user::MessageBoxRecord& box) {
+        std::cout << "[" << text::to_utf8(box.caption) << "] " << text::to_utf8(box.text)
+                  << "\n";
+    });
+
+    PanelScope scope(panel);
+    std::u16string command_line = options.command_line;
+    panel.trace().record({{"event", "boot"},
+                          {"profile", profile_file.string()},
+                          {"command_line", text::to_utf8(command_line)}});
+    const int code = AfxWinMain(NULL, NULL, command_line.data(), SW_SHOWNORMAL);
+    panel.poll_reset();
+    panel.trace().record({{"event", "exit"}, {"code", code}});
+
+    std::cout << summary.text();
+    return code;
+}

@@ -1,0 +1,67 @@
+#include "platform/runner/summary.h"
+
+#include <sstream>
+
+namespace platform::runner {
+namespace {
+
+std::string text_of(const trace::Event& event, const char* key) {
+    const auto it = event.find(key);
+    return it != event.end() && it->is_string() ? it->get<std::string>() : std::string{};
+}
+
+// The folder part of a panel path as the launcher wrote it.
+std::string folder_of(const std::string& path) {
+    const auto slash = path.rfind('\\');
+    return slash == std::string::npos ? std::string{} : path.substr(0, slash);
+}
+
+}  // namespace
+
+void Summary::observe(const trace::Event& event) {
+    const std::string name = text_of(event, "event");
+    if (name == "ioctl" && text_of(event, "device") == "ICF1:" && event.value("code", 0) == 1) {
+        m_config_refused = !event.value("ok", false);
+    } else if (name == "dialog") {
+        m_setup_dialog = true;
+    } else if (name == "shell_execute") {
+        m_started = text_of(event, "file");
+        m_started_ok = event.value("ok", false);
+    } else if (name == "copy") {
+        auto& [copied, failed] = m_copies[folder_of(text_of(event, "to"))];
+        ++(event.value("ok", false) ? copied : failed);
+    } else if (name == "message_box") {
+        m_boxes.push_back("\"" + text_of(event, "caption") + "\": \"" + text_of(event, "text") +
+                          "\"");
+    } else if (name == "reset") {
+        m_reset = text_of(event, "by") == "power_manager" ? "by the power manager"
+                                                          : "by the reset driver";
+    }
+}
+
+std::string Summary::text() const {
+    std::ostringstream out;
+    if (!m_started.empty()) {
+        out << "mode: automatic launch\n";
+    } else if (m_setup_dialog) {
+        out << "mode: setup (the setup dialog needs the panel's screen, not available yet)\n";
+    } else if (m_config_refused) {
+        out << "mode: none, the configuration driver did not report a start mode\n";
+    } else {
+        out << "mode: none, the configuration driver could not be opened\n";
+    }
+    for (const auto& [folder, counts] : m_copies) {
+        out << "shortcuts: " << counts.first << " copied to " << folder;
+        if (counts.second > 0) out << ", " << counts.second << " failed";
+        out << "\n";
+    }
+    if (!m_started.empty()) {
+        out << "started: " << m_started << (m_started_ok ? "" : " (the shell could not start it)")
+            << "\n";
+    }
+    for (const auto& box : m_boxes) out << "message box: " << box << "\n";
+    if (!m_reset.empty()) out << "reset: " << m_reset << "\n";
+    return out.str();
+}
+
+}  // namespace platform::runner

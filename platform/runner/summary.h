@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/trace/trace.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::runner {
+
+// Watches the panel's trace and tells a person, in a few lines, which path the launcher took
+// and what it copied and started.
+class Summary {
+public:
+    void observe(const trace::Event& event);
+    std::string text() const;
+
+private:
+    bool m_config_refused = false;
+    bool m_setup_dialog = false;
+    std::string m_started;
+    bool m_started_ok = false;
+    std::map<std::string, std::pair<int, int>> m_copies;  // destination folder: copied, failed
+    std::vector<std::string> m_boxes;
+    std::string m_reset;
+};
+
+}  // namespace platform::runner

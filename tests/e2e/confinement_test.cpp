@@ -1,0 +1,128 @@
+// Hostile panel folders: nothing the launcher does may read or write outside the panel's root.
+#include "support/host_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using testing_support::HostPanel;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+// A folder beside the panel's root that must come out of every run as it went in.
+class ConfinementTest : public ::testing::Test {
+protected:
+    ConfinementTest() : outside(panel.folder() / "outside") {
+        fs::create_directories(outside);
+        std::ofstream(outside / "Secret.lnk", std::ios::binary) << "19#\"\\Windows\\evil.exe\"\0"s;
+        std::ofstream(outside / "evil.exe", std::ios::binary) << "evil";
+        panel.add_file("Windows/explorer.exe");
+        panel.add_file("Flash Disk/SHORTCUT/Calc.lnk", "19#\"\\Windows\\calc.exe\"\0"s);
+        before = listing();
+    }
+
+    std::vector<std::string> listing() const {
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(outside)) {
+            entries.push_back(entry.path().string() + ":" + std::to_string(fs::file_size(entry)));
+        }
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+    void link(const fs::path& target, const std::string& inside) {
+        fs::create_directories((panel.root() / inside).parent_path());
+        fs::create_directory_symlink(target, panel.root() / inside);
+    }
+
+    HostPanel panel;
+    fs::path outside;
+    std::vector<std::string> before;
+};
+
+TEST_F(ConfinementTest, DesktopLinkedOutsideReceivesNothing) {
+    link(outside, "Windows/Desktop");
+
+    const auto run = panel.boot();
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(listing(), before);
+}
+
+TEST_F(ConfinementTest, RelativeLinkClimbingOutOfTheRootStaysInside) {
+    link("../../outside", "Windows/Desktop");
+
+    panel.boot();
+
+    EXPECT_EQ(listing(), before);
+}
+
+TEST_F(ConfinementTest, ShortcutFolderLinkedOutsideIsNotRead) {
+    fs::remove_all(panel.root() / "Flash Disk/SHORTCUT");
+    link(outside, "Flash Disk/SHORTCUT");
+    panel.add_folder("Windows/Desktop");
+
+    const auto run = panel.boot();
+
+    EXPECT_FALSE(panel.exists("Windows/Desktop/Secret.lnk"));
+    EXPECT_EQ(listing(), before);
+}
+
+TEST_F(ConfinementTest, LaunchFolderLinkedOutsideOffersNoProgram) {
+    link(outside, "Flash Disk/Run/Run1");
+
+    const auto run = panel.boot();
+
+    ASSERT_EQ(run.events("shell_execute").size(), 1u);
+    EXPECT_EQ(run.events("shell_execute")[0]["file"], "explorer.exe");
+}
+
+TEST_F(ConfinementTest, OwnShortcutLinkedOutsideIsNotWrittenThere) {
+    fs::create_symlink(outside / "Vantrel.lnk", panel.root() / "Flash Disk/SHORTCUT/Vantrel.lnk");
+
+    panel.boot();
+
+    EXPECT_FALSE(fs::exists(outside / "Vantrel.lnk"));
+    EXPECT_EQ(listing(), before);
+}
+
+// Names that a careless formatter or converter would get wrong are copied under their own name.
+struct NameCase {
+    const char* name;
+    std::string file;
+    unsigned code_page;
+    bool copied;
+};
+
+class ShortcutNameTest : public ConfinementTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(ShortcutNameTest, CopiesTheShortcutUnderItsOwnName) {
+    const NameCase& c = GetParam();
+    panel.write_profile("code_page = " + std::to_string(c.code_page) + "\n");
+    panel.add_file("Flash Disk/SHORTCUT/" + c.file, "content");
+    panel.add_folder("Windows/Desktop");
+
+    const auto run = panel.boot();
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(panel.exists("Windows/Desktop/" + c.file), c.copied);
+    if (c.copied) EXPECT_EQ(panel.read("Windows/Desktop/" + c.file), "content");
+    EXPECT_EQ(panel.read("Windows/Desktop/Calc.lnk"), "19#\"\\Windows\\calc.exe\"\0"s);
+    EXPECT_EQ(listing(), before);
+}
+
+const NameCase name_cases[] = {
+    {"percent", "100%.lnk", 1252, true},
+    {"format_directives", "%s%s%n%d.lnk", 1252, true},
+    {"dot_dot_inside_a_name", "..lnk", 1252, true},
+    {"latin", "Café.lnk", 1252, true},
+    {"korean_western_panel", "바탕.lnk", 1252, true},
+    {"korean_korean_panel", "바탕.lnk", 949, true},
+    {"longest_name", std::string(251, 'n') + ".lnk", 1252, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, ShortcutNameTest, ::testing::ValuesIn(name_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
