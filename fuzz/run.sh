@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs every fuzz_* binary of a fuzz build for a bounded time each and fails on the first crash.
+# usage: fuzz/run.sh BUILD_DIR [SECONDS]   (SECONDS a target, default 20)
+# Corpora grow in BUILD_DIR/fuzz-corpus/<target>, crash inputs land in BUILD_DIR/fuzz-artifacts.
+# A target's dictionary, if any, is fuzz/<target>.dict.
+set -euo pipefail
+
+if [[ $# -lt 1 || $# -gt 2 ]]; then
+    echo "usage: $0 BUILD_DIR [SECONDS]" >&2
+    exit 2
+fi
+build_dir=$1
+seconds=${2:-20}
+fuzz_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# The binaries sit in BUILD_DIR/fuzz (CMake's folder for fuzz/) or in BUILD_DIR itself.
+mapfile -t targets < <(find "$build_dir" "$build_dir/fuzz" -maxdepth 1 -type f -name 'fuzz_*' \
+    -perm -u+x 2>/dev/null | sort -u)
+if [[ ${#targets[@]} -eq 0 ]]; then
+    echo "$0: no fuzz_* binaries in $build_dir (configure with -DVANTREL_FUZZ=ON)" >&2
+    exit 2
+fi
+
+failed=()
+for binary in "${targets[@]}"; do
+    name=$(basename "$binary")
+    corpus=$build_dir/fuzz-corpus/$name
+    artifacts=$build_dir/fuzz-artifacts/$name
+    mkdir -p "$corpus" "$artifacts"
+    options=(-max_total_time="$seconds" -artifact_prefix="$artifacts/" -print_final_stats=1)
+    dict=$fuzz_dir/${name#fuzz_}.dict
+    [[ -f $dict ]] && options+=(-dict="$dict")
+    echo "== $name: $seconds s"
+    if ! "$binary" "${options[@]}" "$corpus"; then
+        failed+=("$name")
+        echo "== $name FAILED; the input is in $artifacts" >&2
+    fi
+done
+
+if [[ ${#failed[@]} -gt 0 ]]; then
+    echo "fuzz targets that failed: ${failed[*]}" >&2
+    exit 1
+fi
+echo "all fuzz targets ran $seconds s without a crash"
