@@ -1,0 +1,42 @@
+#pragma once
+
+#include <windef.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace platform::trace {
+class Trace;
+}
+
+namespace platform::clock {
+
+enum class Mode { real, simulated };
+
+// The panel's millisecond clock. Simulated, a pause costs no time: it only moves the clock on,
+// so runs and tests are reproducible.
+class Clock {
+public:
+    using SleepObserver = std::function<void(unsigned sleep_number)>;
+
+    Clock(Mode mode, trace::Trace& trace);
+
+    void sleep(DWORD milliseconds);
+    // Milliseconds since the panel started, wrapping like the platform's counter.
+    DWORD tick_count() const;
+
+    // Called at every pause, after the clock has moved on; the first pause is number 1.
+    void on_sleep(SleepObserver observer);
+
+private:
+    Mode m_mode;
+    trace::Trace& m_trace;
+    std::chrono::steady_clock::time_point m_start;
+    std::uint64_t m_simulated_ms = 0;
+    unsigned m_sleeps = 0;
+    std::vector<SleepObserver> m_observers;
+};
+
+}  // namespace platform::clock

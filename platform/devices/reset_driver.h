@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/devices/simulated_driver.h"
+#include "platform/panel/profile.h"
+
+#include <cstdint>
+
+namespace platform::memory {
+class AddressSpace;
+}
+namespace platform::power {
+class Power;
+}
+
+namespace platform::devices {
+
+// The reset driver "HTM1:": after its setup it maps a word into a region the program has
+// reserved, and writing 1 to that word restarts the panel.
+class ResetDriver final : public SimulatedDriver {
+public:
+    // The input buffer argument itself carries setup_value; its size is 0.
+    static constexpr DWORD setup_code = 1;
+    static constexpr std::uintptr_t setup_value = 0x00E01020;
+    // The input buffer is the base of a region reserved with VirtualAlloc.
+    static constexpr DWORD map_code = 2;
+
+    ResetDriver(const ResetDriverSettings& settings, memory::AddressSpace& address_space,
+                power::Power& power);
+
+private:
+    BOOL control(const IoControlRequest& request) override;
+    BOOL set_up(const IoControlRequest& request);
+    BOOL map(const IoControlRequest& request);
+
+    ResetDriverSettings m_settings;
+    memory::AddressSpace& m_address_space;
+    power::Power& m_power;
+    bool m_set_up = false;
+};
+
+}  // namespace platform::devices

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/devices/stream_driver.h"
+
+#include <cstddef>
+#include <set>
+
+namespace platform::devices {
+
+// What the panel's simulated board drivers share: any number of openings at once, and a
+// request on a context that is not open is refused before it reaches the driver.
+class SimulatedDriver : public StreamDriver {
+public:
+    std::optional<OpenContext> open(DWORD access, DWORD share) final;
+    void close(OpenContext context) final;
+    BOOL io_control(OpenContext context, const IoControlRequest& request) final;
+
+    std::size_t open_count() const { return m_open.size(); }
+
+protected:
+    virtual BOOL control(const IoControlRequest& request) = 0;
+    // Sets the last error and returns FALSE, the driver's answer to a refused request.
+    static BOOL fail(DWORD error);
+
+private:
+    std::set<OpenContext> m_open;
+    OpenContext m_next = 1;
+};
+
+}  // namespace platform::devices

@@ -1,0 +1,23 @@
+#include "platform/devices/simulated_drivers.h"
+
+#include "platform/devices/config_driver.h"
+#include "platform/devices/device_registry.h"
+#include "platform/devices/reset_driver.h"
+#include "platform/panel/panel.h"
+
+#include <memory>
+
+namespace platform::devices {
+
+void register_simulated_drivers(Panel& panel) {
+    const Profile& profile = panel.profile();
+    if (profile.icf.present) {
+        panel.devices().add(u"ICF1:", std::make_shared<ConfigDriver>(profile.icf));
+    }
+    if (profile.htm.present) {
+        panel.devices().add(u"HTM1:", std::make_shared<ResetDriver>(
+                                          profile.htm, panel.address_space(), panel.power()));
+    }
+}
+
+}  // namespace platform::devices

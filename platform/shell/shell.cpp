@@ -1,0 +1,94 @@
+#include "platform/shell/shell.h"
+
+#include "platform/storage/storage.h"
+#include "platform/text/utf.h"
+#include "platform/trace/trace.h"
+
+#include <fileapi.h>
+#include <winerror.h>
+
+namespace platform::shell {
+namespace {
+
+std::optional<std::u16string> copy_text(const char16_t* text) {
+    if (text == nullptr) return std::nullopt;
+    return std::u16string(text);
+}
+
+ShellRequest copy_request(const SHELLEXECUTEINFO& info) {
+    ShellRequest request;
+    request.size = info.cbSize;
+    request.mask = info.fMask;
+    request.window = info.hwnd;
+    request.verb = copy_text(info.lpVerb);
+    request.file = copy_text(info.lpFile);
+    request.parameters = copy_text(info.lpParameters);
+    request.directory = copy_text(info.lpDirectory);
+    request.show = info.nShow;
+    request.id_list = info.lpIDList;
+    // Without the mask bit the member is not the caller's to fill, so it may hold anything.
+    if ((info.fMask & SEE_MASK_CLASSNAME) != 0) request.class_name = copy_text(info.lpClass);
+    request.class_key = info.hkeyClass;
+    request.hot_key = info.dwHotKey;
+    request.icon = info.hIcon;
+    return request;
+}
+
+}  // namespace
+
+std::u16string resolve_program_path(std::u16string_view file) {
+    if (file.find(u'\\') == std::u16string_view::npos) return u"\\Windows\\" + std::u16string(file);
+    if (file.starts_with(u'\\')) return std::u16string(file);
+    return u"\\" + std::u16string(file);
+}
+
+Shell::Shell(const ShellSettings& settings, storage::Storage& storage, trace::Trace& trace)
+    : m_settings(settings), m_storage(storage), m_trace(trace) {}
+
+BOOL Shell::execute(SHELLEXECUTEINFO* info) {
+    if (info == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    ShellRequest request = copy_request(*info);
+    DWORD error = ERROR_SUCCESS;
+    if (info->cbSize != sizeof(SHELLEXECUTEINFO) || !request.file) {
+        error = ERROR_INVALID_PARAMETER;
+    } else {
+        request.resolved = resolve_program_path(*request.file);
+        const DWORD attributes = m_storage.attributes(*request.resolved);
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            error = ERROR_FILE_NOT_FOUND;
+        }
+    }
+    request.ok = error == ERROR_SUCCESS;
+    request.host_started = request.ok && m_settings.run_host_programs && start_on_host(request);
+    // No process handle to give: the program runs on its own.
+    info->hProcess = nullptr;
+
+    m_trace.record({{"event", "shell_execute"},
+                    {"file", trace::text_value(info->lpFile)},
+                    {"parameters", trace::text_value(info->lpParameters)},
+                    {"directory", trace::text_value(info->lpDirectory)},
+                    {"verb", trace::text_value(info->lpVerb)},
+                    {"show", info->nShow},
+                    {"mask", info->fMask},
+                    {"ok", request.ok},
+                    {"host_started", request.host_started}});
+    m_requests.push_back(std::move(request));
+    if (error != ERROR_SUCCESS) SetLastError(error);
+    return error == ERROR_SUCCESS ? TRUE : FALSE;
+}
+
+bool Shell::start_on_host(const ShellRequest& request) {
+    const std::optional<std::filesystem::path> program = m_storage.host_path(*request.resolved);
+    if (!program) return false;
+    std::optional<std::string> command_line;
+    if (request.parameters) command_line = text::to_utf8(*request.parameters);
+    std::optional<HostProcess> process = HostProcess::start(*program, command_line);
+    if (!process) return false;
+    m_host_processes.push_back(std::move(*process));
+    return true;
+}
+
+}  // namespace platform::shell

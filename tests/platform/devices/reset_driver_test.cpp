@@ -1,0 +1,179 @@
+#include "platform/devices/reset_driver.h"
+
+#include "platform/memory/address_space.h"
+#include "platform/power/power.h"
+#include "platform/trace/trace.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+using platform::ResetDriverSettings;
+using platform::devices::IoControlRequest;
+using platform::devices::OpenContext;
+using platform::devices::ResetDriver;
+using platform::memory::AddressSpace;
+using platform::memory::page_size;
+using platform::power::Power;
+using platform::power::ResetSource;
+using platform::trace::Event;
+using platform::trace::Trace;
+
+class ResetDriverTest : public testing::Test {
+protected:
+    void make_driver(const ResetDriverSettings& settings = {}) {
+        driver = std::make_unique<ResetDriver>(settings, space, power);
+        context = driver->open(GENERIC_READ | GENERIC_WRITE, 0).value_or(0);
+    }
+
+    BOOL set_up(std::uintptr_t value, OpenContext on) {
+        return driver->io_control(
+            on, {ResetDriver::setup_code, reinterpret_cast<LPVOID>(value), 0, nullptr, 0, nullptr});
+    }
+    BOOL set_up(std::uintptr_t value = ResetDriver::setup_value) { return set_up(value, context); }
+
+    BOOL map(void* base, OpenContext on) {
+        return driver->io_control(on, {ResetDriver::map_code, base, 4, nullptr, 0, nullptr});
+    }
+    BOOL map(void* base) { return map(base, context); }
+
+    void* reserve(SIZE_T size = 4) {
+        return space.allocate(nullptr, size, MEM_RESERVE, PAGE_NOACCESS);
+    }
+
+    Trace trace;
+    AddressSpace space;
+    Power power{trace, space};
+    std::unique_ptr<ResetDriver> driver;
+    OpenContext context = 0;
+};
+
+struct SetupCase {
+    std::uintptr_t value;
+    BOOL accepted;
+};
+
+class SetupValues : public ResetDriverTest, public testing::WithParamInterface<SetupCase> {};
+
+TEST_P(SetupValues, OnlyTheBoardsValueSetsTheDriverUp) {
+    make_driver();
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(set_up(GetParam().value), GetParam().accepted);
+    if (!GetParam().accepted) {
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    }
+    // Mapping works only after an accepted setup.
+    EXPECT_EQ(map(reserve()), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(ResetDriver, SetupValues,
+                         testing::Values(SetupCase{0x00E01020, TRUE}, SetupCase{0, FALSE},
+                                         SetupCase{0x00E01021, FALSE},
+                                         SetupCase{0x00E0102000, FALSE}, SetupCase{0x1020, FALSE},
+                                         SetupCase{UINTPTR_MAX, FALSE}));
+
+TEST_F(ResetDriverTest, RefusedSetupKeepsTheDriverDown) {
+    make_driver({.present = true, .refuse_setup = true, .refuse_map = false});
+    EXPECT_EQ(set_up(), FALSE);
+    void* base = reserve();
+    EXPECT_EQ(map(base), FALSE);
+    EXPECT_FALSE(space.is_readable(base, 4));
+}
+
+TEST_F(ResetDriverTest, RefusedMapLeavesTheRegionReserved) {
+    make_driver({.present = true, .refuse_setup = false, .refuse_map = true});
+    ASSERT_EQ(set_up(), TRUE);
+    void* base = reserve();
+    EXPECT_EQ(map(base), FALSE);
+    EXPECT_FALSE(space.is_readable(base, 4));
+}
+
+TEST_F(ResetDriverTest, MapBeforeSetupFails) {
+    make_driver();
+    void* base = reserve();
+    EXPECT_EQ(map(base), FALSE);
+    EXPECT_FALSE(space.is_readable(base, 4));
+    EXPECT_EQ(set_up(), TRUE);
+    EXPECT_EQ(map(base), TRUE);
+}
+
+TEST_F(ResetDriverTest, MapNeedsTheBaseOfALiveReservation) {
+    make_driver();
+    ASSERT_EQ(set_up(), TRUE);
+    std::uint32_t on_the_stack = 0;
+    auto* two_pages = static_cast<std::byte*>(reserve(2 * page_size()));
+    void* released = reserve();
+    ASSERT_TRUE(space.free(released, 0, MEM_RELEASE));
+
+    for (void* address :
+         {static_cast<void*>(&on_the_stack), static_cast<void*>(two_pages + page_size()),
+          static_cast<void*>(two_pages + 4), released, static_cast<void*>(nullptr)}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(map(address), FALSE) << address;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    }
+    EXPECT_FALSE(space.is_readable(two_pages, 1));
+    EXPECT_FALSE(power.poll());
+}
+
+TEST_F(ResetDriverTest, WritingOneToTheMappedWordResetsThePanelOnce) {
+    make_driver();
+    ASSERT_EQ(set_up(), TRUE);
+    void* base = reserve();
+    ASSERT_EQ(map(base), TRUE);
+    auto* word = static_cast<volatile std::uint32_t*>(base);
+    EXPECT_EQ(*word, 0u);
+    EXPECT_FALSE(power.poll());
+
+    *word = 1;
+    EXPECT_TRUE(power.poll());
+    EXPECT_TRUE(power.poll());
+    EXPECT_EQ(power.reset(), ResetSource::reset_driver);
+    EXPECT_EQ(trace.events_named("reset"),
+              (std::vector<Event>{{{"event", "reset"}, {"by", "reset_driver"}}}));
+}
+
+class OtherWords : public ResetDriverTest, public testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(OtherWords, DoNotReset) {
+    make_driver();
+    ASSERT_EQ(set_up(), TRUE);
+    void* base = reserve();
+    ASSERT_EQ(map(base), TRUE);
+    *static_cast<volatile std::uint32_t*>(base) = GetParam();
+    EXPECT_FALSE(power.poll());
+    EXPECT_FALSE(power.reset().has_value());
+    EXPECT_TRUE(trace.events_named("reset").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ResetDriver, OtherWords,
+                         testing::Values(0u, 2u, 0x100u, 0x01000000u, 0xFFFFFFFFu));
+
+TEST_F(ResetDriverTest, TwoOpeningsShareTheSetup) {
+    make_driver();
+    const OpenContext second = driver->open(GENERIC_READ | GENERIC_WRITE, 0).value_or(0);
+    EXPECT_NE(second, context);
+    EXPECT_EQ(driver->open_count(), 2u);
+    ASSERT_EQ(set_up(ResetDriver::setup_value, second), TRUE);
+    void* base = reserve();
+    ASSERT_EQ(map(base, context), TRUE);
+    *static_cast<volatile std::uint32_t*>(base) = 1;
+    EXPECT_TRUE(power.poll());
+}
+
+TEST_F(ResetDriverTest, OtherCodesAreInvalidParameters) {
+    make_driver();
+    ASSERT_EQ(set_up(), TRUE);
+    for (DWORD code : {0u, 3u, 0x1100u}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(driver->io_control(context, {code, reserve(), 4, nullptr, 0, nullptr}), FALSE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "host_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace shell_testing {
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vantrel-shell-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    m_path = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void write_reporting_program(const std::filesystem::path& program) {
+    std::ofstream(program) << "#!/bin/sh\n"
+                              "session=$(cut -d' ' -f6 /proc/$$/stat)\n"
+                              "[ \"$session\" = \"$$\" ] && own=own-session\n"
+                              "printf '%s|%s|%s|%s' \"$#\" \"$1\" \"$(readlink /proc/$$/fd/0)\" "
+                              "\"$own\" > \"$0.ran\"\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
+std::optional<std::string> report_of(const std::filesystem::path& program) {
+    std::ifstream report(program.string() + ".ran");
+    if (!report) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(report), {});
+}
+
+}  // namespace shell_testing

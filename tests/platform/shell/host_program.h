@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace shell_testing {
+
+// A temporary host folder, removed with everything in it at the end of the test.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Writes a host program that, when run, leaves "<program>.ran" holding its argument count, its
+// first argument, what its input is, and "own-session" when it leads a session of its own.
+void write_reporting_program(const std::filesystem::path& program);
+
+// The report of a program started and reaped since; nullopt when it never ran.
+std::optional<std::string> report_of(const std::filesystem::path& program);
+
+}  // namespace shell_testing
