@@ -45,9 +45,9 @@ int main(int argc, char** argv) {
         profile_file = *options.panel;
     } else {
         const runner::BundledPanelResult bundled = runner::prepare_default_panel(
-            std::filesystem::path(VANTREL_SOURCE_DIR) / "panels", runner::user_state_folder());
-        if (!bundled.profile) return fail(bundled.error);
-        profile_file = *bundled.profile;
+            runner::bundled_panels_folder(), runner::user_state_folder());
+        if (!bundled.profile_file) return fail(bundled.error);
+        profile_file = *bundled.profile_file;
     }
 
     const ProfileResult loaded = load_profile(profile_file);
