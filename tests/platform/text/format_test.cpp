@@ -1,0 +1,139 @@
+#include <tchar.h>
+
+#include "platform/text/utf.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+struct PrintCase {
+    std::u16string expected;
+    int (*print)(WCHAR* buffer);
+};
+
+void PrintTo(const PrintCase& row, std::ostream* out) {
+    *out << '"' << platform::text::to_utf8(row.expected) << '"';
+}
+
+class SwprintfTest : public testing::TestWithParam<PrintCase> {};
+
+TEST_P(SwprintfTest, WritesTextAndTerminatorAndReturnsLength) {
+    WCHAR buffer[128];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    const int written = GetParam().print(buffer);
+    EXPECT_EQ(std::u16string(buffer), GetParam().expected);
+    EXPECT_EQ(written, static_cast<int>(GetParam().expected.size()));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Conversions, SwprintfTest, testing::Values(
+    // A string argument is copied as it is, never read as a format.
+    PrintCase{u"100% sure: %s %d", [](WCHAR* b) { return swprintf(b, u"%s", u"100% sure: %s %d"); }},
+    PrintCase{u"[%s]", [](WCHAR* b) { return swprintf(b, u"[%ls]", u"%s"); }},
+    PrintCase{u"Flash Disk\\SHORTCUT\\a.exe",
+              [](WCHAR* b) { return swprintf(b, u"Flash Disk\\SHORTCUT\\%s", u"a.exe"); }},
+    PrintCase{u"바탕 화면", [](WCHAR* b) { return swprintf(b, u"%s", u"바탕 화면"); }},
+    PrintCase{u"(null)", [](WCHAR* b) { return swprintf(b, u"%s", static_cast<const WCHAR*>(nullptr)); }},
+    PrintCase{u"narrow \u00E9", [](WCHAR* b) { return swprintf(b, u"%hs", "narrow \xE9"); }},
+    PrintCase{u"narrow", [](WCHAR* b) { return swprintf(b, u"%S", "narrow"); }},
+    PrintCase{u"|  abc|abc  |", [](WCHAR* b) { return swprintf(b, u"|%5s|%-5s|", u"abc", u"abc"); }},
+    PrintCase{u"ab", [](WCHAR* b) { return swprintf(b, u"%.2s", u"abcdef"); }},
+    PrintCase{u"abc", [](WCHAR* b) { return swprintf(b, u"%.*s", 3, u"abcdef"); }},
+    PrintCase{u"Z한  Z", [](WCHAR* b) { return swprintf(b, u"%c%c%3c", u'Z', u'한', u'Z'); }},
+    PrintCase{u"q", [](WCHAR* b) { return swprintf(b, u"%hc", 'q'); }},
+    PrintCase{u"100%", [](WCHAR* b) { return swprintf(b, u"%d%%", 100); }},
+    PrintCase{u"-7 -7", [](WCHAR* b) { return swprintf(b, u"%d %i", -7, -7); }},
+    PrintCase{u"   42|42   |", [](WCHAR* b) { return swprintf(b, u"%5d|%-5d|", 42, 42); }},
+    PrintCase{u"-0042", [](WCHAR* b) { return swprintf(b, u"%05d", -42); }},
+    PrintCase{u"+5  5", [](WCHAR* b) { return swprintf(b, u"%+d % d", 5, 5); }},
+    PrintCase{u"007   007", [](WCHAR* b) { return swprintf(b, u"%.3d %5.3d", 7, 7); }},
+    PrintCase{u"[]", [](WCHAR* b) { return swprintf(b, u"[%.0d]", 0); }},
+    PrintCase{u"    42|7   |", [](WCHAR* b) { return swprintf(b, u"%*d|%*d|", 6, 42, -4, 7); }},
+    PrintCase{u"-2147483648", [](WCHAR* b) { return swprintf(b, u"%d", INT_MIN); }},
+    PrintCase{u"4294967295", [](WCHAR* b) { return swprintf(b, u"%u", 4294967295u); }},
+    PrintCase{u"ff BEEF 0xff 0XAB 0", [](WCHAR* b) { return swprintf(b, u"%x %X %#x %#X %#x", 255, 0xBEEF, 255, 0xAB, 0); }},
+    PrintCase{u"0000001F", [](WCHAR* b) { return swprintf(b, u"%08X", 0x1F); }},
+    PrintCase{u"10 010", [](WCHAR* b) { return swprintf(b, u"%o %#o", 8, 8); }},
+    PrintCase{u"-2147483647 3000000000 deadbeef",
+              [](WCHAR* b) { return swprintf(b, u"%ld %lu %lx", LONG{-2147483647}, DWORD{3000000000u}, DWORD{0xDEADBEEF}); }},
+    PrintCase{u"-9000000000 18446744073709551615",
+              [](WCHAR* b) { return swprintf(b, u"%I64d %llu", -9000000000LL, 18446744073709551615ULL); }},
+    PrintCase{u"4464", [](WCHAR* b) { return swprintf(b, u"%hd", 70000); }},
+    PrintCase{u"  3.1|+2.50|1.234568e+04|1E-10|0.0001",
+              [](WCHAR* b) { return swprintf(b, u"%5.1f|%+.2f|%e|%G|%g", 3.14159, 2.5, 12345.678, 1e-10, 0.0001); }},
+    PrintCase{u"-001.5", [](WCHAR* b) { return swprintf(b, u"%06.1f", -1.5); }},
+    PrintCase{u"a=1, b=x (ok)", [](WCHAR* b) { return swprintf(b, u"a=%d, b=%s (%hs)", 1, u"x", "ok"); }},
+    // Unknown conversions and a lone % at the end are copied as written.
+    PrintCase{u"%y 5 %", [](WCHAR* b) { return swprintf(b, u"%y %d %", 5); }}));
+// clang-format on
+
+TEST(SwprintfTest, PointerIsUpperCaseHexOfFullWidth) {
+    WCHAR buffer[64];
+    swprintf(buffer, u"%p", reinterpret_cast<void*>(std::uintptr_t{0x1234ABCD}));
+    EXPECT_EQ(std::u16string(buffer), std::u16string(2 * sizeof(void*) - 8, u'0') + u"1234ABCD");
+}
+
+TEST(SwprintfSTest, FitsExactlyWithItsTerminator) {
+    WCHAR buffer[6];
+    EXPECT_EQ(swprintf_s(buffer, 6, u"%s%d", u"abc", 12), 5);
+    EXPECT_EQ(std::u16string(buffer), u"abc12");
+}
+
+TEST(SwprintfSTest, TooLongLeavesEmptyBufferAndReturnsMinusOne) {
+    WCHAR buffer[8] = u"xxxxxxx";
+    EXPECT_EQ(swprintf_s(buffer, 5, u"%s%d", u"abc", 12), -1);
+    EXPECT_EQ(buffer[0], u'\0');
+    EXPECT_EQ(buffer[5], u'x');
+}
+
+TEST(SwprintfSTest, ArrayFormTakesTheArraysSize) {
+    WCHAR buffer[4];
+    EXPECT_EQ(swprintf_s(buffer, u"%d", 123), 3);
+    EXPECT_EQ(std::u16string(buffer), u"123");
+    EXPECT_EQ(swprintf_s(buffer, u"%d", 1234), -1);
+    EXPECT_EQ(buffer[0], u'\0');
+}
+
+struct TruncationCase {
+    size_t count;
+    int result;
+    std::u16string buffer;  // the whole buffer afterwards, initially all '#'
+};
+
+void PrintTo(const TruncationCase& row, std::ostream* out) {
+    *out << "count " << row.count;
+}
+
+class SnwprintfTest : public testing::TestWithParam<TruncationCase> {};
+
+TEST_P(SnwprintfTest, CutsAtCountAndTerminatesOnlyWhenThereIsRoom) {
+    WCHAR buffer[8];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    EXPECT_EQ(_snwprintf(buffer, GetParam().count, u"%s", u"hello"), GetParam().result);
+    EXPECT_EQ(std::u16string(buffer, 8), GetParam().buffer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, SnwprintfTest,
+                         testing::Values(TruncationCase{8, 5, std::u16string(u"hello\0##", 8)},
+                                         TruncationCase{6, 5, std::u16string(u"hello\0##", 8)},
+                                         TruncationCase{5, 5, u"hello###"},
+                                         TruncationCase{3, -1, u"hel#####"},
+                                         TruncationCase{0, -1, u"########"}));
+
+TEST(VswprintfTest, PassesItsArgumentListThrough) {
+    auto print = [](WCHAR* buffer, const WCHAR* format, ...) {
+        va_list args;
+        va_start(args, format);
+        const int written = _vsnwprintf(buffer, 16, format, args);
+        va_end(args);
+        return written;
+    };
+    WCHAR buffer[16];
+    EXPECT_EQ(print(buffer, u"%s-%d", u"run", 1), 5);
+    EXPECT_EQ(std::u16string(buffer), u"run-1");
+}
+
+}  // namespace
