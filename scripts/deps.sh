@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libtomlplusplus-dev nlohmann-json3-dev
     libclang-rt-14-dev time
+    libfreetype-dev libfontconfig-dev libpng-dev fonts-nanum-coding fonts-dejavu-core
 )
 
 missing=()
