@@ -1,0 +1,242 @@
+#include <windows.h>
+#include <wingdi.h>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/geometry.h"
+#include "platform/panel/panel.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+namespace gdi = platform::gdi;
+
+// The panel owns its drawing layer once Panel::gdi() exists; until then these calls are built
+// but not reachable, and abort when made.
+template <class Panel>
+gdi::Gdi& drawing_of(Panel& panel) {
+    if constexpr (requires { panel.gdi(); }) {
+        return panel.gdi();
+    } else {
+        std::fputs("vantrel: this panel has no drawing layer yet\n", stderr);
+        std::abort();
+    }
+}
+
+gdi::Gdi& current() {
+    return drawing_of(platform::current_panel());
+}
+
+// Drawing clamps the caller's rectangles; the rectangle helpers take them as they are.
+gdi::Rect to_rect(const RECT& r) {
+    return gdi::clamped_rect(r.left, r.top, r.right, r.bottom);
+}
+gdi::Rect exact(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+void store(const gdi::Rect& from, RECT* to) {
+    to->left = from.left;
+    to->top = from.top;
+    to->right = from.right;
+    to->bottom = from.bottom;
+}
+
+std::u16string_view text_of(LPCWSTR text, long long count) {
+    if (!text) return {};
+    if (count < 0) return std::u16string_view(text);
+    return std::u16string_view(text, static_cast<std::size_t>(count));
+}
+
+}  // namespace
+
+HGDIOBJ GetStockObject(int fnObject) {
+    return current().get_stock_object(fnObject);
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
+    return current().select_object(hdc, hgdiobj);
+}
+
+BOOL DeleteObject(HGDIOBJ hObject) {
+    return current().delete_object(hObject);
+}
+
+int GetObjectW(HGDIOBJ hgdiobj, int cbBuffer, LPVOID lpvObject) {
+    return current().get_object(hgdiobj, cbBuffer, lpvObject);
+}
+
+DWORD GetObjectType(HGDIOBJ h) {
+    return current().get_object_type(h);
+}
+
+HDC CreateCompatibleDC(HDC hdc) {
+    return current().create_compatible_dc(hdc);
+}
+
+BOOL DeleteDC(HDC hdc) {
+    return current().delete_dc(hdc);
+}
+
+HBITMAP CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
+    return current().create_compatible_bitmap(hdc, nWidth, nHeight);
+}
+
+HBITMAP CreateBitmap(int nWidth, int nHeight, UINT cPlanes, UINT cBitsPerPel, const void* lpvBits) {
+    return current().create_bitmap(nWidth, nHeight, cPlanes, cBitsPerPel, lpvBits);
+}
+
+HBRUSH CreateSolidBrush(COLORREF crColor) {
+    return current().create_solid_brush(crColor);
+}
+
+HPEN CreatePen(int fnPenStyle, int nWidth, COLORREF crColor) {
+    return current().create_pen(fnPenStyle, nWidth, crColor);
+}
+
+HFONT CreateFontIndirectW(const LOGFONTW* lplf) {
+    return lplf ? current().create_font_indirect(*lplf) : nullptr;
+}
+
+int SetBkMode(HDC hdc, int iBkMode) {
+    return current().set_bk_mode(hdc, iBkMode);
+}
+int GetBkMode(HDC hdc) {
+    return current().get_bk_mode(hdc);
+}
+COLORREF SetBkColor(HDC hdc, COLORREF crColor) {
+    return current().set_bk_color(hdc, crColor);
+}
+COLORREF GetBkColor(HDC hdc) {
+    return current().get_bk_color(hdc);
+}
+COLORREF SetTextColor(HDC hdc, COLORREF crColor) {
+    return current().set_text_color(hdc, crColor);
+}
+COLORREF GetTextColor(HDC hdc) {
+    return current().get_text_color(hdc);
+}
+UINT SetTextAlign(HDC hdc, UINT fMode) {
+    return current().set_text_align(hdc, fMode);
+}
+UINT GetTextAlign(HDC hdc) {
+    return current().get_text_align(hdc);
+}
+int SetStretchBltMode(HDC hdc, int iStretchMode) {
+    return current().set_stretch_blt_mode(hdc, iStretchMode);
+}
+int GetDeviceCaps(HDC hdc, int nIndex) {
+    return current().get_device_caps(hdc, nIndex);
+}
+COLORREF GetPixel(HDC hdc, int nXPos, int nYPos) {
+    return current().get_pixel(hdc, nXPos, nYPos);
+}
+
+BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc, int nXSrc,
+            int nYSrc, DWORD dwRop) {
+    return current().bit_blt(hdcDest, nXDest, nYDest, nWidth, nHeight, hdcSrc, nXSrc, nYSrc, dwRop);
+}
+
+BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest, int nHeightDest,
+                HDC hdcSrc, int nXOriginSrc, int nYOriginSrc, int nWidthSrc, int nHeightSrc,
+                DWORD dwRop) {
+    return current().stretch_blt(hdcDest, nXOriginDest, nYOriginDest, nWidthDest, nHeightDest,
+                                 hdcSrc, nXOriginSrc, nYOriginSrc, nWidthSrc, nHeightSrc, dwRop);
+}
+
+BOOL PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWORD dwRop) {
+    return current().pat_blt(hdc, nXLeft, nYLeft, nWidth, nHeight, dwRop);
+}
+
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
+    return lprc ? current().fill_rect(hDC, to_rect(*lprc), hbr) : 0;
+}
+
+BOOL ExtTextOutW(HDC hdc, int X, int Y, UINT fuOptions, const RECT* lprc, LPCWSTR lpString,
+                 UINT cbCount, const int* lpDx) {
+    const std::optional<gdi::Rect> rect =
+        lprc ? std::optional<gdi::Rect>(to_rect(*lprc)) : std::nullopt;
+    return current().ext_text_out(hdc, X, Y, fuOptions, rect, text_of(lpString, cbCount), lpDx);
+}
+
+BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR lpszStr, int cchString, int nMaxExtent, int* lpnFit,
+                           int* alpDx, LPSIZE lpSize) {
+    if (cchString < 0) return FALSE;
+    return current().get_text_extent_ex_point(hdc, text_of(lpszStr, cchString), nMaxExtent, lpnFit,
+                                              alpDx, lpSize);
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE lpSize) {
+    if (c < 0) return FALSE;
+    return current().get_text_extent_ex_point(hdc, text_of(lpString, c), -1, nullptr, nullptr,
+                                              lpSize);
+}
+
+int DrawTextW(HDC hDC, LPCWSTR lpString, int nCount, LPRECT lpRect, UINT uFormat) {
+    if (!lpRect || !lpString) return 0;
+    gdi::Rect rect = to_rect(*lpRect);
+    const int height = current().draw_text(hDC, text_of(lpString, nCount), rect, uFormat);
+    if (uFormat & DT_CALCRECT) store(rect, lpRect);
+    return height;
+}
+
+// Rectangles.
+
+BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom) {
+    if (!lprc) return FALSE;
+    *lprc = RECT{xLeft, yTop, xRight, yBottom};
+    return TRUE;
+}
+
+BOOL SetRectEmpty(LPRECT lprc) {
+    return SetRect(lprc, 0, 0, 0, 0);
+}
+
+BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc) {
+    if (!lprcDst || !lprcSrc) return FALSE;
+    *lprcDst = *lprcSrc;
+    return TRUE;
+}
+
+BOOL OffsetRect(LPRECT lprc, int dx, int dy) {
+    if (!lprc) return FALSE;
+    store(gdi::offset(exact(*lprc), dx, dy), lprc);
+    return TRUE;
+}
+
+BOOL InflateRect(LPRECT lprc, int dx, int dy) {
+    if (!lprc) return FALSE;
+    store(gdi::inflate(exact(*lprc), dx, dy), lprc);
+    return TRUE;
+}
+
+BOOL IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2) {
+    if (!lprcDst || !lprcSrc1 || !lprcSrc2) return FALSE;
+    const gdi::Rect result = gdi::intersect(exact(*lprcSrc1), exact(*lprcSrc2));
+    store(result, lprcDst);
+    return result.empty() ? FALSE : TRUE;
+}
+
+BOOL UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2) {
+    if (!lprcDst || !lprcSrc1 || !lprcSrc2) return FALSE;
+    const gdi::Rect result = gdi::unite(exact(*lprcSrc1), exact(*lprcSrc2));
+    store(result, lprcDst);
+    return result.empty() ? FALSE : TRUE;
+}
+
+BOOL EqualRect(const RECT* lprc1, const RECT* lprc2) {
+    if (!lprc1 || !lprc2) return FALSE;
+    return exact(*lprc1) == exact(*lprc2) ? TRUE : FALSE;
+}
+
+BOOL IsRectEmpty(const RECT* lprc) {
+    return !lprc || exact(*lprc).empty() ? TRUE : FALSE;
+}
+
+BOOL PtInRect(const RECT* lprc, POINT pt) {
+    return lprc && exact(*lprc).contains({static_cast<int>(pt.x), static_cast<int>(pt.y)}) ? TRUE
+                                                                                           : FALSE;
+}

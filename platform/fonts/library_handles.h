@@ -1,0 +1,28 @@
+#pragma once
+
+// Owning handles for the C libraries the font subsystem uses.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
+
+#include <memory>
+#include <type_traits>
+
+namespace platform::fonts {
+
+template <auto release>
+struct Release {
+    template <class T>
+    void operator()(T* handle) const {
+        release(handle);
+    }
+};
+
+using FtLibrary = std::unique_ptr<std::remove_pointer_t<FT_Library>, Release<FT_Done_FreeType>>;
+using FtFace = std::unique_ptr<std::remove_pointer_t<FT_Face>, Release<FT_Done_Face>>;
+using FtSize = std::unique_ptr<std::remove_pointer_t<FT_Size>, Release<FT_Done_Size>>;
+using FcConfigHandle = std::unique_ptr<FcConfig, Release<FcConfigDestroy>>;
+using FcPatternHandle = std::unique_ptr<FcPattern, Release<FcPatternDestroy>>;
+
+}  // namespace platform::fonts

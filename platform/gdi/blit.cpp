@@ -1,0 +1,146 @@
+#include "platform/gdi/blit.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform::gdi {
+
+namespace {
+
+// Both ends of a span, left (top) inclusive, right (bottom) exclusive.
+struct Interval {
+    long long begin;
+    long long end;
+};
+
+Interval interval(Span span) {
+    if (span.extent >= 0) return {span.origin, span.origin + span.extent};
+    return {span.origin + span.extent + 1, span.origin + 1};
+}
+
+// The source pixel that the t-th destination pixel along the destination's direction samples,
+// counted along the source's direction: the one under the destination pixel's centre.
+long long sample(long long t, long long dest_length, long long src_length) {
+    return (2 * t + 1) * src_length / (2 * dest_length);
+}
+
+// For each destination coordinate in [first, last), the source coordinate it samples, or -1
+// when that lies outside [0, src_size).
+std::vector<int> sample_map(int first, int last, Span dest, Span src, int src_size) {
+    const Interval d = interval(dest);
+    const Interval s = interval(src);
+    const long long dest_length = std::llabs(dest.extent);
+    const long long src_length = std::llabs(src.extent);
+    std::vector<int> map;
+    map.reserve(last - first);
+    for (int p = first; p < last; ++p) {
+        const long long t = dest.extent > 0 ? p - d.begin : d.end - 1 - p;
+        const long long k = sample(t, dest_length, src_length);
+        const long long q = src.extent > 0 ? s.begin + k : s.end - 1 - k;
+        map.push_back(q >= 0 && q < src_size ? static_cast<int>(q) : -1);
+    }
+    return map;
+}
+
+// A copy of the source's pixels in the rectangle (which lies on the source), for drawing a
+// surface onto itself.
+Surface snapshot(const Surface& src, const Rect& rect) {
+    Surface copy_of(rect.width(), rect.height(), src.format());
+    const int bpp = bytes_per_pixel(src.format());
+    for (int y = 0; y < rect.height(); ++y)
+        std::memcpy(copy_of.row(y), src.row(rect.top + y) + rect.left * bpp,
+                    static_cast<std::size_t>(rect.width()) * bpp);
+    return copy_of;
+}
+
+void copy_row(Surface& dest, int y, int x, int width, const Surface& src, int src_x, int src_y) {
+    if (dest.format() == src.format()) {
+        const int bpp = bytes_per_pixel(dest.format());
+        std::memmove(dest.row(y) + x * bpp, src.row(src_y) + src_x * bpp,
+                     static_cast<std::size_t>(width) * bpp);
+        return;
+    }
+    for (int i = 0; i < width; ++i) {
+        const std::uint32_t rgb = src.rgb(src_x + i, src_y);
+        dest.set_pixel(x + i, y, to_device(dest.format(), rgb_to_colorref(rgb)));
+    }
+}
+
+}  // namespace
+
+Rect span_rect(Span x, Span y) {
+    const Interval h = interval(x);
+    const Interval v = interval(y);
+    return clamped_rect(h.begin, v.begin, h.end, v.end);
+}
+
+void fill(Surface& dest, const Region& clip, const Rect& rect, std::uint32_t device) {
+    const Rect area = intersect(rect, dest.bounds());
+    if (area.empty()) return;
+    for (const Rect& c : clip.rects()) dest.fill(intersect(area, c), device);
+}
+
+void copy(Surface& dest, const Region& clip, const Rect& rect, const Surface& src, long long src_x,
+          long long src_y) {
+    const long long shift_x = src_x - rect.left;
+    const long long shift_y = src_y - rect.top;
+    const Rect src_in_dest =
+        clamped_rect(-shift_x, -shift_y, src.width() - shift_x, src.height() - shift_y);
+    const Rect area = intersect(intersect(rect, src_in_dest), dest.bounds());
+    if (area.empty()) return;
+    const int dx = static_cast<int>(shift_x);
+    const int dy = static_cast<int>(shift_y);
+    if (&src == &dest) {
+        const Rect from = offset(area, dx, dy);
+        copy(dest, clip, area, snapshot(src, from), 0, 0);
+        return;
+    }
+    for (const Rect& c : clip.rects()) {
+        const Rect part = intersect(area, c);
+        for (int y = part.top; y < part.bottom; ++y)
+            copy_row(dest, y, part.left, part.width(), src, part.left + dx, y + dy);
+    }
+}
+
+bool stretch(Surface& dest, const Region& clip, Span dest_x, Span dest_y, const Surface& src,
+             Span src_x, Span src_y) {
+    for (const Span span : {dest_x, dest_y, src_x, src_y})
+        if (std::llabs(span.extent) > max_extent) return false;
+    if (src_x.extent == 0 || src_y.extent == 0) return false;
+    if (dest_x.extent == 0 || dest_y.extent == 0) return true;
+    const Rect area = intersect(span_rect(dest_x, dest_y), dest.bounds());
+    if (area.empty()) return true;
+    if (&src == &dest) {
+        const Rect from = intersect(span_rect(src_x, src_y), src.bounds());
+        if (from.empty()) return true;
+        return stretch(dest, clip, dest_x, dest_y, snapshot(src, from),
+                       {src_x.origin - from.left, src_x.extent},
+                       {src_y.origin - from.top, src_y.extent});
+    }
+    const bool same_format = dest.format() == src.format();
+    for (const Rect& c : clip.rects()) {
+        const Rect part = intersect(area, c);
+        if (part.empty()) continue;
+        const std::vector<int> columns =
+            sample_map(part.left, part.right, dest_x, src_x, src.width());
+        const std::vector<int> rows =
+            sample_map(part.top, part.bottom, dest_y, src_y, src.height());
+        for (int y = part.top; y < part.bottom; ++y) {
+            const int sy = rows[y - part.top];
+            if (sy < 0) continue;
+            for (int x = part.left; x < part.right; ++x) {
+                const int sx = columns[x - part.left];
+                if (sx < 0) continue;
+                const std::uint32_t pixel = src.pixel(sx, sy);
+                dest.set_pixel(x, y,
+                               same_format ? pixel
+                                           : to_device(dest.format(),
+                                                       device_to_colorref(src.format(), pixel)));
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace platform::gdi

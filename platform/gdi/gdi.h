@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/fonts/font_cache.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/object_table.h"
+#include "platform/gdi/surface.h"
+#include "platform/gdi/text_line.h"
+#include "platform/panel/profile.h"
+
+#include <wingdi.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+
+namespace platform::gdi {
+
+// The panel's screen dots per inch, reported as LOGPIXELSX/LOGPIXELSY.
+inline constexpr int screen_dpi = 96;
+// Bitmaps larger than this are refused, as the panel's memory would.
+inline constexpr std::size_t max_bitmap_bytes = 32u << 20;
+
+// The drawing layer of one panel: the screen, the GDI objects, the device contexts and the
+// fonts. Every call reports failure by its return value, as the panel's API does.
+class Gdi {
+public:
+    explicit Gdi(const DisplaySettings& display);
+    Gdi(const Gdi&) = delete;
+    Gdi& operator=(const Gdi&) = delete;
+
+    Surface& screen() { return m_screen; }
+    fonts::FontCache& fonts() { return m_fonts; }
+
+    // Device contexts. A window's DC draws on the screen at the window's client origin inside
+    // its visible part; the window manager creates it and releases it with delete_dc. A DC made
+    // with create_dc must be deleted before its surface goes.
+    HDC create_dc(Surface& target, Point origin, Region clip);
+    HDC create_window_dc(Point origin, Region clip);
+    // A memory DC holding the stock 1x1 bitmap until a bitmap is selected into it.
+    HDC create_compatible_dc(HDC hdc);
+    BOOL delete_dc(HDC hdc);
+    DeviceContext* dc(HDC hdc);
+
+    // Objects.
+    HGDIOBJ get_stock_object(int index);
+    // The previously selected object of the same kind; nullptr on failure (a bitmap into a
+    // window DC, a bitmap already selected elsewhere, an unknown handle).
+    HGDIOBJ select_object(HDC hdc, HGDIOBJ object);
+    // Stock objects are never deleted (TRUE all the same); a bitmap selected into a DC is not
+    // deleted (FALSE).
+    BOOL delete_object(HGDIOBJ object);
+    // BITMAP for bitmaps, LOGFONTW for fonts; with a null buffer, the size it needs.
+    int get_object(HGDIOBJ object, int size, void* buffer);
+    DWORD get_object_type(HGDIOBJ object);
+    Surface* bitmap_surface(HGDIOBJ bitmap);
+
+    // Bitmaps are device-dependent in the screen's format. A compatible bitmap always has the
+    // screen's format, also for a memory DC that still holds its 1x1 default bitmap. A zero
+    // width or height gives the stock 1x1 bitmap.
+    HBITMAP create_compatible_bitmap(HDC hdc, int width, int height);
+    // 16 or 32 bits a pixel in one plane; bits, when given, are rows of width * bits / 8 bytes.
+    HBITMAP create_bitmap(int width, int height, UINT planes, UINT bits_per_pixel,
+                          const void* bits);
+    // Pixels 0x00RRGGBB, top row first, as the resource decoder gives them.
+    HBITMAP create_bitmap_from_image(int width, int height, std::span<const std::uint32_t> pixels);
+    HBRUSH create_solid_brush(COLORREF color);
+    HPEN create_pen(int style, int width, COLORREF color);
+    HFONT create_font_indirect(const LOGFONTW& logfont);
+
+    // Attributes; each setter returns the previous value, or the API's error value for an
+    // unknown DC (0 for modes, CLR_INVALID for colours, GDI_ERROR for the alignment).
+    int set_bk_mode(HDC hdc, int mode);
+    int get_bk_mode(HDC hdc);
+    COLORREF set_bk_color(HDC hdc, COLORREF color);
+    COLORREF get_bk_color(HDC hdc);
+    COLORREF set_text_color(HDC hdc, COLORREF color);
+    COLORREF get_text_color(HDC hdc);
+    UINT set_text_align(HDC hdc, UINT align);
+    UINT get_text_align(HDC hdc);
+    int set_stretch_blt_mode(HDC hdc, int mode);
+    int get_device_caps(HDC hdc, int index);
+    COLORREF get_pixel(HDC hdc, int x, int y);
+
+    // Drawing. Non-positive BitBlt/PatBlt sizes draw nothing.
+    BOOL bit_blt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+                 DWORD rop);
+    BOOL stretch_blt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+                     int src_width, int src_height, DWORD rop);
+    BOOL pat_blt(HDC hdc, int x, int y, int width, int height, DWORD rop);
+    int fill_rect(HDC hdc, const Rect& rect, HBRUSH brush);
+
+    BOOL ext_text_out(HDC hdc, int x, int y, UINT options, const std::optional<Rect>& rect,
+                      std::u16string_view text, const int* dx);
+    BOOL get_text_extent_ex_point(HDC hdc, std::u16string_view text, int max_extent, int* fit,
+                                  int* partial_extents, SIZE* size);
+    int draw_text(HDC hdc, std::u16string_view text, Rect& rect, UINT format);
+
+private:
+    struct SelectedFont {
+        fonts::Font* font;
+        TextDecorations decorations;
+    };
+    std::optional<SelectedFont> selected_font(const DeviceContext& dc);
+    std::optional<COLORREF> brush_color(const DeviceContext& dc);
+    HBITMAP add_bitmap(Surface surface);
+    bool fill_with_rop(DeviceContext& dc, const Rect& surface_rect, DWORD rop);
+    HDC add_dc(DeviceContext dc);
+    void add_stock(int index, GdiObject object);
+
+    DisplaySettings m_display;
+    PixelFormat m_format;
+    Surface m_screen;
+    ObjectTable m_objects;
+    std::unordered_map<int, HGDIOBJ> m_stock;
+    HGDIOBJ m_default_bitmap = nullptr;
+    // DC handles are 2 more than a multiple of 4, apart from the object handles.
+    std::unordered_map<std::uintptr_t, DeviceContext> m_dcs;
+    std::uintptr_t m_next_dc = 0x1002;
+    fonts::FontCache m_fonts;
+};
+
+}  // namespace platform::gdi

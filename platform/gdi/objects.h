@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/gdi/surface.h"
+
+#include <wingdi.h>
+
+#include <optional>
+#include <variant>
+
+namespace platform::gdi {
+
+// A device-dependent bitmap. It can be selected into one device context at a time (stock
+// bitmaps into any number) and cannot be deleted while it is.
+struct Bitmap {
+    Surface surface;
+    HDC selected_into = nullptr;
+};
+
+struct Brush {
+    std::optional<COLORREF> color;  // none: the hollow brush
+};
+
+struct Pen {
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+
+struct Font {
+    LOGFONTW logfont{};
+};
+
+using GdiObject = std::variant<Bitmap, Brush, Pen, Font>;
+
+}  // namespace platform::gdi

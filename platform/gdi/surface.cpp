@@ -1,0 +1,98 @@
+#include "platform/gdi/surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::gdi {
+
+namespace {
+
+template <class Pixel>
+void fill_row(std::uint8_t* row, int count, Pixel value) {
+    for (int i = 0; i < count; ++i) std::memcpy(row + i * sizeof(Pixel), &value, sizeof(Pixel));
+}
+
+}  // namespace
+
+int bits_per_pixel(PixelFormat format) {
+    return format == PixelFormat::rgb565 ? 16 : 32;
+}
+
+int bytes_per_pixel(PixelFormat format) {
+    return bits_per_pixel(format) / 8;
+}
+
+std::uint32_t colorref_to_rgb(COLORREF color) {
+    return (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
+}
+
+std::uint32_t rgb_to_colorref(std::uint32_t rgb) {
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+std::uint32_t to_device(PixelFormat format, COLORREF color) {
+    const std::uint32_t rgb = colorref_to_rgb(color);
+    if (format == PixelFormat::xrgb8888) return rgb;
+    const std::uint32_t r = (rgb >> 19) & 0x1F;
+    const std::uint32_t g = (rgb >> 10) & 0x3F;
+    const std::uint32_t b = (rgb >> 3) & 0x1F;
+    return (r << 11) | (g << 5) | b;
+}
+
+std::uint32_t device_to_rgb(PixelFormat format, std::uint32_t pixel) {
+    if (format == PixelFormat::xrgb8888) return pixel & 0xFFFFFF;
+    const std::uint32_t r5 = (pixel >> 11) & 0x1F;
+    const std::uint32_t g6 = (pixel >> 5) & 0x3F;
+    const std::uint32_t b5 = pixel & 0x1F;
+    const std::uint32_t r = (r5 << 3) | (r5 >> 2);
+    const std::uint32_t g = (g6 << 2) | (g6 >> 4);
+    const std::uint32_t b = (b5 << 3) | (b5 >> 2);
+    return (r << 16) | (g << 8) | b;
+}
+
+COLORREF device_to_colorref(PixelFormat format, std::uint32_t pixel) {
+    return rgb_to_colorref(device_to_rgb(format, pixel));
+}
+
+Surface::Surface(int width, int height, PixelFormat format, int stride)
+    : m_width(std::max(width, 0)),
+      m_height(std::max(height, 0)),
+      m_format(format),
+      m_stride(std::max(stride, m_width * bytes_per_pixel(format))),
+      m_bits(static_cast<std::size_t>(m_stride) * m_height) {}
+
+std::uint32_t Surface::pixel(int x, int y) const {
+    const std::uint8_t* p = row(y) + x * bytes_per_pixel(m_format);
+    if (m_format == PixelFormat::rgb565) {
+        std::uint16_t value;
+        std::memcpy(&value, p, sizeof value);
+        return value;
+    }
+    std::uint32_t value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+void Surface::set_pixel(int x, int y, std::uint32_t device) {
+    std::uint8_t* p = row(y) + x * bytes_per_pixel(m_format);
+    if (m_format == PixelFormat::rgb565) {
+        const auto value = static_cast<std::uint16_t>(device);
+        std::memcpy(p, &value, sizeof value);
+    } else {
+        std::memcpy(p, &device, sizeof device);
+    }
+}
+
+void Surface::fill(const Rect& rect, std::uint32_t device) {
+    const Rect r = intersect(rect, bounds());
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint8_t* start = row(y) + r.left * bytes_per_pixel(m_format);
+        if (m_format == PixelFormat::rgb565)
+            fill_row(start, r.width(), static_cast<std::uint16_t>(device));
+        else
+            fill_row(start, r.width(), device);
+    }
+}
+
+}  // namespace platform::gdi

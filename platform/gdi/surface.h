@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/gdi/geometry.h"
+
+#include <windef.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::gdi {
+
+enum class PixelFormat { rgb565, xrgb8888 };
+
+int bits_per_pixel(PixelFormat format);
+int bytes_per_pixel(PixelFormat format);
+
+// Device pixel values: 565 keeps the high bits of each channel; reading back expands the 5 and
+// 6 bit channels by repeating their high bits, so white stays 0xFFFFFF and black 0.
+std::uint32_t to_device(PixelFormat format, COLORREF color);
+std::uint32_t device_to_rgb(PixelFormat format, std::uint32_t pixel);  // 0x00RRGGBB
+COLORREF device_to_colorref(PixelFormat format, std::uint32_t pixel);
+std::uint32_t rgb_to_colorref(std::uint32_t rgb);
+std::uint32_t colorref_to_rgb(COLORREF color);
+
+// Pixels in the screen's format, rows top first. A new surface is black.
+class Surface {
+public:
+    // stride 0 packs the rows; a larger stride leaves padding bytes after each row that no
+    // drawing touches (the fuzzer fills them with guard bytes).
+    Surface(int width, int height, PixelFormat format, int stride = 0);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int stride() const { return m_stride; }
+    PixelFormat format() const { return m_format; }
+    Rect bounds() const { return {0, 0, m_width, m_height}; }
+
+    std::uint8_t* row(int y) { return m_bits.data() + static_cast<std::size_t>(y) * m_stride; }
+    const std::uint8_t* row(int y) const {
+        return m_bits.data() + static_cast<std::size_t>(y) * m_stride;
+    }
+    std::uint8_t* bytes() { return m_bits.data(); }
+    const std::uint8_t* bytes() const { return m_bits.data(); }
+    std::size_t size_bytes() const { return m_bits.size(); }
+
+    std::uint32_t pixel(int x, int y) const;  // device value
+    void set_pixel(int x, int y, std::uint32_t device);
+    std::uint32_t rgb(int x, int y) const { return device_to_rgb(m_format, pixel(x, y)); }
+
+    // Fills the part of the rectangle that lies on the surface.
+    void fill(const Rect& rect, std::uint32_t device);
+
+private:
+    int m_width;
+    int m_height;
+    PixelFormat m_format;
+    int m_stride;
+    std::vector<std::uint8_t> m_bits;
+};
+
+}  // namespace platform::gdi

@@ -1,0 +1,127 @@
+#include "platform/gdi/text_line.h"
+
+#include "platform/gdi/blit.h"
+
+#include <algorithm>
+
+namespace platform::gdi {
+
+namespace {
+
+bool is_high_surrogate(char16_t c) {
+    return c >= 0xD800 && c < 0xDC00;
+}
+bool is_low_surrogate(char16_t c) {
+    return c >= 0xDC00 && c < 0xE000;
+}
+
+// Calls visit(index, code point, units) for each character of the text.
+template <class Visit>
+void for_each_character(std::u16string_view text, Visit visit) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char16_t c = text[i];
+        if (is_high_surrogate(c) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
+            visit(i, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00), 2);
+            i += 2;
+        } else {
+            visit(i, char32_t(c), 1);
+            ++i;
+        }
+    }
+}
+
+std::uint8_t mix(std::uint32_t over, std::uint32_t under, std::uint32_t alpha) {
+    return static_cast<std::uint8_t>((over * alpha + under * (255 - alpha) + 127) / 255);
+}
+
+void blend_glyph(Surface& surface, const Region& clip, int x, int y, const fonts::Glyph& glyph,
+                 COLORREF color) {
+    const Rect box = intersect(Rect::from_size(x, y, glyph.width, glyph.rows), surface.bounds());
+    if (box.empty()) return;
+    const PixelFormat format = surface.format();
+    const std::uint32_t solid = to_device(format, color);
+    const std::uint32_t rgb = colorref_to_rgb(color);
+    for (const Rect& c : clip.rects()) {
+        const Rect part = intersect(box, c);
+        for (int py = part.top; py < part.bottom; ++py) {
+            for (int px = part.left; px < part.right; ++px) {
+                const std::uint32_t alpha = glyph.at(px - x, py - y);
+                if (alpha == 0) continue;
+                if (alpha == 255) {
+                    surface.set_pixel(px, py, solid);
+                    continue;
+                }
+                const std::uint32_t under = surface.rgb(px, py);
+                const std::uint32_t blended =
+                    (std::uint32_t(mix(rgb >> 16 & 0xFF, under >> 16 & 0xFF, alpha)) << 16) |
+                    (std::uint32_t(mix(rgb >> 8 & 0xFF, under >> 8 & 0xFF, alpha)) << 8) |
+                    mix(rgb & 0xFF, under & 0xFF, alpha);
+                surface.set_pixel(px, py, to_device(format, rgb_to_colorref(blended)));
+            }
+        }
+    }
+}
+
+int thickness(const fonts::FontMetrics& metrics) {
+    return std::max(1, metrics.height / 16);
+}
+
+}  // namespace
+
+Rect underline_rect(const fonts::FontMetrics& metrics, int top, int left, int right) {
+    const int baseline = top + metrics.ascent;
+    const int y = std::min(baseline + std::max(1, metrics.descent / 2),
+                           top + metrics.height - thickness(metrics));
+    return {left, y, right, y + thickness(metrics)};
+}
+
+std::vector<int> unit_advances(fonts::Font& font, std::u16string_view text) {
+    std::vector<int> advances(text.size(), 0);
+    for_each_character(
+        text, [&](std::size_t index, char32_t code, int) { advances[index] = font.advance(code); });
+    return advances;
+}
+
+int text_width(fonts::Font& font, std::u16string_view text) {
+    int width = 0;
+    for_each_character(text, [&](std::size_t, char32_t code, int) { width += font.advance(code); });
+    return width;
+}
+
+void draw_text_line(Surface& surface, const Region& clip, Point cell, fonts::Font& font,
+                    const TextLine& line) {
+    const fonts::FontMetrics& metrics = font.metrics();
+    const auto advance_at = [&](std::size_t index, char32_t code, int units) -> long long {
+        if (!line.dx) return font.advance(code);
+        long long sum = 0;
+        for (int u = 0; u < units; ++u) sum += line.dx[index + u];
+        return sum;
+    };
+    long long width = 0;
+    for_each_character(line.text, [&](std::size_t index, char32_t code, int units) {
+        width += advance_at(index, code, units);
+    });
+    const Rect cells = clamped_rect(cell.x, cell.y, cell.x + width, cell.y + metrics.height);
+    if (line.background) fill(surface, clip, cells, to_device(surface.format(), *line.background));
+
+    const int baseline = cell.y + metrics.ascent;
+    long long pen = cell.x;
+    for_each_character(line.text, [&](std::size_t index, char32_t code, int units) {
+        const fonts::Glyph& glyph = font.glyph(code);
+        const long long x = pen + glyph.left;
+        if (x > -coordinate_limit && x < coordinate_limit)
+            blend_glyph(surface, clip, static_cast<int>(x), baseline - glyph.top, glyph,
+                        line.color);
+        pen += advance_at(index, code, units);
+    });
+
+    const std::uint32_t solid = to_device(surface.format(), line.color);
+    if (line.decorations.underline)
+        fill(surface, clip, underline_rect(metrics, cell.y, cells.left, cells.right), solid);
+    if (line.decorations.strikeout) {
+        const int y = baseline - metrics.ascent * 3 / 10;
+        fill(surface, clip, {cells.left, y, cells.right, y + thickness(metrics)}, solid);
+    }
+}
+
+}  // namespace platform::gdi
