@@ -49,7 +49,6 @@ public:
         // iconv takes its input as non-const but only reads it.
         char* in_at = const_cast<char*>(in.data());
         std::size_t in_left = in.size();
-        bool converted = true;
         for (;;) {
             Unit buffer[256];
             char* out_at = reinterpret_cast<char*>(buffer);
@@ -57,15 +56,12 @@ public:
             const bool done =
                 iconv(m_descriptor, &in_at, &in_left, &out_at, &out_left) != std::size_t(-1);
             const int error = errno;
-            out.append(buffer, (reinterpret_cast<Unit*>(out_at) - buffer));
-            if (done) break;
-            if (error != E2BIG) {
-                converted = false;
-                break;
+            out.append(buffer, reinterpret_cast<Unit*>(out_at) - buffer);
+            if (done || error != E2BIG) {
+                in.remove_prefix(in.size() - in_left);
+                return done;
             }
         }
-        in.remove_prefix(in.size() - in_left);
-        return converted;
     }
 
     // Ends the output in the initial shift state, for the code pages that have one.
