@@ -1,0 +1,111 @@
+#include "platform/resources/dib.h"
+
+#include "platform/resources/byte_reader.h"
+
+#include <bit>
+#include <string>
+
+namespace platform::resources {
+namespace {
+
+// Widens a masked colour channel to 8 bits, so that the largest value becomes 0xFF.
+class Channel {
+public:
+    Channel() = default;
+    // read_dib_header makes each mask one run of bits; an empty one reads as 0.
+    explicit Channel(std::uint32_t mask)
+        : m_shift(mask == 0 ? 0 : std::countr_zero(mask)), m_max(mask >> m_shift) {}
+
+    std::uint32_t operator()(std::uint32_t pixel) const {
+        if (m_max == 0) return 0;
+        const std::uint32_t value = pixel >> m_shift & m_max;
+        return static_cast<std::uint32_t>((std::uint64_t{value} * 255 + m_max / 2) / m_max);
+    }
+
+private:
+    int m_shift = 0;
+    std::uint32_t m_max = 0;
+};
+
+std::uint32_t little_endian(std::span<const std::byte> bytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        value |= std::to_integer<std::uint32_t>(bytes[i]) << (8 * i);
+    }
+    return value;
+}
+
+}  // namespace
+
+Result<Image> decode_dib_pixels(const DibHeader& header, std::span<const std::byte> pixels) {
+    if (header.width <= 0 || header.height <= 0 || !is_supported_dib_depth(header.bit_count)) {
+        return Error{"bitmap header does not describe any pixels"};
+    }
+    const std::size_t stride = dib_row_stride(header.width, header.bit_count);
+    const auto rows = static_cast<std::size_t>(header.height);
+    if (pixels.size() / stride < rows) {
+        return Error{"bitmap pixels are truncated: " + std::to_string(stride * rows) +
+                     " bytes needed, " + std::to_string(pixels.size()) + " present"};
+    }
+    const auto width = static_cast<std::size_t>(header.width);
+    const auto bit_count = static_cast<std::size_t>(header.bit_count);
+    const bool masked = header.bit_count == 16 || header.bit_count == 32;
+    const std::array<Channel, 3> channels =
+        masked ? std::array{Channel(header.masks[0]), Channel(header.masks[1]),
+                            Channel(header.masks[2])}
+               : std::array<Channel, 3>{};
+
+    Image image{header.width, header.height, std::vector<std::uint32_t>(width * rows)};
+    for (std::size_t y = 0; y < rows; ++y) {
+        const std::size_t stored_row = header.top_down ? y : rows - 1 - y;
+        const auto row = pixels.subspan(stored_row * stride, stride);
+        std::uint32_t* out = &image.pixels[y * width];
+        for (std::size_t x = 0; x < width; ++x) {
+            if (bit_count <= 8) {
+                const std::size_t bit = x * bit_count;
+                const unsigned byte = std::to_integer<unsigned>(row[bit / 8]);
+                const auto shift = static_cast<unsigned>(8 - bit_count - bit % 8);
+                const unsigned index = byte >> shift & ((1u << bit_count) - 1);
+                if (index >= header.palette.size()) {
+                    return Error{"palette index " + std::to_string(index) + " at pixel (" +
+                                 std::to_string(x) + ", " + std::to_string(y) + ") is beyond the " +
+                                 std::to_string(header.palette.size()) + " colours"};
+                }
+                out[x] = header.palette[index];
+            } else if (masked) {
+                const std::uint32_t pixel =
+                    little_endian(row.subspan(x * bit_count / 8, bit_count / 8));
+                out[x] = channels[0](pixel) << 16 | channels[1](pixel) << 8 | channels[2](pixel);
+            } else {
+                out[x] = little_endian(row.subspan(x * 3, 3));
+            }
+        }
+    }
+    return image;
+}
+
+Result<Image> decode_dib(std::span<const std::byte> dib) {
+    auto header = read_dib_header(dib);
+    if (!header) return Error{header.error()};
+    return decode_dib_pixels(*header, dib.subspan(header->pixel_offset));
+}
+
+Result<Image> decode_bmp_file(std::span<const std::byte> file) {
+    constexpr std::size_t file_header_size = 14;
+    ByteReader reader(file);
+    const auto magic = reader.u16();
+    reader.skip(8);  // file size and two reserved words; the DIB's own header is what counts
+    const DWORD pixel_offset = reader.u32();
+    if (reader.failed()) return Error{"bitmap file header is truncated"};
+    if (magic != 0x4D42) return Error{"not a bitmap file: it does not start with \"BM\""};
+    const auto dib = file.subspan(file_header_size);
+    auto header = read_dib_header(dib);
+    if (!header) return Error{header.error()};
+    if (pixel_offset < file_header_size + header->pixel_offset || pixel_offset > file.size()) {
+        return Error{"bitmap file's pixel offset " + std::to_string(pixel_offset) +
+                     " lies outside the pixels' place in the file"};
+    }
+    return decode_dib_pixels(*header, file.subspan(pixel_offset));
+}
+
+}  // namespace platform::resources
