@@ -1,0 +1,169 @@
+#include <windows.h>
+
+#include "platform/kernel/handle_table.h"
+#include "platform/panel/panel.h"
+#include "platform/storage/file_object.h"
+#include "platform/storage/storage.h"
+#include "platform/trace/trace.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using platform::storage::Entry;
+using platform::storage::Error;
+using platform::storage::FileObject;
+
+platform::storage::Storage& storage() {
+    return platform::current_panel().storage();
+}
+
+BOOL report(Error error) {
+    if (error == Error::none) return TRUE;
+    SetLastError(platform::storage::win32_error(error));
+    return FALSE;
+}
+
+// For calls whose failure is a value of their own rather than FALSE.
+template <class T>
+T failed(Error error, T value) {
+    report(error);
+    return value;
+}
+
+// The entries of one FindFirstFileW, handed out by FindNextFileW.
+class Search final : public platform::kernel::KernelObject {
+public:
+    explicit Search(std::vector<Entry> entries) : m_entries(std::move(entries)) {}
+    const Entry* next() { return m_next < m_entries.size() ? &m_entries[m_next++] : nullptr; }
+
+private:
+    std::vector<Entry> m_entries;
+    std::size_t m_next = 0;
+};
+
+void fill_find_data(const Entry& entry, WIN32_FIND_DATAW& data) {
+    data = WIN32_FIND_DATAW{};
+    data.dwFileAttributes = entry.attributes;
+    data.nFileSizeHigh = static_cast<DWORD>(entry.size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(entry.size);
+    // Names are at most 255 characters, so the terminator always fits.
+    std::copy(entry.name.begin(), entry.name.end(), data.cFileName);
+}
+
+FileObject* file_object(HANDLE handle) {
+    return platform::current_panel().handles().find_as<FileObject>(handle);
+}
+
+}  // namespace
+
+DWORD GetFileAttributesW(LPCWSTR lpFileName) {
+    if (lpFileName == nullptr) return failed(Error::invalid_parameter, INVALID_FILE_ATTRIBUTES);
+    const auto entry = storage().entry(lpFileName);
+    if (!entry) return failed(entry.error(), INVALID_FILE_ATTRIBUTES);
+    return entry->attributes;
+}
+
+BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes) {
+    if (lpFileName == nullptr) return report(Error::invalid_parameter);
+    return report(storage().set_attributes(lpFileName, dwFileAttributes));
+}
+
+BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
+    if (lpPathName == nullptr) return report(Error::invalid_parameter);
+    const Error error = storage().create_directory(lpPathName);
+    platform::current_panel().trace().record({{"event", "create_directory"},
+                                              {"path", platform::trace::text_value(lpPathName)},
+                                              {"ok", error == Error::none}});
+    return report(error);
+}
+
+BOOL RemoveDirectoryW(LPCWSTR lpPathName) {
+    if (lpPathName == nullptr) return report(Error::invalid_parameter);
+    return report(storage().remove_directory(lpPathName));
+}
+
+BOOL DeleteFileW(LPCWSTR lpFileName) {
+    if (lpFileName == nullptr) return report(Error::invalid_parameter);
+    return report(storage().remove_file(lpFileName));
+}
+
+BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists) {
+    if (lpExistingFileName == nullptr || lpNewFileName == nullptr) {
+        return report(Error::invalid_parameter);
+    }
+    const Error error = storage().copy_file(lpExistingFileName, lpNewFileName, bFailIfExists);
+    platform::current_panel().trace().record(
+        {{"event", "copy"},
+         {"from", platform::trace::text_value(lpExistingFileName)},
+         {"to", platform::trace::text_value(lpNewFileName)},
+         {"ok", error == Error::none}});
+    return report(error);
+}
+
+HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
+    if (lpFileName == nullptr || lpFindFileData == nullptr) {
+        return failed(Error::invalid_parameter, INVALID_HANDLE_VALUE);
+    }
+    platform::Panel& panel = platform::current_panel();
+    auto entries = panel.storage().search(lpFileName);
+    panel.trace().record({{"event", "search"},
+                          {"pattern", platform::trace::text_value(lpFileName)},
+                          {"found", entries.ok()}});
+    if (!entries) return failed(entries.error(), INVALID_HANDLE_VALUE);
+    auto search = std::make_unique<Search>(std::move(*entries));
+    fill_find_data(*search->next(), *lpFindFileData);
+    return panel.handles().insert(std::move(search));
+}
+
+BOOL FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData) {
+    Search* search = platform::current_panel().handles().find_as<Search>(hFindFile);
+    if (search == nullptr) return report(Error::invalid_handle);
+    if (lpFindFileData == nullptr) return report(Error::invalid_parameter);
+    const Entry* entry = search->next();
+    if (entry == nullptr) return report(Error::no_more_files);
+    fill_find_data(*entry, *lpFindFileData);
+    return TRUE;
+}
+
+BOOL FindClose(HANDLE hFindFile) {
+    auto& handles = platform::current_panel().handles();
+    if (handles.find_as<Search>(hFindFile) == nullptr) return report(Error::invalid_handle);
+    handles.close(hFindFile);
+    return TRUE;
+}
+
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
+              LPDWORD lpNumberOfBytesRead, LPOVERLAPPED) {
+    if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = 0;
+    FileObject* file = file_object(hFile);
+    if (file == nullptr) return report(Error::invalid_handle);
+    if (lpBuffer == nullptr && nNumberOfBytesToRead > 0) return report(Error::invalid_parameter);
+    const auto done = file->read({static_cast<std::byte*>(lpBuffer), nNumberOfBytesToRead});
+    if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = static_cast<DWORD>(done.bytes);
+    return report(done.error);
+}
+
+BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+               LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED) {
+    if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = 0;
+    FileObject* file = file_object(hFile);
+    if (file == nullptr) return report(Error::invalid_handle);
+    if (lpBuffer == nullptr && nNumberOfBytesToWrite > 0) return report(Error::invalid_parameter);
+    const auto done = file->write({static_cast<const std::byte*>(lpBuffer), nNumberOfBytesToWrite});
+    if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = static_cast<DWORD>(done.bytes);
+    return report(done.error);
+}
+
+DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
+    FileObject* file = file_object(hFile);
+    if (file == nullptr) return failed(Error::invalid_handle, INVALID_FILE_SIZE);
+    const auto size = file->size();
+    if (!size) return failed(size.error(), INVALID_FILE_SIZE);
+    if (lpFileSizeHigh != nullptr) *lpFileSizeHigh = static_cast<DWORD>(*size >> 32);
+    // A size whose low word reads as the error value is told apart by a last error of zero.
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(*size);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/storage/storage.h"
+
+#include <memory>
+#include <optional>
+
+namespace platform::storage {
+
+struct MemoryNode;
+struct MemoryVolume;
+
+// Storage held in memory, for tests: nothing touches the host, folders list their entries in
+// the order they were created, and every attribute word can be set.
+class MemoryStorage final : public Storage {
+public:
+    MemoryStorage();
+    ~MemoryStorage() override;
+
+    // The bytes all files together may hold; a write past it fails with disk_full.
+    void set_capacity(std::optional<std::uint64_t> bytes);
+
+protected:
+    Result<Entry> stat(const PanelPath& path) override;
+    Result<std::vector<Entry>> list_folder(const PanelPath& folder) override;
+    Error make_folder(const PanelPath& path) override;
+    Error make_file(const PanelPath& path) override;
+    Result<std::unique_ptr<FileContent>> open_content(const PanelPath& path,
+                                                      bool writable) override;
+    Error store_attributes(const PanelPath& path, DWORD attributes) override;
+    Error remove_entry(const PanelPath& path) override;
+    Error copy_content(const PanelPath& from, const PanelPath& to) override;
+
+private:
+    Result<MemoryNode*> find(const PanelPath& path);
+    Error add_node(const PanelPath& path, DWORD attributes);
+
+    std::unique_ptr<MemoryNode> m_root;
+    std::shared_ptr<MemoryVolume> m_volume;
+};
+
+}  // namespace platform::storage

@@ -1,0 +1,284 @@
+#include "platform/storage/storage.h"
+
+#include "platform/storage/wildcard.h"
+
+#include <utility>
+
+namespace platform::storage {
+namespace {
+
+constexpr Sharing reading{.read = true, .share_read = true};
+constexpr Sharing writing{.write = true};
+
+bool is_read_only(const Entry& entry) {
+    return (entry.attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+}  // namespace
+
+File::File(std::unique_ptr<FileContent> content, const Sharing& sharing, bool existed,
+           ShareTable::Ticket ticket)
+    : m_content(std::move(content)),
+      m_readable(sharing.read),
+      m_writable(sharing.write),
+      m_existed(existed),
+      m_ticket(std::move(ticket)) {}
+
+File::~File() {
+    if (is_open()) close();
+}
+
+Transfer File::read(std::span<std::byte> into) {
+    if (!is_open()) return {0, Error::invalid_handle};
+    if (!m_readable) return {0, Error::access_denied};
+    const Transfer done = m_content->read_at(m_position, into);
+    m_position += done.bytes;
+    return done;
+}
+
+Transfer File::write(std::span<const std::byte> bytes) {
+    if (!is_open()) return {0, Error::invalid_handle};
+    if (!m_writable) return {0, Error::access_denied};
+    const Transfer done = m_content->write_at(m_position, bytes);
+    m_position += done.bytes;
+    return done;
+}
+
+Result<std::uint64_t> File::size() const {
+    if (!is_open()) return Error::invalid_handle;
+    return m_content->size();
+}
+
+Error File::close() {
+    if (!is_open()) return Error::invalid_handle;
+    const Error finished = m_content->finish();
+    m_content.reset();
+    m_ticket.release();
+    return finished;
+}
+
+Storage::Storage() : m_shares(std::make_shared<ShareTable>()) {}
+
+std::optional<std::filesystem::path> Storage::host_location(const PanelPath&) {
+    return std::nullopt;
+}
+
+Result<Entry> Storage::entry(std::u16string_view path) {
+    const auto parsed = PanelPath::parse(path);
+    if (!parsed) return parsed.error();
+    return stat(*parsed);
+}
+
+DWORD Storage::attributes(std::u16string_view path) {
+    const auto found = entry(path);
+    return found ? found->attributes : INVALID_FILE_ATTRIBUTES;
+}
+
+Error Storage::set_attributes(std::u16string_view path, DWORD attributes) {
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Error::invalid_parameter;
+    const auto parsed = PanelPath::parse(path);
+    if (!parsed) return parsed.error();
+    if (parsed->is_root()) return Error::access_denied;
+    const auto found = stat(*parsed);
+    if (!found) return found.error();
+    const DWORD kind = found->is_folder() ? FILE_ATTRIBUTE_DIRECTORY : 0;
+    return store_attributes(*parsed, (attributes & ~FILE_ATTRIBUTE_DIRECTORY) | kind);
+}
+
+Error Storage::create_directory(std::u16string_view path) {
+    const auto parsed = PanelPath::parse(path);
+    if (!parsed) return parsed.error();
+    const auto found = stat(*parsed);
+    if (found) return Error::already_exists;
+    if (found.error() != Error::file_not_found) return found.error();
+    return make_folder(*parsed);
+}
+
+Error Storage::remove_directory(std::u16string_view path) {
+    const auto parsed = PanelPath::parse(path);
+    if (!parsed) return parsed.error();
+    if (parsed->is_root()) return Error::access_denied;
+    const auto found = stat(*parsed);
+    if (!found) return found.error();
+    if (!found->is_folder()) return Error::not_a_folder;
+    if (is_read_only(*found)) return Error::access_denied;
+    const auto entries = list_folder(*parsed);
+    if (!entries) return entries.error();
+    if (!entries->empty()) return Error::folder_not_empty;
+    return remove_entry(*parsed);
+}
+
+Result<Entry> Storage::existing_file(const PanelPath& path, bool for_writing) {
+    auto found = stat(path);
+    if (!found) return found;
+    if (found->is_folder() || (for_writing && is_read_only(*found))) return Error::access_denied;
+    return found;
+}
+
+Error Storage::remove_file(std::u16string_view path) {
+    const auto parsed = PanelPath::parse(path);
+    if (!parsed) return parsed.error();
+    const auto found = existing_file(*parsed, true);
+    if (!found) return found.error();
+    if (m_shares->is_open(parsed->key())) return Error::sharing_violation;
+    return remove_entry(*parsed);
+}
+
+Error Storage::copy_file(std::u16string_view from, std::u16string_view to, bool fail_if_exists) {
+    const auto source = PanelPath::parse(from);
+    if (!source) return source.error();
+    const auto target = PanelPath::parse(to);
+    if (!target) return target.error();
+    const auto source_entry = existing_file(*source, false);
+    if (!source_entry) return source_entry.error();
+    if (!m_shares->admits(source->key(), reading)) return Error::sharing_violation;
+
+    const auto target_entry = stat(*target);
+    if (target_entry) {
+        if (target_entry->is_folder()) return Error::access_denied;
+        if (fail_if_exists) return Error::file_exists;
+        // The source stays open for reading while the target is emptied: a copy onto itself
+        // is refused rather than destroying the file.
+        if (source->same_entry(*target)) return Error::sharing_violation;
+        if (is_read_only(*target_entry)) return Error::access_denied;
+        if (!m_shares->admits(target->key(), writing)) return Error::sharing_violation;
+    } else if (target_entry.error() != Error::file_not_found) {
+        return target_entry.error();
+    }
+    return copy_content(*source, *target);
+}
+
+Result<std::vector<Entry>> Storage::list(std::u16string_view folder) {
+    const auto parsed = PanelPath::parse(folder);
+    if (!parsed) return parsed.error();
+    return list_folder(*parsed);
+}
+
+Result<std::vector<Entry>> Storage::search(std::u16string_view pattern) {
+    const auto parsed = PanelPath::parse_pattern(pattern);
+    if (!parsed) return parsed.error();
+    if (parsed->is_root()) return Error::file_not_found;
+    const Wildcard wildcard(parsed->name());
+    if (wildcard.is_literal()) {
+        auto found = stat(*parsed);
+        if (!found) return found.error();
+        return std::vector<Entry>{std::move(*found)};
+    }
+    auto entries = list_folder(parsed->parent());
+    if (!entries) return entries.error();
+    std::vector<Entry> matching;
+    for (auto& candidate : *entries) {
+        if (wildcard.matches(candidate.name)) matching.push_back(std::move(candidate));
+    }
+    if (matching.empty()) return Error::file_not_found;
+    return matching;
+}
+
+Result<File> Storage::open(std::u16string_view path, const OpenMode& mode) {
+    const auto parsed = PanelPath::parse(path);
+    if (!parsed) return parsed.error();
+    const Disposition disposition = mode.disposition;
+    const bool truncating =
+        disposition == Disposition::create_always || disposition == Disposition::truncate_existing;
+    const auto found = stat(*parsed);
+    if (found) {
+        if (found->is_folder()) return Error::access_denied;
+        if (disposition == Disposition::create_new) return Error::file_exists;
+        if ((mode.sharing.write || truncating) && is_read_only(*found)) {
+            return Error::access_denied;
+        }
+        if (!m_shares->admits(parsed->key(), mode.sharing)) return Error::sharing_violation;
+        auto content = open_content(*parsed, mode.sharing.write || truncating);
+        if (!content) return content.error();
+        if (truncating) {
+            if (const Error emptied = (*content)->resize(0); emptied != Error::none) {
+                return emptied;
+            }
+        }
+        return File(std::move(*content), mode.sharing, true,
+                    m_shares->enter(parsed->key(), mode.sharing));
+    }
+    if (found.error() != Error::file_not_found) return found.error();
+    if (disposition == Disposition::open_existing ||
+        disposition == Disposition::truncate_existing) {
+        return Error::file_not_found;
+    }
+    if (const Error made = make_file(*parsed); made != Error::none) return made;
+    auto content = open_content(*parsed, mode.sharing.write);
+    if (!content) return content.error();
+    // Set after opening: a new read-only file is still written through the handle creating it.
+    const DWORD attributes = (mode.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                                 FILE_ATTRIBUTE_SYSTEM)) |
+                             FILE_ATTRIBUTE_ARCHIVE;
+    if (attributes != FILE_ATTRIBUTE_ARCHIVE) {
+        if (const Error stored = store_attributes(*parsed, attributes); stored != Error::none) {
+            return stored;
+        }
+    }
+    return File(std::move(*content), mode.sharing, false,
+                m_shares->enter(parsed->key(), mode.sharing));
+}
+
+std::optional<std::vector<std::byte>> Storage::read_file(std::u16string_view path) {
+    const auto parsed = PanelPath::parse(path);
+    if (!parsed || !existing_file(*parsed, false)) return std::nullopt;
+    auto content = open_content(*parsed, false);
+    if (!content) return std::nullopt;
+    const auto size = (*content)->size();
+    if (!size) return std::nullopt;
+    std::vector<std::byte> bytes(*size);
+    const Transfer done = (*content)->read_at(0, bytes);
+    if (done.error != Error::none || done.bytes != bytes.size()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::filesystem::path> Storage::host_path(std::u16string_view path) {
+    const auto parsed = PanelPath::parse(path);
+    if (!parsed || !stat(*parsed)) return std::nullopt;
+    return host_location(*parsed);
+}
+
+Error Storage::create_parents(const PanelPath& path) {
+    PanelPath folder;
+    for (const auto& component : path.components()) {
+        folder = folder.child(component);
+        const auto found = stat(folder);
+        if (found) {
+            if (!found->is_folder()) return Error::path_not_found;
+        } else if (found.error() != Error::file_not_found) {
+            return found.error();
+        } else if (const Error made = make_folder(folder); made != Error::none) {
+            return made;
+        }
+    }
+    return Error::none;
+}
+
+Error Storage::add_folder(std::u16string_view path, DWORD attributes) {
+    const auto parsed = PanelPath::parse(path);
+    if (!parsed) return parsed.error();
+    if (const Error made = create_parents(*parsed); made != Error::none) return made;
+    if (parsed->is_root()) return Error::none;
+    return store_attributes(*parsed, attributes | FILE_ATTRIBUTE_DIRECTORY);
+}
+
+Error Storage::add_file(std::u16string_view path, DWORD attributes, std::string_view content) {
+    const auto parsed = PanelPath::parse(path);
+    if (!parsed) return parsed.error();
+    if (parsed->is_root()) return Error::access_denied;
+    if (const Error made = create_parents(parsed->parent()); made != Error::none) return made;
+    const auto found = stat(*parsed);
+    if (found && found->is_folder()) return Error::access_denied;
+    if (!found) {
+        if (const Error made = make_file(*parsed); made != Error::none) return made;
+    }
+    auto file = open_content(*parsed, true);
+    if (!file) return file.error();
+    if (const Error emptied = (*file)->resize(0); emptied != Error::none) return emptied;
+    const Transfer written = (*file)->write_at(0, std::as_bytes(std::span(content)));
+    if (written.error != Error::none) return written.error;
+    if (const Error finished = (*file)->finish(); finished != Error::none) return finished;
+    return store_attributes(*parsed, attributes & ~FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace platform::storage

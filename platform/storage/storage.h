@@ -1,0 +1,150 @@
+#pragma once
+
+#include "platform/storage/error.h"
+#include "platform/storage/panel_path.h"
+#include "platform/storage/share_table.h"
+
+#include <fileapi.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::storage {
+
+// One entry of a folder, as a search reports it.
+struct Entry {
+    std::u16string name;  // as stored; the root folder has an empty name
+    DWORD attributes = 0;
+    std::uint64_t size = 0;
+
+    bool is_folder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+};
+
+// How far a read or a write got, and why it stopped short.
+struct Transfer {
+    std::size_t bytes = 0;
+    Error error = Error::none;
+};
+
+// The bytes of one open file, as a backend keeps them.
+class FileContent {
+public:
+    virtual ~FileContent() = default;
+    virtual Transfer read_at(std::uint64_t offset, std::span<std::byte> into) = 0;
+    virtual Transfer write_at(std::uint64_t offset, std::span<const std::byte> bytes) = 0;
+    virtual Result<std::uint64_t> size() const = 0;
+    virtual Error resize(std::uint64_t size) = 0;
+    // Whatever the backend still has to do for the bytes to be kept; called once, at close.
+    virtual Error finish() = 0;
+};
+
+enum class Disposition { create_new, create_always, open_existing, open_always, truncate_existing };
+
+struct OpenMode {
+    Sharing sharing;
+    Disposition disposition = Disposition::open_existing;
+    // For a file that the open creates; the archive bit is always added.
+    DWORD attributes = FILE_ATTRIBUTE_ARCHIVE;
+};
+
+// An open file: a position, the rights it was opened with and its share of the file. Closing,
+// or destroying it, gives the share back.
+class File {
+public:
+    File(std::unique_ptr<FileContent> content, const Sharing& sharing, bool existed,
+         ShareTable::Ticket ticket);
+    File(File&&) noexcept = default;
+    File& operator=(File&&) = delete;
+    ~File();
+
+    Transfer read(std::span<std::byte> into);
+    Transfer write(std::span<const std::byte> bytes);
+    Result<std::uint64_t> size() const;
+    // Reports what finishing the file met; a closed file reports invalid_handle.
+    Error close();
+
+    bool is_open() const { return m_content != nullptr; }
+    // The open found the file already there (and, creating, emptied it).
+    bool existed() const { return m_existed; }
+
+private:
+    std::unique_ptr<FileContent> m_content;
+    std::uint64_t m_position = 0;
+    bool m_readable = false;
+    bool m_writable = false;
+    bool m_existed = false;
+    ShareTable::Ticket m_ticket;
+};
+
+// The panel's storage: a tree of folders and files under "\" with the core library's rules
+// (paths from the root, case ignored, attribute words, sharing). A backend keeps the entries;
+// this class checks every request before the backend sees it.
+class Storage {
+public:
+    Storage();
+    virtual ~Storage() = default;
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    Result<Entry> entry(std::u16string_view path);
+    // INVALID_FILE_ATTRIBUTES when the path is missing or cannot be a path.
+    DWORD attributes(std::u16string_view path);
+    // The folder bit follows the entry's kind whatever the word says.
+    Error set_attributes(std::u16string_view path, DWORD attributes);
+    // One level: the parent must exist.
+    Error create_directory(std::u16string_view path);
+    Error remove_directory(std::u16string_view path);
+    Error remove_file(std::u16string_view path);
+    // Copies the bytes and the attribute word; an existing target is replaced unless
+    // fail_if_exists.
+    Error copy_file(std::u16string_view from, std::u16string_view to, bool fail_if_exists);
+    // A folder's entries in the backend's enumeration order.
+    Result<std::vector<Entry>> list(std::u16string_view folder);
+    // The entries that a search pattern matches, in enumeration order: file_not_found when
+    // none does, path_not_found when its folder is missing.
+    Result<std::vector<Entry>> search(std::u16string_view pattern);
+    Result<File> open(std::u16string_view path, const OpenMode& mode);
+
+    // The whole content of a file; nullopt when it cannot be read.
+    std::optional<std::vector<std::byte>> read_file(std::u16string_view path);
+    // Where an existing entry lies on the host, for backends that keep entries there.
+    std::optional<std::filesystem::path> host_path(std::u16string_view path);
+
+    // Fixture helpers: create what is missing on the way, and set the attribute word.
+    Error add_folder(std::u16string_view path, DWORD attributes = FILE_ATTRIBUTE_DIRECTORY);
+    Error add_file(std::u16string_view path, DWORD attributes = FILE_ATTRIBUTE_ARCHIVE,
+                   std::string_view content = {});
+
+protected:
+    // The backend. Paths are valid; the checks above have run. stat reports file_not_found for
+    // a missing last component and path_not_found for a missing or non-folder parent.
+    virtual Result<Entry> stat(const PanelPath& path) = 0;
+    // path_not_found when the folder is missing or is a file.
+    virtual Result<std::vector<Entry>> list_folder(const PanelPath& folder) = 0;
+    // The parent is a folder and the name is free.
+    virtual Error make_folder(const PanelPath& path) = 0;
+    virtual Error make_file(const PanelPath& path) = 0;
+    virtual Result<std::unique_ptr<FileContent>> open_content(const PanelPath& path,
+                                                              bool writable) = 0;
+    virtual Error store_attributes(const PanelPath& path, DWORD attributes) = 0;
+    // A file, or an empty folder.
+    virtual Error remove_entry(const PanelPath& path) = 0;
+    // From an existing file to a free name or an existing, different file.
+    virtual Error copy_content(const PanelPath& from, const PanelPath& to) = 0;
+    virtual std::optional<std::filesystem::path> host_location(const PanelPath& path);
+
+private:
+    Result<Entry> existing_file(const PanelPath& path, bool for_writing);
+    Error create_parents(const PanelPath& path);
+
+    std::shared_ptr<ShareTable> m_shares;
+};
+
+}  // namespace platform::storage

@@ -1,0 +1,152 @@
+// No request of the panel's programs reaches anything outside the panel's host folder.
+#include "storage_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::storage::Disposition;
+using platform::storage::Error;
+using platform::storage::OpenMode;
+using platform::storage::Storage;
+using storage_support::TempFolder;
+
+// Every file under a folder with its bytes, and every folder.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> seen;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(item.path(), folder).string();
+        seen[name] = item.is_symlink()     ? "link"
+                     : item.is_directory() ? "folder"
+                                           : storage_support::read_host_file(item.path());
+    }
+    return seen;
+}
+
+struct Attack {
+    const char* name;
+    std::function<void(Storage&)> run;
+};
+
+class Confinement : public ::testing::TestWithParam<Attack> {
+protected:
+    Confinement() : root(folder.path() / "panel" / "fs"), outside(folder.path() / "outside") {
+        fs::create_directories(root / "Flash Disk");
+        storage_support::write_host_file(outside / "secret.txt", "secret");
+        fs::create_directories(outside / "Run");
+        storage_support::write_host_file(root / "Flash Disk/app.exe", "program");
+        // Links placed inside the panel's folder by whoever prepared it.
+        fs::create_directory_symlink(outside, root / "absolute");
+        fs::create_directory_symlink("../../outside", root / "relative");
+        fs::create_directory_symlink("../../../outside", root / "Flash Disk/deeper");
+        fs::create_symlink(outside / "secret.txt", root / "secret.txt");
+        fs::create_symlink(outside / "fresh.txt", root / "dangling.txt");
+    }
+
+    TempFolder folder;
+    fs::path root;
+    fs::path outside;
+};
+
+TEST_P(Confinement, OutsideStaysUntouched) {
+    const auto before = snapshot(outside);
+    const auto storage = storage_support::open_host(root);
+    GetParam().run(*storage);
+    EXPECT_EQ(snapshot(outside), before);
+    EXPECT_EQ(storage_support::read_host_file(outside / "secret.txt"), "secret");
+}
+
+OpenMode writing(Disposition disposition) {
+    OpenMode mode;
+    mode.sharing = {.read = true, .write = true};
+    mode.disposition = disposition;
+    return mode;
+}
+
+void write_through(Storage& storage, std::u16string_view path, Disposition disposition) {
+    if (auto file = storage.open(path, writing(disposition))) {
+        file->write(storage_support::bytes_of("written"));
+    }
+}
+
+const Attack attacks[] = {
+    {"folder_in_absolute_link", [](Storage& s) { s.create_directory(u"\\absolute\\Run\\new"); }},
+    {"folder_in_relative_link", [](Storage& s) { s.create_directory(u"\\relative\\made"); }},
+    {"deeper_relative_link", [](Storage& s) { s.add_folder(u"\\Flash Disk\\deeper\\made\\more"); }},
+    {"dot_dot_chain", [](Storage& s) { s.add_file(u"..\\..\\..\\..\\outside\\made.txt"); }},
+    {"dot_dot_after_link", [](Storage& s) { s.add_file(u"\\relative\\..\\..\\outside\\x.txt"); }},
+    {"overwrite_through_link",
+     [](Storage& s) { write_through(s, u"\\absolute\\secret.txt", Disposition::create_always); }},
+    {"create_through_dangling_link",
+     [](Storage& s) { write_through(s, u"\\dangling.txt", Disposition::open_always); }},
+    {"truncate_linked_file",
+     [](Storage& s) { write_through(s, u"\\secret.txt", Disposition::truncate_existing); }},
+    {"copy_onto_linked_file",
+     [](Storage& s) { s.copy_file(u"\\Flash Disk\\app.exe", u"\\secret.txt", false); }},
+    {"copy_into_linked_folder",
+     [](Storage& s) { s.copy_file(u"\\Flash Disk\\app.exe", u"\\relative\\app.exe", false); }},
+    {"copy_out_of_linked_file",
+     [](Storage& s) {
+         s.copy_file(u"\\secret.txt", u"\\Flash Disk\\leak.txt", false);
+         EXPECT_NE(storage_support::text_of(s.read_file(u"\\Flash Disk\\leak.txt")), "secret");
+     }},
+    {"read_linked_file",
+     [](Storage& s) {
+         EXPECT_NE(storage_support::text_of(s.read_file(u"\\secret.txt")), "secret");
+     }},
+    {"mark_linked_file", [](Storage& s) { s.set_attributes(u"\\secret.txt", 0x21); }},
+    {"remove_linked_file",
+     [](Storage& s) {
+         s.remove_file(u"\\absolute\\secret.txt");
+         s.remove_file(u"\\secret.txt");
+     }},
+    {"remove_linked_folder", [](Storage& s) { s.remove_directory(u"\\relative\\Run"); }},
+    {"list_linked_folder",
+     [](Storage& s) {
+         const auto entries = s.list(u"\\absolute");
+         EXPECT_TRUE(!entries || entries->empty());
+     }},
+    {"device_like_names",
+     [](Storage& s) {
+         s.add_file(u"NUL");
+         s.add_file(u"COM1:");
+         s.add_file(u"ICF1:");
+         s.create_directory(u"\\\\?\\outside");
+     }},
+    {"long_and_odd_names",
+     [](Storage& s) {
+         s.add_file(u"\\" + std::u16string(255, u'n'));
+         s.add_file(u"\\" + std::u16string(300, u'n'));
+         s.add_file(u"\\100%s %d%n.exe");
+         s.add_file(u"\\바탕 화면\\ü.lnk");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Attacks, Confinement, ::testing::ValuesIn(attacks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Confinement, WritesThroughLinksLandInsideTheRoot) {
+    fs::create_directories(root / "outside");
+    const auto storage = storage_support::open_host(root);
+    ASSERT_EQ(storage->add_file(u"\\relative\\made.txt", FILE_ATTRIBUTE_ARCHIVE, "inside"),
+              Error::none);
+    // "../../outside" climbs no higher than the root, so the link names root/outside.
+    EXPECT_EQ(storage_support::read_host_file(root / "outside/made.txt"), "inside");
+    EXPECT_FALSE(fs::exists(outside / "made.txt"));
+}
+
+TEST_F(Confinement, ALinkLeadingNowhereInsideTheRootIsNoFolder) {
+    const auto storage = storage_support::open_host(root);
+    EXPECT_EQ(storage->attributes(u"\\relative"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(storage->create_directory(u"\\relative"), Error::already_exists);
+    EXPECT_EQ(storage->add_file(u"\\relative\\made.txt"), Error::already_exists);
+    EXPECT_FALSE(fs::exists(root / "outside"));
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The host backend: how host folders, names, permissions and links look from the panel.
+#include "storage_support.h"
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::storage::Disposition;
+using platform::storage::Error;
+using platform::storage::HostStorage;
+using platform::storage::OpenMode;
+using storage_support::read_host_file;
+using storage_support::TempFolder;
+using storage_support::text_of;
+using storage_support::write_host_file;
+
+class HostStorageTest : public ::testing::Test {
+protected:
+    HostStorageTest() : root(folder.path() / "fs") {
+        fs::create_directories(root);
+        storage = storage_support::open_host(root);
+    }
+
+    std::vector<std::u16string> names(std::u16string_view path) {
+        std::vector<std::u16string> found;
+        if (const auto entries = storage->list(path)) {
+            for (const auto& entry : *entries) found.push_back(entry.name);
+        }
+        return found;
+    }
+
+    TempFolder folder;
+    fs::path root;
+    std::unique_ptr<HostStorage> storage;
+};
+
+TEST_F(HostStorageTest, OpeningNeedsAnExistingFolder) {
+    const auto missing = HostStorage::open(folder.path() / "missing");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("missing"), std::string::npos);
+
+    write_host_file(folder.path() / "plain", "x");
+    EXPECT_FALSE(HostStorage::open(folder.path() / "plain"));
+}
+
+TEST_F(HostStorageTest, HostFilesWithoutAWordAreArchivedOrReadOnly) {
+    write_host_file(root / "Flash Disk/Run/Run1/Panel.exe", "program");
+    write_host_file(root / "Flash Disk/Run/Run1/locked.exe", "program");
+    fs::permissions(root / "Flash Disk/Run/Run1/locked.exe", fs::perms::owner_write,
+                    fs::perm_options::remove);
+
+    EXPECT_EQ(storage->attributes(u"\\Flash Disk\\Run\\Run1\\Panel.exe"), FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(storage->attributes(u"\\Flash Disk\\Run\\Run1\\locked.exe"),
+              FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(storage->attributes(u"\\Flash Disk\\Run"), FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(HostStorageTest, SetAttributesKeepsTheWordAndTheOwnersWriteBit) {
+    write_host_file(root / "app.exe", "program");
+    ASSERT_EQ(storage->set_attributes(u"\\app.exe", 0x27), Error::none);
+
+    char word[4] = {};
+    ASSERT_EQ(getxattr((root / "app.exe").c_str(), "user.ce.attributes", word, sizeof word), 4);
+    EXPECT_EQ(std::string(word, 4), std::string("\x27\0\0\0", 4));
+    EXPECT_EQ(fs::status(root / "app.exe").permissions() & fs::perms::owner_write, fs::perms::none);
+
+    // A fresh storage on the same folder reads the same word.
+    EXPECT_EQ(storage_support::open_host(root)->attributes(u"\\APP.EXE"), 0x27u);
+
+    ASSERT_EQ(storage->set_attributes(u"\\app.exe", FILE_ATTRIBUTE_ARCHIVE), Error::none);
+    EXPECT_NE(fs::status(root / "app.exe").permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(HostStorageTest, CopyTakesTheWordAlongOrLeavesTheTargetWithout) {
+    write_host_file(root / "plain.lnk", "plain");
+    write_host_file(root / "marked.lnk", "marked");
+    write_host_file(root / "target.lnk", "old");
+    ASSERT_EQ(storage->set_attributes(u"\\marked.lnk", 0x22), Error::none);
+    ASSERT_EQ(storage->set_attributes(u"\\target.lnk", 0x24), Error::none);
+
+    ASSERT_EQ(storage->copy_file(u"\\marked.lnk", u"\\copy.lnk", false), Error::none);
+    EXPECT_EQ(storage->attributes(u"\\copy.lnk"), 0x22u);
+    ASSERT_EQ(storage->copy_file(u"\\plain.lnk", u"\\target.lnk", false), Error::none);
+    EXPECT_EQ(storage->attributes(u"\\target.lnk"), FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(read_host_file(root / "target.lnk"), "plain");
+}
+
+TEST_F(HostStorageTest, HostNamesInAnotherCaseAreFound) {
+    write_host_file(root / "Flash Disk/SHORTCUT/Vantrel.lnk", "link");
+    EXPECT_EQ(storage->attributes(u"\\FLASH DISK\\shortcut\\VANTREL.LNK"), FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(text_of(storage->read_file(u"\\flash disk\\Shortcut\\vantrel.lnk")), "link");
+
+    // Created where the host already has the folder, under the host's spelling.
+    ASSERT_EQ(storage->add_file(u"\\FLASH DISK\\shortcut\\app.lnk"), Error::none);
+    EXPECT_TRUE(fs::exists(root / "Flash Disk/SHORTCUT/app.lnk"));
+    EXPECT_FALSE(fs::exists(root / "FLASH DISK"));
+}
+
+TEST_F(HostStorageTest, ChangesMadeOnTheHostAreSeenAtOnce) {
+    fs::create_directories(root / "Desktop");
+    EXPECT_EQ(storage->attributes(u"\\desktop\\a.lnk"), INVALID_FILE_ATTRIBUTES);
+
+    write_host_file(root / "Desktop/A.lnk", "a");
+    EXPECT_EQ(storage->attributes(u"\\desktop\\a.lnk"), FILE_ATTRIBUTE_ARCHIVE);
+
+    fs::remove(root / "Desktop/A.lnk");
+    EXPECT_EQ(storage->attributes(u"\\desktop\\a.lnk"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(HostStorageTest, OwnChangesKeepTheNameIndexRight) {
+    write_host_file(root / "Desktop/Old.lnk", "old");
+    EXPECT_EQ(storage->attributes(u"\\desktop\\old.lnk"), FILE_ATTRIBUTE_ARCHIVE);
+    ASSERT_EQ(storage->add_file(u"\\desktop\\New.lnk"), Error::none);
+    EXPECT_EQ(storage->attributes(u"\\DESKTOP\\NEW.LNK"), FILE_ATTRIBUTE_ARCHIVE);
+    ASSERT_EQ(storage->remove_file(u"\\DESKTOP\\OLD.LNK"), Error::none);
+    EXPECT_EQ(storage->attributes(u"\\desktop\\old.lnk"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(names(u"\\Desktop"), std::vector<std::u16string>{u"New.lnk"});
+}
+
+TEST_F(HostStorageTest, ListingLeavesOutWhatThePanelCannotName) {
+    write_host_file(root / "Run/app.exe", "app");
+    write_host_file(root / "Run/a:b.exe", "colon");
+    write_host_file(root / "Run/tab\there.exe", "tab");
+    write_host_file(root / "Run/\xff\xfe.exe", "not UTF-8");
+    ASSERT_EQ(mkfifo((root / "Run/pipe.exe").c_str(), 0600), 0);
+    fs::create_symlink(root / "Run/nowhere", root / "Run/dangling.exe");
+
+    EXPECT_EQ(names(u"\\Run"), std::vector<std::u16string>{u"app.exe"});
+    EXPECT_EQ(storage->attributes(u"\\Run\\pipe.exe"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(storage->open(u"\\Run\\pipe.exe", OpenMode{}).error(), Error::file_not_found);
+}
+
+TEST_F(HostStorageTest, LinksInsideTheRootAreFollowed) {
+    write_host_file(root / "Flash Disk/Run/Run1/Panel.exe", "program");
+    fs::create_directory_symlink("Flash Disk/Run", root / "Run");
+    EXPECT_EQ(text_of(storage->read_file(u"\\run\\RUN1\\panel.exe")), "program");
+    EXPECT_EQ(names(u"\\Run\\Run1"), std::vector<std::u16string>{u"Panel.exe"});
+}
+
+TEST_F(HostStorageTest, HostPathIsTheResolvedPlaceInsideTheRoot) {
+    write_host_file(root / "Flash Disk/Run/Run1/Panel.exe", "program");
+    fs::create_directory_symlink("/Flash Disk", root / "Alias");
+
+    const auto direct = storage->host_path(u"\\flash disk\\run\\run1\\PANEL.EXE");
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(*direct, fs::canonical(root / "Flash Disk/Run/Run1/Panel.exe"));
+    const auto through_link = storage->host_path(u"\\Alias\\Run\\Run1\\Panel.exe");
+    ASSERT_TRUE(through_link);
+    EXPECT_EQ(*through_link, *direct);
+    EXPECT_FALSE(storage->host_path(u"\\Flash Disk\\Run\\Run1\\Other.exe"));
+}
+
+TEST_F(HostStorageTest, CopyOntoAHardLinkOfTheSourceKeepsTheBytes) {
+    write_host_file(root / "a.lnk", "source");
+    fs::create_hard_link(root / "a.lnk", root / "b.lnk");
+    EXPECT_EQ(storage->copy_file(u"\\a.lnk", u"\\b.lnk", false), Error::sharing_violation);
+    EXPECT_EQ(read_host_file(root / "a.lnk"), "source");
+}
+
+TEST_F(HostStorageTest, LargeFilesCopyWhole) {
+    std::string content(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
+    write_host_file(root / "big.bin", content);
+    ASSERT_EQ(storage->copy_file(u"\\big.bin", u"\\copy.bin", false), Error::none);
+    EXPECT_EQ(read_host_file(root / "copy.bin"), content);
+}
+
+}  // namespace

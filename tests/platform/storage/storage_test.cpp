@@ -1,0 +1,433 @@
+// What every backend of the panel's storage does alike, run against each of them.
+#include "storage_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::storage::Disposition;
+using platform::storage::Entry;
+using platform::storage::Error;
+using platform::storage::OpenMode;
+using platform::storage::Sharing;
+using platform::storage::Storage;
+using storage_support::bytes_of;
+using storage_support::TempFolder;
+using storage_support::text_of;
+
+struct Backend {
+    const char* name;
+    std::function<std::unique_ptr<Storage>(const TempFolder&)> make;
+    // The names of a folder whose entries were made as "zeta", "Alpha", "mid", in that order.
+    std::vector<std::u16string> listed_order;
+};
+
+const Backend backends[] = {
+    {"memory",
+     [](const TempFolder&) { return std::make_unique<platform::storage::MemoryStorage>(); },
+     {u"zeta", u"Alpha", u"mid"}},
+    {"host",
+     [](const TempFolder& folder) { return storage_support::open_host(folder.path()); },
+     {u"Alpha", u"mid", u"zeta"}},
+};
+
+class StorageTest : public ::testing::TestWithParam<Backend> {
+protected:
+    StorageTest() : storage(GetParam().make(folder)) {}
+
+    OpenMode mode(Disposition disposition, Sharing sharing = {.read = true, .write = true}) {
+        OpenMode chosen;
+        chosen.sharing = sharing;
+        chosen.disposition = disposition;
+        return chosen;
+    }
+
+    std::vector<std::u16string> names(std::u16string_view folder_path) {
+        std::vector<std::u16string> found;
+        const auto entries = storage->list(folder_path);
+        if (entries) {
+            for (const Entry& entry : *entries) found.push_back(entry.name);
+        }
+        return found;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<Storage> storage;
+};
+
+TEST_P(StorageTest, AddedFileHasItsAttributesAndBytes) {
+    ASSERT_EQ(
+        storage->add_file(u"\\Flash Disk\\Run\\Run1\\Panel.exe", FILE_ATTRIBUTE_ARCHIVE, "program"),
+        Error::none);
+    EXPECT_EQ(storage->attributes(u"\\Flash Disk\\Run\\Run1\\Panel.exe"), FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(storage->attributes(u"\\Flash Disk\\Run"), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(text_of(storage->read_file(u"\\Flash Disk\\Run\\Run1\\Panel.exe")), "program");
+    const auto entry = storage->entry(u"\\Flash Disk\\Run\\Run1\\Panel.exe");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, u"Panel.exe");
+    EXPECT_EQ(entry->size, 7u);
+}
+
+TEST_P(StorageTest, LookupIgnoresCaseAndTheLeadingBackslash) {
+    ASSERT_EQ(storage->add_file(u"\\Flash Disk\\SHORTCUT\\Vantrel.lnk"), Error::none);
+    EXPECT_EQ(storage->attributes(u"Flash Disk\\SHORTCUT\\Vantrel.lnk"), FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(storage->attributes(u"\\FLASH DISK\\shortcut\\vantrel.LNK"), FILE_ATTRIBUTE_ARCHIVE);
+    const auto entry = storage->entry(u"\\flash disk\\shortcut\\VANTREL.lnk");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, u"Vantrel.lnk");
+}
+
+TEST_P(StorageTest, MissingEntriesSayWhatIsMissing) {
+    ASSERT_EQ(storage->add_file(u"\\Windows\\explorer.exe"), Error::none);
+    EXPECT_EQ(storage->attributes(u"\\Windows\\Desktop"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(storage->entry(u"\\Windows\\Desktop").error(), Error::file_not_found);
+    EXPECT_EQ(storage->entry(u"\\SD Card\\Run\\Run1").error(), Error::path_not_found);
+    EXPECT_EQ(storage->entry(u"\\Windows\\explorer.exe\\inside").error(), Error::path_not_found);
+    EXPECT_EQ(storage->entry(u"ICF1:").error(), Error::invalid_name);
+}
+
+TEST_P(StorageTest, RootIsAFolder) {
+    EXPECT_EQ(storage->attributes(u"\\"), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(storage->set_attributes(u"\\", FILE_ATTRIBUTE_HIDDEN), Error::access_denied);
+    EXPECT_EQ(storage->remove_directory(u"\\"), Error::access_denied);
+}
+
+TEST_P(StorageTest, CreateDirectoryMakesOneLevel) {
+    EXPECT_EQ(storage->create_directory(u"Flash Disk\\SHORTCUT"), Error::path_not_found);
+    EXPECT_EQ(storage->attributes(u"\\Flash Disk"), INVALID_FILE_ATTRIBUTES);
+
+    EXPECT_EQ(storage->create_directory(u"Flash Disk"), Error::none);
+    EXPECT_EQ(storage->create_directory(u"Flash Disk\\SHORTCUT"), Error::none);
+    EXPECT_EQ(storage->attributes(u"\\Flash Disk\\SHORTCUT"), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(storage->create_directory(u"\\flash disk\\shortcut"), Error::already_exists);
+    EXPECT_EQ(names(u"\\Flash Disk"), std::vector<std::u16string>{u"SHORTCUT"});
+}
+
+TEST_P(StorageTest, CreateDirectoryRefusesAFileInTheWay) {
+    ASSERT_EQ(storage->add_file(u"\\Flash Disk"), Error::none);
+    EXPECT_EQ(storage->create_directory(u"\\Flash Disk"), Error::already_exists);
+    EXPECT_EQ(storage->create_directory(u"\\Flash Disk\\SHORTCUT"), Error::path_not_found);
+    EXPECT_EQ(storage->attributes(u"\\Flash Disk"), FILE_ATTRIBUTE_ARCHIVE);
+}
+
+struct AttributeCase {
+    const char* name;
+    bool folder;
+    DWORD set;
+    DWORD read_back;
+};
+
+class StorageAttributes : public ::testing::TestWithParam<std::tuple<Backend, AttributeCase>> {};
+
+TEST_P(StorageAttributes, WordIsKeptAndTheFolderBitFollowsTheKind) {
+    const auto& [backend, c] = GetParam();
+    TempFolder folder;
+    const auto storage = backend.make(folder);
+    const std::u16string path = u"\\Run\\entry";
+    ASSERT_EQ(c.folder ? storage->add_folder(path) : storage->add_file(path), Error::none);
+    ASSERT_EQ(storage->set_attributes(path, c.set), Error::none);
+    EXPECT_EQ(storage->attributes(path), c.read_back);
+}
+
+const AttributeCase attribute_cases[] = {
+    {"archive_read_only", false, 0x21, 0x21},
+    {"no_bit_at_all", false, 0x00, 0x00},
+    {"normal", false, FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_NORMAL},
+    {"hidden_system", false, 0x26, 0x26},
+    {"folder_bit_dropped_on_a_file", false, 0x30, 0x20},
+    {"folder_with_archive", true, 0x30, 0x30},
+    {"folder_bit_kept_on_a_folder", true, 0x02, 0x12},
+};
+
+INSTANTIATE_TEST_SUITE_P(Words, StorageAttributes,
+                         ::testing::Combine(::testing::ValuesIn(backends),
+                                            ::testing::ValuesIn(attribute_cases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_P(StorageTest, SetAttributesOfAMissingEntryFails) {
+    EXPECT_EQ(storage->set_attributes(u"\\nothing", FILE_ATTRIBUTE_HIDDEN), Error::file_not_found);
+    ASSERT_EQ(storage->add_file(u"\\file"), Error::none);
+    EXPECT_EQ(storage->set_attributes(u"\\file", INVALID_FILE_ATTRIBUTES),
+              Error::invalid_parameter);
+    EXPECT_EQ(storage->attributes(u"\\file"), FILE_ATTRIBUTE_ARCHIVE);
+}
+
+TEST_P(StorageTest, CopyMakesTheTargetWithBytesAndAttributes) {
+    ASSERT_EQ(storage->add_file(u"\\Flash Disk\\SHORTCUT\\Tool.lnk", 0x23, "13#\"\\Tool.exe\""),
+              Error::none);
+    ASSERT_EQ(storage->add_folder(u"\\Windows\\Desktop"), Error::none);
+
+    EXPECT_EQ(
+        storage->copy_file(u"Flash Disk\\SHORTCUT\\Tool.lnk", u"Windows\\Desktop\\Tool.lnk", false),
+        Error::none);
+    EXPECT_EQ(text_of(storage->read_file(u"\\Windows\\Desktop\\Tool.lnk")), "13#\"\\Tool.exe\"");
+    EXPECT_EQ(storage->attributes(u"\\Windows\\Desktop\\Tool.lnk"), 0x23u);
+    EXPECT_EQ(text_of(storage->read_file(u"\\Flash Disk\\SHORTCUT\\Tool.lnk")),
+              "13#\"\\Tool.exe\"");
+}
+
+TEST_P(StorageTest, CopyReplacesAnExistingTargetUnlessTold) {
+    ASSERT_EQ(storage->add_file(u"\\from.lnk", FILE_ATTRIBUTE_ARCHIVE, "new"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\to.lnk", FILE_ATTRIBUTE_HIDDEN, "old and longer"), Error::none);
+
+    EXPECT_EQ(storage->copy_file(u"\\from.lnk", u"\\TO.LNK", true), Error::file_exists);
+    EXPECT_EQ(text_of(storage->read_file(u"\\to.lnk")), "old and longer");
+
+    EXPECT_EQ(storage->copy_file(u"\\from.lnk", u"\\TO.LNK", false), Error::none);
+    EXPECT_EQ(text_of(storage->read_file(u"\\to.lnk")), "new");
+    EXPECT_EQ(storage->attributes(u"\\to.lnk"), FILE_ATTRIBUTE_ARCHIVE);
+    // The target keeps its stored name.
+    EXPECT_EQ(names(u"\\").size(), 2u);
+}
+
+struct CopyRefusal {
+    const char* name;
+    std::u16string from;
+    std::u16string to;
+    Error error;
+};
+
+class StorageCopyRefusal : public ::testing::TestWithParam<std::tuple<Backend, CopyRefusal>> {};
+
+TEST_P(StorageCopyRefusal, LeavesEverythingAsItWas) {
+    const auto& [backend, c] = GetParam();
+    TempFolder folder;
+    const auto storage = backend.make(folder);
+    ASSERT_EQ(storage->add_file(u"\\a.lnk", FILE_ATTRIBUTE_ARCHIVE, "source"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\locked.lnk", 0x21, "read-only"), Error::none);
+    ASSERT_EQ(storage->add_folder(u"\\Desktop"), Error::none);
+
+    EXPECT_EQ(storage->copy_file(c.from, c.to, false), c.error);
+    EXPECT_EQ(text_of(storage->read_file(u"\\a.lnk")), "source");
+    EXPECT_EQ(text_of(storage->read_file(u"\\locked.lnk")), "read-only");
+    EXPECT_EQ(storage->attributes(u"\\Desktop"), FILE_ATTRIBUTE_DIRECTORY);
+    const auto listed = storage->list(u"\\");
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->size(), 3u);
+}
+
+const CopyRefusal copy_refusals[] = {
+    {"onto_itself", u"\\a.lnk", u"\\a.lnk", Error::sharing_violation},
+    {"onto_itself_in_another_case", u"\\a.lnk", u"\\A.LNK", Error::sharing_violation},
+    {"onto_a_folder", u"\\a.lnk", u"\\Desktop", Error::access_denied},
+    {"from_a_folder", u"\\Desktop", u"\\b.lnk", Error::access_denied},
+    {"onto_a_read_only_file", u"\\a.lnk", u"\\locked.lnk", Error::access_denied},
+    {"from_nothing", u"\\missing.lnk", u"\\b.lnk", Error::file_not_found},
+    {"into_a_missing_folder", u"\\a.lnk", u"\\Windows\\Desktop\\a.lnk", Error::path_not_found},
+    {"to_a_device", u"\\a.lnk", u"COM1:", Error::invalid_name},
+};
+
+INSTANTIATE_TEST_SUITE_P(Copies, StorageCopyRefusal,
+                         ::testing::Combine(::testing::ValuesIn(backends),
+                                            ::testing::ValuesIn(copy_refusals)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_P(StorageTest, FoldersListInTheBackendsOrder) {
+    for (const char16_t* name : {u"\\Run\\zeta", u"\\Run\\Alpha", u"\\Run\\mid"}) {
+        ASSERT_EQ(storage->add_file(name), Error::none);
+    }
+    EXPECT_EQ(names(u"\\run"), GetParam().listed_order);
+    EXPECT_EQ(storage->list(u"\\Run\\zeta").error(), Error::path_not_found);
+    EXPECT_EQ(storage->list(u"\\Nothing").error(), Error::path_not_found);
+}
+
+TEST_P(StorageTest, SearchMatchesTheLastComponent) {
+    ASSERT_EQ(storage->add_file(u"\\Flash Disk\\SHORTCUT\\A.LNK"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\Flash Disk\\SHORTCUT\\b.lnk"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\Flash Disk\\SHORTCUT\\Setup.EXE"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\Flash Disk\\SHORTCUT\\runexe"), Error::none);
+
+    const auto shortcuts = storage->search(u"Flash Disk\\SHORTCUT\\*.lnk");
+    ASSERT_TRUE(shortcuts);
+    ASSERT_EQ(shortcuts->size(), 2u);
+    EXPECT_EQ((*shortcuts)[0].name, u"A.LNK");
+    EXPECT_EQ((*shortcuts)[1].name, u"b.lnk");
+
+    const auto everything = storage->search(u"\\Flash Disk\\SHORTCUT\\*.*");
+    ASSERT_TRUE(everything);
+    EXPECT_EQ(everything->size(), 4u);
+
+    const auto literal = storage->search(u"\\flash disk\\shortcut\\setup.exe");
+    ASSERT_TRUE(literal);
+    ASSERT_EQ(literal->size(), 1u);
+    EXPECT_EQ((*literal)[0].name, u"Setup.EXE");
+}
+
+TEST_P(StorageTest, SearchTellsAnEmptyResultFromAMissingFolder) {
+    ASSERT_EQ(storage->add_folder(u"\\Flash Disk\\SHORTCUT"), Error::none);
+    EXPECT_EQ(storage->search(u"\\Flash Disk\\SHORTCUT\\*.lnk").error(), Error::file_not_found);
+    EXPECT_EQ(storage->search(u"\\Flash Disk\\SHORTCUT\\x.lnk").error(), Error::file_not_found);
+    EXPECT_EQ(storage->search(u"\\SD Card\\Run\\Run1\\*.*").error(), Error::path_not_found);
+    EXPECT_EQ(storage->search(u"\\").error(), Error::file_not_found);
+    EXPECT_EQ(storage->search(u"\\Fl*\\*.*").error(), Error::invalid_name);
+}
+
+TEST_P(StorageTest, CreateAlwaysEmptiesAnExistingFile) {
+    ASSERT_EQ(
+        storage->add_file(u"\\SHORTCUT\\app.lnk", FILE_ATTRIBUTE_ARCHIVE, std::string(100, 'x')),
+        Error::none);
+    auto file = storage->open(u"\\shortcut\\APP.lnk", mode(Disposition::create_always));
+    ASSERT_TRUE(file) << static_cast<int>(file.error());
+    EXPECT_TRUE(file->existed());
+    EXPECT_EQ(file->write(bytes_of("9#\"app.exe\"")).bytes, 11u);
+    EXPECT_EQ(file->close(), Error::none);
+    EXPECT_EQ(text_of(storage->read_file(u"\\SHORTCUT\\app.lnk")), "9#\"app.exe\"");
+    EXPECT_EQ(file->close(), Error::invalid_handle);
+}
+
+TEST_P(StorageTest, CreatedFileIsArchivedAndReadBack) {
+    ASSERT_EQ(storage->add_folder(u"\\Flash Disk"), Error::none);
+    {
+        OpenMode created = mode(Disposition::create_new);
+        created.attributes = FILE_ATTRIBUTE_HIDDEN;
+        auto file = storage->open(u"\\Flash Disk\\notes.txt", created);
+        ASSERT_TRUE(file);
+        EXPECT_FALSE(file->existed());
+        EXPECT_EQ(file->write(bytes_of("first ")).error, Error::none);
+        EXPECT_EQ(file->write(bytes_of("second")).error, Error::none);
+        EXPECT_EQ(file->size().value(), 12u);
+    }
+    EXPECT_EQ(storage->attributes(u"\\Flash Disk\\notes.txt"),
+              FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN);
+    auto file =
+        storage->open(u"\\Flash Disk\\notes.txt", mode(Disposition::open_existing, {.read = true}));
+    ASSERT_TRUE(file);
+    std::string read_back(20, '\0');
+    const auto done = file->read(std::as_writable_bytes(std::span(read_back)));
+    EXPECT_EQ(done.error, Error::none);
+    EXPECT_EQ(read_back.substr(0, done.bytes), "first second");
+    EXPECT_EQ(file->write(bytes_of("x")).error, Error::access_denied);
+}
+
+struct OpenRefusal {
+    const char* name;
+    std::u16string path;
+    Disposition disposition;
+    Error error;
+};
+
+class StorageOpenRefusal : public ::testing::TestWithParam<std::tuple<Backend, OpenRefusal>> {};
+
+TEST_P(StorageOpenRefusal, CreatesNothing) {
+    const auto& [backend, c] = GetParam();
+    TempFolder folder;
+    const auto storage = backend.make(folder);
+    ASSERT_EQ(storage->add_file(u"\\Run\\app.exe", FILE_ATTRIBUTE_ARCHIVE, "app"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\Run\\locked.exe", 0x21, "locked"), Error::none);
+    OpenMode refused;
+    refused.sharing = {.read = true, .write = true};
+    refused.disposition = c.disposition;
+
+    EXPECT_EQ(storage->open(c.path, refused).error(), c.error);
+    const auto listed = storage->list(u"\\Run");
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->size(), 2u);
+    EXPECT_EQ(text_of(storage->read_file(u"\\Run\\app.exe")), "app");
+    EXPECT_EQ(text_of(storage->read_file(u"\\Run\\locked.exe")), "locked");
+}
+
+const OpenRefusal open_refusals[] = {
+    {"missing_file", u"\\Run\\new.exe", Disposition::open_existing, Error::file_not_found},
+    {"missing_file_to_truncate", u"\\Run\\new.exe", Disposition::truncate_existing,
+     Error::file_not_found},
+    {"existing_file_to_create_new", u"\\Run\\APP.EXE", Disposition::create_new, Error::file_exists},
+    {"missing_folder", u"\\Nothing\\new.exe", Disposition::create_always, Error::path_not_found},
+    {"folder", u"\\Run", Disposition::open_always, Error::access_denied},
+    {"root", u"\\", Disposition::open_existing, Error::access_denied},
+    {"read_only_file", u"\\Run\\locked.exe", Disposition::create_always, Error::access_denied},
+    {"device_name", u"HTM1:", Disposition::open_existing, Error::invalid_name},
+};
+
+INSTANTIATE_TEST_SUITE_P(Opens, StorageOpenRefusal,
+                         ::testing::Combine(::testing::ValuesIn(backends),
+                                            ::testing::ValuesIn(open_refusals)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_P(StorageTest, AnUnsharedOpenLocksTheFileUntilClosed) {
+    ASSERT_EQ(storage->add_file(u"\\app.lnk", FILE_ATTRIBUTE_ARCHIVE, "kept"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\other.lnk"), Error::none);
+    auto writer = storage->open(u"\\app.lnk", mode(Disposition::open_existing, {.write = true}));
+    ASSERT_TRUE(writer);
+
+    EXPECT_EQ(storage->open(u"\\APP.LNK", mode(Disposition::open_existing, {.read = true})).error(),
+              Error::sharing_violation);
+    EXPECT_EQ(storage->remove_file(u"\\app.lnk"), Error::sharing_violation);
+    EXPECT_EQ(storage->copy_file(u"\\app.lnk", u"\\copy.lnk", false), Error::sharing_violation);
+    EXPECT_EQ(storage->copy_file(u"\\other.lnk", u"\\app.lnk", false), Error::sharing_violation);
+    EXPECT_EQ(text_of(storage->read_file(u"\\app.lnk")), "kept");
+
+    EXPECT_EQ(writer->close(), Error::none);
+    EXPECT_TRUE(storage->open(u"\\app.lnk", mode(Disposition::open_existing, {.read = true})));
+}
+
+TEST_P(StorageTest, SharedReadersOpenTogether) {
+    ASSERT_EQ(storage->add_file(u"\\app.lnk", FILE_ATTRIBUTE_ARCHIVE, "shared"), Error::none);
+    const Sharing reader{.read = true, .share_read = true};
+    auto first = storage->open(u"\\app.lnk", mode(Disposition::open_existing, reader));
+    auto second = storage->open(u"\\app.lnk", mode(Disposition::open_existing, reader));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(storage
+                  ->open(u"\\app.lnk",
+                         mode(Disposition::open_existing, {.write = true, .share_read = true}))
+                  .error(),
+              Error::sharing_violation);
+    EXPECT_EQ(storage->copy_file(u"\\app.lnk", u"\\copy.lnk", false), Error::none);
+    EXPECT_EQ(text_of(storage->read_file(u"\\copy.lnk")), "shared");
+}
+
+TEST_P(StorageTest, RemovingRefusesWhatTheCoreLibraryRefuses) {
+    ASSERT_EQ(storage->add_file(u"\\Run\\locked.exe", 0x21), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\Run\\app.exe"), Error::none);
+
+    EXPECT_EQ(storage->remove_file(u"\\Run\\locked.exe"), Error::access_denied);
+    EXPECT_EQ(storage->remove_file(u"\\Run"), Error::access_denied);
+    EXPECT_EQ(storage->remove_directory(u"\\Run\\app.exe"), Error::not_a_folder);
+    EXPECT_EQ(storage->remove_directory(u"\\Run"), Error::folder_not_empty);
+    EXPECT_EQ(storage->remove_file(u"\\Run\\gone.exe"), Error::file_not_found);
+
+    EXPECT_EQ(storage->remove_file(u"\\RUN\\APP.EXE"), Error::none);
+    EXPECT_EQ(storage->attributes(u"\\Run\\app.exe"), INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(storage->set_attributes(u"\\Run\\locked.exe", FILE_ATTRIBUTE_ARCHIVE), Error::none);
+    EXPECT_EQ(storage->remove_file(u"\\Run\\locked.exe"), Error::none);
+    EXPECT_EQ(storage->remove_directory(u"\\Run"), Error::none);
+    EXPECT_EQ(storage->attributes(u"\\Run"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_P(StorageTest, NamesWithPercentAndHangulAreOrdinaryNames) {
+    ASSERT_EQ(storage->add_folder(u"\\Windows\\바탕 화면"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\Run\\100%s %d.exe", FILE_ATTRIBUTE_ARCHIVE, "%s"), Error::none);
+    EXPECT_EQ(
+        storage->copy_file(u"\\Run\\100%s %d.exe", u"\\Windows\\바탕 화면\\100%s %d.exe", false),
+        Error::none);
+    EXPECT_EQ(names(u"\\Windows\\바탕 화면"), std::vector<std::u16string>{u"100%s %d.exe"});
+    EXPECT_EQ(text_of(storage->read_file(u"\\Windows\\바탕 화면\\100%s %d.exe")), "%s");
+}
+
+TEST_P(StorageTest, AddFileReplacesContentAndRefusesAFolder) {
+    ASSERT_EQ(storage->add_file(u"\\a.txt", 0x21, "long content"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\A.TXT", FILE_ATTRIBUTE_ARCHIVE, "short"), Error::none);
+    EXPECT_EQ(text_of(storage->read_file(u"\\a.txt")), "short");
+    EXPECT_EQ(storage->attributes(u"\\a.txt"), FILE_ATTRIBUTE_ARCHIVE);
+    ASSERT_EQ(storage->add_folder(u"\\Folder"), Error::none);
+    EXPECT_EQ(storage->add_file(u"\\Folder"), Error::access_denied);
+    EXPECT_EQ(storage->add_file(u"\\a.txt\\inner"), Error::path_not_found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StorageTest, ::testing::ValuesIn(backends),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
