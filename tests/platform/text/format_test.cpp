@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -70,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Conversions, SwprintfTest, testing::Values(
     PrintCase{u"%y 5 %", [](WCHAR* b) { return swprintf(b, u"%y %d %", 5); }}));
 // clang-format on
 
-TEST(SwprintfTest, PointerIsUpperCaseHexOfFullWidth) {
+TEST(SwprintfPointerTest, IsUpperCaseHexOfFullWidth) {
     WCHAR buffer[64];
     swprintf(buffer, u"%p", reinterpret_cast<void*>(std::uintptr_t{0x1234ABCD}));
     EXPECT_EQ(std::u16string(buffer), std::u16string(2 * sizeof(void*) - 8, u'0') + u"1234ABCD");

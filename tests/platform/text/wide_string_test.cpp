@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CaseTest,
                                          CasePair{u"ПРИВЕТ ЁЖ", u"привет ёж"},
                                          CasePair{u"바탕 화면 123", u"바탕 화면 123"}));
 
-TEST(CaseTest, CaseInsensitiveOrderIsThatOfTheLowerCasedText) {
+TEST(CaseInsensitiveTest, OrderIsThatOfTheLowerCasedText) {
     EXPECT_LT(_wcsicmp(u"apple", u"BANANA"), 0);
     EXPECT_GT(_wcsicmp(u"Zebra", u"apple"), 0);
     EXPECT_LT(_wcsicmp(u"_", u"A"), 0);
