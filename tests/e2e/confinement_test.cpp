@@ -107,7 +107,9 @@ TEST_P(ShortcutNameTest, CopiesTheShortcutUnderItsOwnName) {
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(panel.exists("Windows/Desktop/" + c.file), c.copied);
-    if (c.copied) EXPECT_EQ(panel.read("Windows/Desktop/" + c.file), "content");
+    if (c.copied) {
+        EXPECT_EQ(panel.read("Windows/Desktop/" + c.file), "content");
+    }
     EXPECT_EQ(panel.read("Windows/Desktop/Calc.lnk"), "19#\"\\Windows\\calc.exe\"\0"s);
     EXPECT_EQ(listing(), before);
 }

@@ -42,7 +42,9 @@ TEST_P(IdentityTest, ComparesTheDriversTextWithTheBuildsIdentity) {
 
     const auto boxes = panel.events("message_box");
     EXPECT_EQ(boxes.size(), c.present ? 0u : 1u);
-    if (!c.present) EXPECT_EQ(boxes.at(0)["text"], "Cannot Load ICF1:");
+    if (!c.present) {
+        EXPECT_EQ(boxes.at(0)["text"], "Cannot Load ICF1:");
+    }
     EXPECT_EQ(panel.panel().handles().open_count(), 0u);
 }
 
@@ -92,7 +94,9 @@ TEST_P(DriverResetTest, WritesTheResetWordOnlyAfterBothRequestsSucceed) {
     EXPECT_EQ(panel.panel().poll_reset(), c.reset);
     const auto resets = panel.events("reset");
     ASSERT_EQ(resets.size(), c.reset ? 1u : 0u);
-    if (c.reset) EXPECT_EQ(resets[0]["by"], "reset_driver");
+    if (c.reset) {
+        EXPECT_EQ(resets[0]["by"], "reset_driver");
+    }
     EXPECT_TRUE(panel.events("message_box").empty());
 }
 

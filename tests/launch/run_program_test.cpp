@@ -158,7 +158,7 @@ TEST_F(LaunchTest, LaunchRequestCarriesOnlyThePath) {
     EXPECT_FALSE(requests[0].parameters);
     EXPECT_FALSE(requests[0].verb);
     EXPECT_FALSE(requests[0].directory);
-    EXPECT_EQ(requests[0].hwnd, nullptr);
+    EXPECT_EQ(requests[0].window, nullptr);
     EXPECT_EQ(requests[0].show, SW_SHOWNORMAL);
     EXPECT_EQ(requests[0].mask, static_cast<DWORD>(SEE_MASK_NOCLOSEPROCESS));
 }

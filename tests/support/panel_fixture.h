@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kernel/handle_table.h"
 #include "platform/panel/panel.h"
 #include "platform/panel/profile.h"
 #include "platform/storage/memory/memory_storage.h"
