@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace platform::input {
+
+// What a person does to the panel: the stylus in screen coordinates, keys, typed characters.
+struct StylusDown {
+    int x;
+    int y;
+};
+struct StylusMove {
+    int x;
+    int y;
+};
+struct StylusUp {
+    int x;
+    int y;
+};
+// A key by its virtual-key code (VK_RETURN, VK_ESCAPE, VK_TAB, VK_SPACE, VK_BACK, VK_LEFT, ...).
+struct KeyPress {
+    unsigned virtual_key;
+};
+// A typed character, delivered as WM_CHAR.
+struct Character {
+    char16_t code_unit;
+};
+
+using InputEvent = std::variant<StylusDown, StylusMove, StylusUp, KeyPress, Character>;
+
+// Where the window system waits for input. next() blocks until something happens; it returns
+// false when the panel is switched off (the person closed the window, or a script ran out).
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual bool next(InputEvent& event) = 0;
+    // Called when the window system has drawn a frame, so a real window can show it.
+    virtual void frame_ready() {}
+};
+
+}  // namespace platform::input
