@@ -1,0 +1,162 @@
+#include "platform/fonts/face_locator.h"
+#include "platform/fonts/font.h"
+#include "platform/fonts/font_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+using platform::fonts::FaceChoice;
+using platform::fonts::FaceLocator;
+using platform::fonts::Font;
+using platform::fonts::FontCache;
+using platform::fonts::FontRequest;
+
+FontRequest request(std::u16string face, int height, int weight = 400, bool antialiased = true) {
+    FontRequest r;
+    r.face_name = std::move(face);
+    r.height = height;
+    r.weight = weight;
+    r.antialiased = antialiased;
+    return r;
+}
+
+int coverage_sum(const platform::fonts::Glyph& glyph) {
+    return std::accumulate(glyph.coverage.begin(), glyph.coverage.end(), 0);
+}
+
+TEST(FaceLocator, FindsInstalledFamiliesAndTheirBoldFaces) {
+    const FaceLocator locator;
+    ASSERT_TRUE(locator.ready());
+    const auto regular = locator.find("NanumGothicCoding", 400, false);
+    const auto bold = locator.find("NanumGothicCoding", 700, false);
+    ASSERT_TRUE(regular.has_value());
+    ASSERT_TRUE(bold.has_value());
+    EXPECT_FALSE(regular->bold);
+    EXPECT_TRUE(bold->bold);
+    EXPECT_NE(regular->path, bold->path);
+    // fontconfig's substitutes for a missing family don't count.
+    EXPECT_FALSE(locator.find("No Such Family Anywhere", 400, false).has_value());
+}
+
+TEST(FontCache, EqualRequestsShareOneSizedFont) {
+    FontCache cache;
+    Font* first = cache.font(request(u"굴림체", 12));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.font(request(u"굴림체", 12)), first);
+    EXPECT_NE(cache.font(request(u"굴림체", 13)), first);
+    EXPECT_EQ(cache.font_count(), 2u);
+    // Glyphs are rendered once.
+    const platform::fonts::Glyph* glyph = &first->glyph(U'A');
+    EXPECT_EQ(&first->glyph(U'A'), glyph);
+}
+
+TEST(FontCache, StartsOverPastItsLimit) {
+    FontCache cache;
+    for (int height = 1; height <= static_cast<int>(FontCache::max_fonts) + 5; ++height)
+        ASSERT_NE(cache.font(request(u"Tahoma", height)), nullptr);
+    EXPECT_LE(cache.font_count(), FontCache::max_fonts);
+}
+
+struct MetricsCase {
+    std::u16string face;
+    int height;
+};
+
+class FontMetricsTest : public testing::TestWithParam<MetricsCase> {};
+
+TEST_P(FontMetricsTest, CellHeightsAreExactAndCharacterHeightsAreTheEm) {
+    FontCache cache;
+    Font* font = cache.font(request(GetParam().face, GetParam().height));
+    ASSERT_NE(font, nullptr);
+    const auto& m = font->metrics();
+    EXPECT_EQ(m.ascent + m.descent, m.height);
+    EXPECT_GT(m.ascent, 0);
+    EXPECT_GE(m.descent, 0);
+    if (GetParam().height > 0) {
+        // Absurd heights are drawn at the largest size kept.
+        EXPECT_EQ(m.height, std::min(GetParam().height, platform::fonts::max_pixel_height));
+    } else {
+        const int em =
+            GetParam().height == 0 ? platform::fonts::default_em_height : -GetParam().height;
+        EXPECT_GE(m.height, em);
+        EXPECT_LE(m.height, em * 3 / 2);
+        // A capital letter is about three quarters of the em.
+        const auto& h = font->glyph(U'H');
+        EXPECT_GE(h.top, em / 2);
+        EXPECT_LE(h.top, em);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FontMetricsTest,
+                         testing::Values(MetricsCase{u"굴림체", 12}, MetricsCase{u"굴림체", -12},
+                                         MetricsCase{u"Tahoma", 17}, MetricsCase{u"Tahoma", -17},
+                                         MetricsCase{u"Tahoma", 0}, MetricsCase{u"굴림", 24},
+                                         MetricsCase{u"Tahoma", 100000}));
+
+TEST(Font, CharactersTheFaceLacksComeFromTheFallbacks) {
+    FontCache cache;
+    Font* latin = cache.font(request(u"Tahoma", 17));
+    ASSERT_NE(latin, nullptr);
+    const auto& hangul = latin->glyph(U'바');
+    EXPECT_GT(coverage_sum(hangul), 255 * 10);
+    EXPECT_GT(hangul.advance, latin->glyph(U'a').advance);
+}
+
+TEST(Font, ControlCharactersTakeNoRoom) {
+    FontCache cache;
+    Font* font = cache.font(request(u"굴림체", 12));
+    ASSERT_NE(font, nullptr);
+    for (const char32_t c : {U'\t', U'\r', U'\n', U'\0'}) {
+        EXPECT_EQ(font->glyph(c).advance, 0);
+        EXPECT_TRUE(font->glyph(c).coverage.empty());
+    }
+}
+
+TEST(Font, MonoGlyphsAreFullyOnOrOff) {
+    FontCache cache;
+    Font* font = cache.font(request(u"Tahoma", 17, 400, false));
+    ASSERT_NE(font, nullptr);
+    for (const char32_t c : {U'a', U'g', U'W', U'바'})
+        for (const std::uint8_t v : font->glyph(c).coverage) EXPECT_TRUE(v == 0 || v == 255);
+}
+
+// Synthetic bold for faces without a bold file: wider strokes and one more pixel of advance.
+class SyntheticBoldTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto file = FaceLocator().find("DejaVu Sans", 400, false);
+        ASSERT_TRUE(file.has_value());
+        FT_Library library = nullptr;
+        ASSERT_EQ(FT_Init_FreeType(&library), 0);
+        m_library.reset(library);
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Face(library, file->path.c_str(), file->index, &face), 0);
+        m_face.reset(face);
+    }
+    std::unique_ptr<Font> sized(bool embolden) {
+        return Font::create({FaceChoice{m_face.get(), embolden, false}}, 17, true);
+    }
+
+    platform::fonts::FtLibrary m_library;
+    platform::fonts::FtFace m_face;
+};
+
+TEST_F(SyntheticBoldTest, AddsAPixelOfAdvanceAndInk) {
+    const std::unique_ptr<Font> regular = sized(false);
+    const std::unique_ptr<Font> bold = sized(true);
+    ASSERT_NE(regular, nullptr);
+    ASSERT_NE(bold, nullptr);
+    for (const char32_t c : {U'V', U'e', U'r', U'-', U'1', U'.', U'0'}) {
+        EXPECT_EQ(bold->glyph(c).advance, regular->glyph(c).advance + 1);
+        EXPECT_GT(coverage_sum(bold->glyph(c)), coverage_sum(regular->glyph(c)));
+        // The strokes grow rightwards: the left edge stays.
+        EXPECT_NEAR(bold->glyph(c).left, regular->glyph(c).left, 1);
+    }
+    EXPECT_EQ(bold->metrics().height, regular->metrics().height);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using gdi_testing::Canvas;
+using gdi_testing::display;
+using gdi_testing::extent;
+using gdi_testing::Ink;
+using gdi_testing::ink;
+using gdi_testing::logfont;
+using gdi_testing::SelectedFont;
+using platform::gdi::Gdi;
+using platform::gdi::Rect;
+
+constexpr COLORREF white = RGB(255, 255, 255);
+
+// Draws in a white canvas with black text, transparent background, and says where ink went.
+struct DrawTextRun {
+    DrawTextRun(Gdi& gdi, int width, int height, const LOGFONTW& font)
+        : canvas(gdi, width, height, white), selected(gdi, canvas.dc, font) {
+        gdi.set_bk_mode(canvas.dc, TRANSPARENT);
+        gdi.set_text_color(canvas.dc, RGB(0, 0, 0));
+    }
+    int draw(std::u16string_view text, Rect rect, UINT format) {
+        return canvas.gdi.draw_text(canvas.dc, text, rect, format);
+    }
+    Ink drawn() const { return ink(canvas.surface(), white); }
+
+    Canvas canvas;
+    SelectedFont selected;
+};
+
+const LOGFONTW ver_font = logfont(u"Tahoma", 17, FW_HEAVY, NONANTIALIASED_QUALITY);
+
+struct PlacementCase {
+    std::string name;
+    UINT format;
+    int dx_parts;  // horizontal offset from the left: 0, half (1) or all (2) of the free width
+    int dy_parts;  // vertical offset from the top: 0, half or all of the free height
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DrawTextPlacementTest : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(DrawTextPlacementTest, PlacesTheLineInItsRectangle) {
+    Gdi gdi(display());
+    const Rect rect{3, 2, 3 + 127, 2 + 36};
+    DrawTextRun top_left(gdi, 140, 45, ver_font);
+    DrawTextRun placed(gdi, 140, 45, ver_font);
+    const SIZE size = extent(gdi, top_left.canvas.dc, u"Ver-1.0");
+    top_left.draw(u"Ver-1.0", rect, DT_SINGLELINE);
+    const int height = placed.draw(u"Ver-1.0", rect, GetParam().format | DT_SINGLELINE);
+    const int dx = (rect.width() - size.cx) * GetParam().dx_parts / 2;
+    const int dy = (rect.height() - size.cy) * GetParam().dy_parts / 2;
+    const Ink reference = top_left.drawn();
+    const Ink moved = placed.drawn();
+    ASSERT_GT(reference.count, 0);
+    EXPECT_EQ(moved.count, reference.count);
+    EXPECT_EQ(moved.bounds, platform::gdi::offset(reference.bounds, dx, dy));
+    EXPECT_EQ(height, dy + size.cy);  // for DT_VCENTER and DT_BOTTOM, down to the text's bottom
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Formats, DrawTextPlacementTest, testing::Values(
+    PlacementCase{"LeftTop", DT_LEFT | DT_TOP, 0, 0},
+    PlacementCase{"Center", DT_CENTER, 1, 0},
+    PlacementCase{"Right", DT_RIGHT, 2, 0},
+    PlacementCase{"VCenter", DT_VCENTER, 0, 1},
+    PlacementCase{"Bottom", DT_BOTTOM, 0, 2},
+    PlacementCase{"CenterVCenter", DT_CENTER | DT_VCENTER, 1, 1},
+    PlacementCase{"RightBottom", DT_RIGHT | DT_BOTTOM, 2, 2}),
+    [](const auto& info) { return info.param.name; });
+// clang-format on
+
+TEST(DrawTextLayout, NoPixelOutsideTheRectangle) {
+    Gdi gdi(display());
+    DrawTextRun run(gdi, 80, 40, logfont(u"Tahoma", 20));
+    const Rect rect{10, 5, 40, 18};
+    run.draw(u"WWWWWWWW", rect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    const Ink drawn = run.drawn();
+    EXPECT_GT(drawn.count, 0);
+    EXPECT_EQ(platform::gdi::intersect(drawn.bounds, rect), drawn.bounds);
+}
+
+TEST(DrawTextLayout, NoClipDrawsPastTheRectangle) {
+    Gdi gdi(display());
+    DrawTextRun run(gdi, 120, 40, logfont(u"Tahoma", 20));
+    const Rect rect{10, 5, 20, 30};
+    run.draw(u"WWWWWWWW", rect, DT_SINGLELINE | DT_NOCLIP);
+    EXPECT_GT(run.drawn().bounds.right, 40);
+}
+
+TEST(DrawTextLayout, ARectangleLeftOfTheDcIsCutThere) {
+    Gdi gdi(display());
+    const LOGFONTW font = logfont(u"Tahoma", 17);
+    DrawTextRun wide(gdi, 80, 20, font);
+    DrawTextRun narrow(gdi, 40, 20, font);
+    wide.draw(u"WWWW", {0, 0, 55, 20}, DT_SINGLELINE | DT_CENTER);
+    narrow.draw(u"WWWW", {-15, 0, 40, 20}, DT_SINGLELINE | DT_CENTER);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(narrow.canvas.surface().rgb(x, y), wide.canvas.surface().rgb(x + 15, y));
+    EXPECT_GT(narrow.drawn().count, 0);
+}
+
+TEST(DrawTextLayout, CalcRectMeasuresWithoutDrawing) {
+    Gdi gdi(display());
+    DrawTextRun run(gdi, 100, 40, ver_font);
+    const SIZE size = extent(gdi, run.canvas.dc, u"Ver-1.0");
+    Rect rect{5, 7, 6, 8};
+    EXPECT_EQ(gdi.draw_text(run.canvas.dc, u"Ver-1.0", rect, DT_SINGLELINE | DT_CALCRECT), size.cy);
+    EXPECT_EQ(rect, (Rect{5, 7, 5 + size.cx, 7 + size.cy}));
+    EXPECT_EQ(run.drawn().count, 0);
+}
+
+TEST(DrawTextLayout, LinesBreakAtNewlines) {
+    Gdi gdi(display());
+    DrawTextRun run(gdi, 100, 80, ver_font);
+    const SIZE cell = extent(gdi, run.canvas.dc, u"Ver");
+    Rect rect{0, 0, 100, 0};
+    EXPECT_EQ(gdi.draw_text(run.canvas.dc, u"Ver\r\n1.0\nx", rect, DT_CALCRECT), 3 * cell.cy);
+    EXPECT_EQ(rect.right, cell.cx);
+    EXPECT_EQ(run.draw(u"Ver\r\n1.0\nx", {0, 0, 100, 80}, DT_LEFT), 3 * cell.cy);
+    EXPECT_GT(run.drawn().bounds.bottom, 2 * cell.cy);
+    // A single line ignores the breaks.
+    EXPECT_EQ(run.draw(u"Ver\r\n1.0", {0, 0, 100, 80}, DT_SINGLELINE | DT_CALCRECT), cell.cy);
+}
+
+TEST(DrawTextLayout, WordBreakWrapsAtSpaces) {
+    Gdi gdi(display());
+    DrawTextRun run(gdi, 100, 80, logfont(u"Tahoma", 12));
+    const SIZE two_words = extent(gdi, run.canvas.dc, u"aaa aaa");
+    const SIZE one_word = extent(gdi, run.canvas.dc, u"aaa");
+    // Room for one word a line, not two.
+    Rect rect{0, 0, (one_word.cx + two_words.cx) / 2, 0};
+    ASSERT_LT(rect.width(), two_words.cx);
+    EXPECT_EQ(gdi.draw_text(run.canvas.dc, u"aaa aaa aaa", rect, DT_WORDBREAK | DT_CALCRECT),
+              3 * one_word.cy);
+    EXPECT_EQ(rect.right, one_word.cx);
+    // A line wide enough keeps two words together.
+    Rect wider{0, 0, two_words.cx, 0};
+    EXPECT_EQ(gdi.draw_text(run.canvas.dc, u"aaa aaa aaa", wider, DT_WORDBREAK | DT_CALCRECT),
+              2 * one_word.cy);
+    // A word longer than the line stands alone.
+    Rect narrow{0, 0, 1, 0};
+    EXPECT_EQ(gdi.draw_text(run.canvas.dc, u"aaa aaa", narrow, DT_WORDBREAK | DT_CALCRECT),
+              2 * one_word.cy);
+}
+
+TEST(DrawTextLayout, PrefixesUnderlineAndTakeNoRoom) {
+    Gdi gdi(display());
+    DrawTextRun plain(gdi, 80, 30, ver_font);
+    DrawTextRun prefixed(gdi, 80, 30, ver_font);
+    Rect measured{0, 0, 0, 0};
+    gdi.draw_text(prefixed.canvas.dc, u"&File", measured, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(measured.width(), extent(gdi, plain.canvas.dc, u"File").cx);
+    plain.draw(u"File", {0, 0, 80, 30}, DT_SINGLELINE);
+    prefixed.draw(u"&File", {0, 0, 80, 30}, DT_SINGLELINE);
+    EXPECT_GT(prefixed.drawn().count, plain.drawn().count);
+    // Without prefix processing the ampersand is text.
+    Rect literal{0, 0, 0, 0};
+    gdi.draw_text(plain.canvas.dc, u"&File", literal, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+    EXPECT_GT(literal.width(), measured.width());
+    Rect doubled{0, 0, 0, 0};
+    gdi.draw_text(plain.canvas.dc, u"a&&b", doubled, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(doubled.width(), extent(gdi, plain.canvas.dc, u"a&b").cx);
+}
+
+TEST(DrawTextLayout, TabsExpandToStops) {
+    Gdi gdi(display());
+    DrawTextRun run(gdi, 10, 10, logfont(u"굴림체", 12));
+    const LONG x = extent(gdi, run.canvas.dc, u"x").cx;
+    Rect rect{0, 0, 0, 0};
+    gdi.draw_text(run.canvas.dc, u"a\tb", rect, DT_SINGLELINE | DT_CALCRECT | DT_EXPANDTABS);
+    EXPECT_EQ(rect.width(), 8 * x + x);  // "a" to the first stop, then "b"
+}
+
+TEST(DrawTextLayout, OpaqueModeFillsTheLinesCells) {
+    Gdi gdi(display());
+    Canvas canvas(gdi, 100, 40, white);
+    SelectedFont selected(gdi, canvas.dc, logfont(u"굴림체", 12));
+    gdi.set_bk_color(canvas.dc, RGB(0, 0, 0));
+    Rect rect{0, 0, 100, 40};
+    gdi.draw_text(canvas.dc, u"----", rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    const Ink cells = ink(canvas.surface(), white);
+    EXPECT_EQ(cells.bounds,
+              (Rect{(100 - 24) / 2, (40 - 12) / 2, (100 - 24) / 2 + 24, (40 - 12) / 2 + 12}));
+}
+
+}  // namespace

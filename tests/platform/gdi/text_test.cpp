@@ -1,0 +1,332 @@
+#include "drawing.h"
+
+#include "platform/text/utf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using gdi_testing::Canvas;
+using gdi_testing::display;
+using gdi_testing::extent;
+using gdi_testing::Ink;
+using gdi_testing::ink;
+using gdi_testing::logfont;
+using gdi_testing::SelectedFont;
+using platform::gdi::Gdi;
+using platform::gdi::Rect;
+
+constexpr COLORREF white = RGB(255, 255, 255);
+constexpr COLORREF black = RGB(0, 0, 0);
+
+// A white canvas drawing black text on a transparent background.
+struct TextCanvas : Canvas {
+    TextCanvas(Gdi& gdi, int width, int height) : Canvas(gdi, width, height, white) {
+        gdi.set_bk_mode(dc, TRANSPARENT);
+        gdi.set_text_color(dc, black);
+    }
+};
+
+Ink text_ink(Gdi& gdi, const LOGFONTW& font, std::u16string_view text, int x, int y, int width = 60,
+             int height = 30) {
+    TextCanvas canvas(gdi, width, height);
+    SelectedFont selected(gdi, canvas.dc, font);
+    EXPECT_EQ(gdi.ext_text_out(canvas.dc, x, y, 0, std::nullopt, text, nullptr), TRUE);
+    return ink(canvas.surface(), white);
+}
+
+TEST(Text, A12PixelGulimCheDashStaysInItsCell) {
+    Gdi gdi(display());
+    const LOGFONTW font = logfont(u"굴림체", 12);
+    TextCanvas canvas(gdi, 40, 30);
+    SelectedFont selected(gdi, canvas.dc, font);
+    const SIZE cell = extent(gdi, canvas.dc, u"-");
+    EXPECT_EQ(cell.cy, 12);
+    EXPECT_EQ(cell.cx, 6);  // the monospaced face's half-width cell
+    ASSERT_EQ(gdi.ext_text_out(canvas.dc, 7, 9, 0, std::nullopt, u"-", nullptr), TRUE);
+    const Ink dash = ink(canvas.surface(), white);
+    ASSERT_GT(dash.count, 0);
+    EXPECT_GE(dash.bounds.left, 7);
+    EXPECT_LE(dash.bounds.right, 7 + cell.cx);
+    EXPECT_GE(dash.bounds.top, 9);
+    EXPECT_LE(dash.bounds.bottom, 9 + cell.cy);
+    // A dash is a flat stroke around the middle of the cell, not up at the top.
+    EXPECT_LE(dash.bounds.height(), 2);
+    EXPECT_GT(dash.bounds.top, 9 + 3);
+    // Its darkest pixels are dark.
+    bool dark = false;
+    for (int y = dash.bounds.top; y < dash.bounds.bottom; ++y)
+        for (int x = dash.bounds.left; x < dash.bounds.right; ++x)
+            dark = dark || (canvas.surface().rgb(x, y) & 0xFF) < 0x40;
+    EXPECT_TRUE(dark);
+}
+
+class TextPositionTest : public testing::TestWithParam<int> {};
+
+TEST_P(TextPositionTest, TheLeftEdgeFollowsX) {
+    Gdi gdi(display());
+    const LOGFONTW font = logfont(u"Tahoma", 17, FW_NORMAL, NONANTIALIASED_QUALITY);
+    const int x = GetParam();
+    const Ink at_zero = text_ink(gdi, font, u"H", 0, 2);
+    const Ink moved = text_ink(gdi, font, u"H", x, 2);
+    ASSERT_GT(at_zero.count, 0);
+    EXPECT_EQ(moved.count, at_zero.count);
+    EXPECT_EQ(moved.bounds, platform::gdi::offset(at_zero.bounds, x, 0));
+    // "H" starts with its stem, a pixel or two right of the pen.
+    EXPECT_GE(at_zero.bounds.left, 0);
+    EXPECT_LE(at_zero.bounds.left, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, TextPositionTest, testing::Values(1, 5, 17, 30));
+
+TEST(Text, TextLeftOfTheDcIsCut) {
+    Gdi gdi(display());
+    const LOGFONTW font = logfont(u"Tahoma", 17);
+    TextCanvas wide(gdi, 80, 20);
+    TextCanvas narrow(gdi, 40, 20);
+    SelectedFont on_wide(gdi, wide.dc, font);
+    SelectedFont on_narrow(gdi, narrow.dc, font);
+    gdi.ext_text_out(wide.dc, 2, 0, 0, std::nullopt, u"WWWW", nullptr);
+    gdi.ext_text_out(narrow.dc, 2 - 15, 0, 0, std::nullopt, u"WWWW", nullptr);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(narrow.surface().rgb(x, y), wide.surface().rgb(x + 15, y)) << x << "," << y;
+    EXPECT_GT(ink(narrow.surface(), white).count, 0);
+}
+
+TEST(Text, AntialiasedTextHasGreysAndMonoHasNone) {
+    Gdi gdi(display());
+    const auto greys = [&](BYTE quality) {
+        TextCanvas canvas(gdi, 80, 30);
+        SelectedFont selected(gdi, canvas.dc, logfont(u"Tahoma", 17, FW_NORMAL, quality));
+        gdi.ext_text_out(canvas.dc, 2, 2, 0, std::nullopt, u"Ver-1.0 ag", nullptr);
+        int count = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const std::uint32_t rgb = canvas.surface().rgb(x, y);
+                if (rgb != 0xFFFFFF && rgb != 0) ++count;
+            }
+        EXPECT_GT(ink(canvas.surface(), white).count, 20);
+        return count;
+    };
+    EXPECT_GT(greys(ANTIALIASED_QUALITY), 10);
+    EXPECT_EQ(greys(NONANTIALIASED_QUALITY), 0);
+}
+
+TEST(Text, AntialiasedTextBlendsWithTheTextColourOverWhatIsBelow) {
+    Gdi gdi(display());
+    Canvas canvas(gdi, 60, 30, RGB(0, 0, 255));
+    gdi.set_bk_mode(canvas.dc, TRANSPARENT);
+    gdi.set_text_color(canvas.dc, RGB(255, 0, 0));
+    SelectedFont selected(gdi, canvas.dc, logfont(u"Tahoma", 17));
+    gdi.ext_text_out(canvas.dc, 2, 2, 0, std::nullopt, u"Ver-1.0", nullptr);
+    int blended = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const std::uint32_t rgb = canvas.surface().rgb(x, y);
+            EXPECT_EQ(rgb & 0x00FF00, 0u);  // only red over blue: no green ever
+            const std::uint32_t red = rgb >> 16;
+            const std::uint32_t blue = rgb & 0xFF;
+            EXPECT_NEAR(red + blue, 255u, 1u);
+            if (red > 0 && blue > 0) ++blended;
+        }
+    EXPECT_GT(blended, 0);
+}
+
+TEST(Text, OpaqueModeFillsTheCellsWithTheBackgroundColour) {
+    Gdi gdi(display());
+    Canvas canvas(gdi, 40, 30, white);
+    gdi.set_bk_color(canvas.dc, RGB(0, 0, 255));
+    SelectedFont selected(gdi, canvas.dc, logfont(u"굴림체", 12));
+    gdi.ext_text_out(canvas.dc, 5, 6, 0, std::nullopt, u"--", nullptr);
+    const Ink cells = ink(canvas.surface(), white);
+    EXPECT_EQ(cells.bounds, (Rect{5, 6, 5 + 12, 6 + 12}));
+    EXPECT_EQ(cells.count, 12 * 12);
+    EXPECT_EQ(canvas.at(5, 6), RGB(0, 0, 255));
+}
+
+TEST(Text, EtoClippedKeepsTextInsideTheRectangle) {
+    Gdi gdi(display());
+    TextCanvas canvas(gdi, 80, 30);
+    SelectedFont selected(gdi, canvas.dc, logfont(u"Tahoma", 20));
+    const Rect clip{10, 5, 30, 15};
+    gdi.ext_text_out(canvas.dc, 0, 0, ETO_CLIPPED, clip, u"WWWWWWWW", nullptr);
+    const Ink drawn = ink(canvas.surface(), white);
+    EXPECT_GT(drawn.count, 0);
+    EXPECT_EQ(platform::gdi::intersect(drawn.bounds, clip), drawn.bounds);
+}
+
+TEST(Text, AdvancesFromTheCallerSpaceTheCharacters) {
+    Gdi gdi(display());
+    const LOGFONTW font = logfont(u"굴림체", 12, FW_NORMAL, NONANTIALIASED_QUALITY);
+    TextCanvas spaced(gdi, 60, 20);
+    SelectedFont selected(gdi, spaced.dc, font);
+    const int dx[] = {20, 20};
+    gdi.ext_text_out(spaced.dc, 0, 0, 0, std::nullopt, u"--", dx);
+    const Ink one = text_ink(gdi, font, u"-", 0, 0);
+    const Ink two = ink(spaced.surface(), white);
+    EXPECT_EQ(two.count, 2 * one.count);
+    EXPECT_EQ(two.bounds.left, one.bounds.left);
+    EXPECT_EQ(two.bounds.right, one.bounds.right + 20);
+}
+
+enum class Horizontal { left, center, right };
+
+struct AlignCase {
+    UINT align;
+    Horizontal horizontal;
+    bool bottom;
+};
+
+class TextAlignTest : public testing::TestWithParam<AlignCase> {};
+
+TEST_P(TextAlignTest, PlacesTheCellAroundThePoint) {
+    Gdi gdi(display());
+    Canvas canvas(gdi, 100, 60, white);
+    gdi.set_bk_color(canvas.dc, black);  // opaque cells show where the text went
+    SelectedFont selected(gdi, canvas.dc, logfont(u"굴림체", 12));
+    EXPECT_EQ(gdi.set_text_align(canvas.dc, GetParam().align), static_cast<UINT>(TA_TOP | TA_LEFT));
+    const SIZE size = extent(gdi, canvas.dc, u"----");
+    gdi.ext_text_out(canvas.dc, 50, 30, 0, std::nullopt, u"----", nullptr);
+    const Ink cells = ink(canvas.surface(), white);
+    const int shift[] = {0, static_cast<int>(size.cx / 2), static_cast<int>(size.cx)};
+    const int left = 50 - shift[static_cast<int>(GetParam().horizontal)];
+    const int top = GetParam().bottom ? 30 - size.cy : 30;
+    EXPECT_EQ(cells.bounds, (Rect{left, top, left + size.cx, top + size.cy}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, TextAlignTest,
+                         testing::Values(AlignCase{TA_TOP | TA_LEFT, Horizontal::left, false},
+                                         AlignCase{TA_CENTER, Horizontal::center, false},
+                                         AlignCase{TA_RIGHT, Horizontal::right, false},
+                                         AlignCase{TA_BOTTOM | TA_LEFT, Horizontal::left, true},
+                                         AlignCase{TA_BOTTOM | TA_RIGHT, Horizontal::right, true}));
+
+TEST(Text, HangulRendersInAKoreanFaceAndThroughTheLatinFacesFallback) {
+    Gdi gdi(display());
+    for (const std::u16string_view face : {u"굴림체", u"굴림", u"바탕", u"Tahoma"}) {
+        const Ink hangul = text_ink(gdi, logfont(face, 17), u"바탕", 2, 2);
+        EXPECT_GT(hangul.count, 30) << platform::text::to_utf8(face);
+        EXPECT_GE(hangul.bounds.left, 2);
+        EXPECT_LE(hangul.bounds.bottom, 2 + 17 + 1);
+    }
+}
+
+TEST(Text, ExtentIsTheSumOfAdvancesAndTheCellHeight) {
+    Gdi gdi(display());
+    TextCanvas canvas(gdi, 10, 10);
+    SelectedFont selected(gdi, canvas.dc, logfont(u"Tahoma", 17));
+    const std::u16string text = u"Ver-1.0";
+    int sum = 0;
+    for (const char16_t c : text) sum += extent(gdi, canvas.dc, std::u16string(1, c)).cx;
+    const SIZE whole = extent(gdi, canvas.dc, text);
+    EXPECT_EQ(whole.cx, sum);
+    EXPECT_EQ(whole.cy, 17);
+
+    int fit = -1;
+    std::vector<int> partial(text.size(), -1);
+    SIZE size{};
+    const int limit = extent(gdi, canvas.dc, u"Ver").cx;
+    ASSERT_EQ(gdi.get_text_extent_ex_point(canvas.dc, text, limit, &fit, partial.data(), &size),
+              TRUE);
+    EXPECT_EQ(fit, 3);
+    EXPECT_EQ(partial[2], limit);
+    EXPECT_EQ(partial.back(), whole.cx);
+    EXPECT_EQ(size.cx, whole.cx);
+    ASSERT_EQ(gdi.get_text_extent_ex_point(canvas.dc, text, limit - 1, &fit, nullptr, &size), TRUE);
+    EXPECT_EQ(fit, 2);
+    EXPECT_EQ(gdi.get_text_extent_ex_point(canvas.dc, text, -1, nullptr, nullptr, nullptr), FALSE);
+}
+
+struct HeightCase {
+    std::u16string_view face;
+    int height;
+    int cell;  // 0: taller than the character height
+};
+
+class FontHeightTest : public testing::TestWithParam<HeightCase> {};
+
+TEST_P(FontHeightTest, PositiveHeightsAreCellsNegativeOnesCharacters) {
+    Gdi gdi(display());
+    TextCanvas canvas(gdi, 10, 10);
+    SelectedFont selected(gdi, canvas.dc, logfont(GetParam().face, GetParam().height));
+    const SIZE size = extent(gdi, canvas.dc, u"H");
+    if (GetParam().cell > 0)
+        EXPECT_EQ(size.cy, GetParam().cell);
+    else
+        EXPECT_GT(size.cy, -GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heights, FontHeightTest,
+    testing::Values(HeightCase{u"굴림체", 12, 12}, HeightCase{u"굴림체", 17, 17},
+                    HeightCase{u"Tahoma", 12, 12}, HeightCase{u"Tahoma", 36, 36},
+                    HeightCase{u"Tahoma", -17, 0}, HeightCase{u"Tahoma", -12, 0}));
+
+// A real bold face of a monospaced family keeps the advances; a proportional family's bold face
+// is wider.
+struct WeightCase {
+    std::u16string_view face;
+    bool bold_is_wider;
+};
+
+class BoldExtentTest : public testing::TestWithParam<WeightCase> {};
+
+TEST_P(BoldExtentTest, Weight900AgainstWeight400) {
+    Gdi gdi(display());
+    TextCanvas canvas(gdi, 10, 10);
+    const auto width = [&](int weight) {
+        SelectedFont selected(gdi, canvas.dc, logfont(GetParam().face, 17, weight));
+        return extent(gdi, canvas.dc, u"Ver-1.0").cx;
+    };
+    const LONG regular = width(FW_NORMAL);
+    const LONG heavy = width(FW_HEAVY);
+    EXPECT_GT(regular, 0);
+    if (GetParam().bold_is_wider)
+        EXPECT_GT(heavy, regular);
+    else
+        EXPECT_EQ(heavy, regular);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, BoldExtentTest,
+                         testing::Values(WeightCase{u"굴림체", false},
+                                         WeightCase{u"Tahoma", true}));
+
+TEST(Text, BoldTextHasMoreInk) {
+    Gdi gdi(display());
+    const Ink regular = text_ink(gdi, logfont(u"굴림체", 17, FW_NORMAL), u"Ver-1.0", 1, 1, 80);
+    const Ink heavy = text_ink(gdi, logfont(u"굴림체", 17, FW_HEAVY), u"Ver-1.0", 1, 1, 80);
+    EXPECT_GT(heavy.count, regular.count);
+}
+
+TEST(Text, UnderlineDrawsALineUnderTheCells) {
+    Gdi gdi(display());
+    LOGFONTW font = logfont(u"굴림체", 12, FW_NORMAL, NONANTIALIASED_QUALITY);
+    font.lfUnderline = TRUE;
+    const Ink underlined = text_ink(gdi, font, u"  ", 4, 4);  // spaces: only the line
+    EXPECT_EQ(underlined.bounds.left, 4);
+    EXPECT_EQ(underlined.bounds.width(), 12);
+    EXPECT_EQ(underlined.bounds.height(), 1);
+    EXPECT_LT(underlined.bounds.bottom, 4 + 12 + 1);
+}
+
+TEST(Text, WithoutADcNothingIsDrawn) {
+    Gdi gdi(display());
+    EXPECT_EQ(gdi.ext_text_out(reinterpret_cast<HDC>(0x99), 0, 0, 0, std::nullopt, u"x", nullptr),
+              FALSE);
+}
+
+TEST(Text, FontsAreSharedAcrossCreateAndDelete) {
+    Gdi gdi(display());
+    TextCanvas canvas(gdi, 60, 20);
+    for (int paint = 0; paint < 5; ++paint) {
+        SelectedFont selected(gdi, canvas.dc, logfont(u"굴림체", 17, FW_HEAVY));
+        gdi.ext_text_out(canvas.dc, 0, 0, 0, std::nullopt, u"Ver-1.0", nullptr);
+    }
+    EXPECT_EQ(gdi.fonts().font_count(), 1u);
+}
+
+}  // namespace
