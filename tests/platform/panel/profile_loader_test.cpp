@@ -9,6 +9,15 @@ namespace {
 
 using platform::Profile;
 
+// Names a test case in test listings instead of dumping its bytes.
+template <class Case>
+requires requires(const Case& test_case) {
+    test_case.name;
+}
+void PrintTo(const Case& test_case, std::ostream* out) {
+    *out << test_case.name;
+}
+
 constexpr std::string_view source = "p.toml";
 const std::filesystem::path folder = "/panels/p";
 

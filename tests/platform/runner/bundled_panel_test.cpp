@@ -17,6 +17,15 @@ namespace {
 namespace fs = std::filesystem;
 using platform::runner::prepare_default_panel;
 
+// Names a test case in test listings instead of dumping its bytes.
+template <class Case>
+requires requires(const Case& test_case) {
+    test_case.name;
+}
+void PrintTo(const Case& test_case, std::ostream* out) {
+    *out << test_case.name;
+}
+
 // A fresh folder, removed with everything in it afterwards.
 class TempFolder {
 public:
@@ -186,14 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 struct BundledProfile {
-    std::string panel;
+    std::string name;  // the panel's folder
     unsigned code_page;
 };
 
 class BundledProfileTest : public testing::TestWithParam<BundledProfile> {};
 
 TEST_P(BundledProfileTest, LoadsWithRootInThePanelFolder) {
-    const fs::path folder = bundle / GetParam().panel;
+    const fs::path folder = bundle / GetParam().name;
     const auto result = platform::load_profile(folder / "panel.toml");
     ASSERT_TRUE(result.profile) << result.error;
     EXPECT_EQ(result.profile->root, folder / "fs");
@@ -207,7 +216,7 @@ TEST_P(BundledProfileTest, LoadsWithRootInThePanelFolder) {
 INSTANTIATE_TEST_SUITE_P(Panels, BundledProfileTest,
                          testing::Values(BundledProfile{"default", 1252},
                                          BundledProfile{"korean", 949}),
-                         [](const auto& info) { return info.param.panel; });
+                         [](const auto& info) { return info.param.name; });
 
 struct BundledShortcut {
     std::string name;

@@ -8,6 +8,15 @@ namespace {
 
 using platform::runner::parse_options;
 
+// Names a test case in test listings instead of dumping its bytes.
+template <class Case>
+requires requires(const Case& test_case) {
+    test_case.name;
+}
+void PrintTo(const Case& test_case, std::ostream* out) {
+    *out << test_case.name;
+}
+
 struct GoodArgs {
     std::string name;
     std::vector<std::string_view> args;
