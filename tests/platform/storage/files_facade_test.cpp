@@ -1,0 +1,243 @@
+// The core library's file calls on the panel: results, last errors, find data and trace events.
+#include <windows.h>
+
+#include "platform/trace/trace.h"
+#include "support/panel_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::storage::Error;
+using testing_support::PanelTest;
+
+std::vector<std::u16string> found_names(LPCWSTR pattern) {
+    std::vector<std::u16string> names;
+    WIN32_FIND_DATAW data{};
+    const HANDLE search = FindFirstFileW(pattern, &data);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        names.emplace_back(data.cFileName);
+    } while (FindNextFileW(search, &data));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+    EXPECT_TRUE(FindClose(search));
+    return names;
+}
+
+TEST(FileCalls, GetFileAttributesReportsTheWordOrWhyNot) {
+    PanelTest panel;
+    panel.storage().add_file(u"\\Flash Disk\\Run\\Run1\\Panel.exe", 0x21);
+
+    EXPECT_EQ(GetFileAttributesW(u"\\Flash Disk\\Run\\Run1\\Panel.exe"), 0x21u);
+    EXPECT_EQ(GetFileAttributesW(u"Flash Disk\\Run"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+
+    struct Missing {
+        LPCWSTR path;
+        DWORD error;
+    };
+    for (const Missing& missing : {Missing{u"\\Flash Disk\\Run\\Run2", ERROR_FILE_NOT_FOUND},
+                                   Missing{u"\\SD Card\\Run\\Run1", ERROR_PATH_NOT_FOUND},
+                                   Missing{u"ICF1:", ERROR_INVALID_NAME}}) {
+        SetLastError(0);
+        EXPECT_EQ(GetFileAttributesW(missing.path), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(GetLastError(), missing.error);
+    }
+}
+
+TEST(FileCalls, FindListsEveryMatchThenSaysNoMore) {
+    PanelTest panel;
+    panel.storage().add_file(u"\\Flash Disk\\SHORTCUT\\Vantrel.lnk");
+    panel.storage().add_file(u"\\Flash Disk\\SHORTCUT\\Setup.EXE");
+    panel.storage().add_file(u"\\Flash Disk\\SHORTCUT\\Tool.LNK");
+
+    EXPECT_EQ(found_names(u"Flash Disk\\SHORTCUT\\*.lnk"),
+              (std::vector<std::u16string>{u"Vantrel.lnk", u"Tool.LNK"}));
+    EXPECT_EQ(panel.panel().handles().open_count(), 0u);
+
+    const auto searches = panel.events("search");
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches[0]["pattern"], "Flash Disk\\SHORTCUT\\*.lnk");
+    EXPECT_EQ(searches[0]["found"], true);
+}
+
+TEST(FileCalls, FindDataHoldsTheEntryInThePanelsLayout) {
+    PanelTest panel;
+    panel.storage().add_file(u"\\Run\\app.exe", 0x21, std::string(70000, 'x'));
+
+    WIN32_FIND_DATAW data;
+    std::memset(&data, 0xAB, sizeof data);
+    const HANDLE search = FindFirstFileW(u"\\Run\\*.*", &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(data.dwFileAttributes, 0x21u);
+    EXPECT_EQ(data.nFileSizeHigh, 0u);
+    EXPECT_EQ(data.nFileSizeLow, 70000u);
+    EXPECT_EQ(std::u16string(data.cFileName), u"app.exe");
+    EXPECT_EQ(data.cFileName[7], u'\0');
+    EXPECT_EQ(data.ftLastWriteTime.dwLowDateTime, 0u);
+    EXPECT_FALSE(FindNextFileW(search, &data));
+    EXPECT_TRUE(FindClose(search));
+}
+
+TEST(FileCalls, FindThatMatchesNothingGivesNoHandle) {
+    PanelTest panel;
+    panel.storage().add_folder(u"\\Flash Disk\\SHORTCUT");
+    WIN32_FIND_DATAW data{};
+
+    EXPECT_EQ(FindFirstFileW(u"\\Flash Disk\\SHORTCUT\\*.lnk", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(FindFirstFileW(u"\\SD Card\\Run\\Run1\\*.*", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(panel.panel().handles().open_count(), 0u);
+
+    const auto searches = panel.events("search");
+    ASSERT_EQ(searches.size(), 2u);
+    EXPECT_EQ(searches[1]["pattern"], "\\SD Card\\Run\\Run1\\*.*");
+    EXPECT_EQ(searches[1]["found"], false);
+}
+
+TEST(FileCalls, FindCallsRefuseOtherHandles) {
+    PanelTest panel;
+    panel.storage().add_file(u"\\a.lnk");
+    EXPECT_FALSE(FindClose(INVALID_HANDLE_VALUE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+
+    const HANDLE file =
+        CreateFileW(u"\\a.lnk", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    WIN32_FIND_DATAW data{};
+    EXPECT_FALSE(FindNextFileW(file, &data));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(FindClose(file));
+    EXPECT_TRUE(CloseHandle(file));
+}
+
+TEST(FileCalls, CreateDirectoryAndCopyAreTracedAsCalled) {
+    PanelTest panel;
+    panel.storage().add_file(u"\\Flash Disk\\SHORTCUT\\Tool.lnk", FILE_ATTRIBUTE_ARCHIVE, "tool");
+
+    EXPECT_TRUE(CreateDirectoryW(u"Windows", nullptr));
+    EXPECT_FALSE(CreateDirectoryW(u"Windows", nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_TRUE(CreateDirectoryW(u"Windows\\Desktop", nullptr));
+    EXPECT_TRUE(CopyFileW(u"Flash Disk\\SHORTCUT\\Tool.lnk", u"Windows\\Desktop\\Tool.lnk", FALSE));
+    EXPECT_FALSE(CopyFileW(u"Flash Disk\\SHORTCUT\\Tool.lnk", u"Windows\\Desktop\\Tool.lnk", TRUE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_EQ(panel.file_text(u"\\Windows\\Desktop\\Tool.lnk"), "tool");
+
+    const auto folders = panel.events("create_directory");
+    ASSERT_EQ(folders.size(), 3u);
+    EXPECT_EQ(folders[0]["path"], "Windows");
+    EXPECT_EQ(folders[0]["ok"], true);
+    EXPECT_EQ(folders[1]["ok"], false);
+    const auto copies = panel.events("copy");
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0]["from"], "Flash Disk\\SHORTCUT\\Tool.lnk");
+    EXPECT_EQ(copies[0]["to"], "Windows\\Desktop\\Tool.lnk");
+    EXPECT_EQ(copies[0]["ok"], true);
+    EXPECT_EQ(copies[1]["ok"], false);
+}
+
+TEST(FileCalls, TextsInTracesAreUtf8) {
+    PanelTest panel;
+    EXPECT_FALSE(CopyFileW(u"\\없음.lnk", u"Windows\\바탕 화면\\없음.lnk", FALSE));
+    const auto copies = panel.events("copy");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0]["to"], "Windows\\바탕 화면\\없음.lnk");
+}
+
+TEST(FileCalls, AttributesDeleteAndRemoveReportLikeTheCoreLibrary) {
+    PanelTest panel;
+    panel.storage().add_file(u"\\Run\\app.exe");
+
+    EXPECT_TRUE(SetFileAttributesW(u"\\Run\\app.exe", FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(DeleteFileW(u"\\Run\\app.exe"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(RemoveDirectoryW(u"\\Run"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+    EXPECT_TRUE(SetFileAttributesW(u"\\Run\\app.exe", FILE_ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(DeleteFileW(u"\\Run\\app.exe"));
+    EXPECT_TRUE(RemoveDirectoryW(u"\\Run"));
+    EXPECT_EQ(GetFileAttributesW(u"\\Run"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(FileCalls, HandlesWriteReadAndTellTheSize) {
+    PanelTest panel;
+    panel.storage().add_folder(u"\\Flash Disk");
+    const HANDLE file = CreateFileW(u"\\Flash Disk\\log.txt", GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file, "hello", 5, &written, nullptr));
+    EXPECT_EQ(written, 5u);
+    DWORD high = 7;
+    EXPECT_EQ(GetFileSize(file, &high), 5u);
+    EXPECT_EQ(high, 0u);
+
+    // A second unshared open of the same file is refused.
+    EXPECT_EQ(CreateFileW(u"\\FLASH DISK\\LOG.TXT", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                          OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(CloseHandle(file));
+
+    const HANDLE again =
+        CreateFileW(u"\\Flash Disk\\log.txt", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+    ASSERT_NE(again, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    char buffer[8] = {};
+    DWORD read = 9;
+    EXPECT_FALSE(ReadFile(again, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(read, 0u);
+    EXPECT_TRUE(CloseHandle(again));
+
+    const HANDLE reader = CreateFileW(u"\\Flash Disk\\log.txt", GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(ReadFile(reader, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), "hello");
+    EXPECT_TRUE(ReadFile(reader, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(read, 0u);
+    EXPECT_TRUE(CloseHandle(reader));
+
+    const auto writes = panel.events("write_file");
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0]["path"], "\\Flash Disk\\log.txt");
+    EXPECT_EQ(writes[0]["bytes"], 5);
+    EXPECT_EQ(writes[0]["ok"], true);
+    EXPECT_EQ(writes[1]["bytes"], 0);
+}
+
+TEST(FileCalls, WriteOnAFullDiskWritesWhatFitsAndSaysSo) {
+    PanelTest panel;
+    panel.storage().add_folder(u"\\Flash Disk");
+    panel.storage().set_capacity(3);
+    const HANDLE file =
+        CreateFileW(u"\\Flash Disk\\log.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    EXPECT_FALSE(WriteFile(file, "hello", 5, &written, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_EQ(written, 3u);
+    EXPECT_TRUE(CloseHandle(file));
+    EXPECT_EQ(panel.file_text(u"\\Flash Disk\\log.txt"), "hel");
+
+    const auto writes = panel.events("write_file");
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0]["bytes"], 3);
+    EXPECT_EQ(writes[0]["ok"], false);
+}
+
+TEST(FileCalls, CreateFileRefusesAnUnknownDisposition) {
+    PanelTest panel;
+    EXPECT_EQ(CreateFileW(u"\\a.txt", GENERIC_WRITE, 0, nullptr, 9, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(panel.panel().storage().attributes(u"\\a.txt"), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
