@@ -1,17 +1,17 @@
 # Resource scripts: compiles a program's .rc file with llvm-rc and builds the resulting .res file
 # into the program, where platform::resources::program_module() reads it.
 #
-#   vantrel_add_resources(TARGET RC_FILE [INCLUDE_DIRECTORIES dir ...])
+#   vantrel_add_resources(TARGET RC_FILE)
 #
-# The script goes through the C preprocessor first, so #include "resource.h" and #define work; it
-# is read as UTF-8 (code page 65001), so its texts may be Korean. It is compiled again when the
-# script, a header it includes, or any file in its folder (the images it names) changes.
+# The script goes through the C preprocessor first, with its own folder on the include path, so
+# #include "resource.h" and #define work; it is read as UTF-8 (code page 65001), so its texts may
+# be Korean. It is compiled again when the script, a header it includes, or any file in its folder
+# (the images it names) changes.
 
 find_program(VANTREL_LLVM_RC NAMES llvm-rc llvm-rc-19 llvm-rc-18 llvm-rc-17 llvm-rc-16 llvm-rc-15
     llvm-rc-14 DOC "The resource compiler (Debian package llvm)")
 
 function(vantrel_add_resources target rc_file)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "INCLUDE_DIRECTORIES")
     if(NOT VANTREL_LLVM_RC)
         message(FATAL_ERROR "llvm-rc was not found; it compiles the resources of ${target}. "
             "Install the Debian package \"llvm\" (apt-get install llvm).")
@@ -31,20 +31,15 @@ function(vantrel_add_resources target rc_file)
     set(res ${out}/${rc_name}.res)
     set(embed_source ${out}/embedded_resources.cpp)
 
-    set(include_flags -I${rc_folder})
-    foreach(folder ${arg_INCLUDE_DIRECTORIES})
-        cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
-        list(APPEND include_flags -I${folder})
-    endforeach()
     # The images a script names sit beside it; the depfile covers the headers it includes.
     file(GLOB folder_files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${rc_folder}/*)
 
     add_custom_command(
         OUTPUT ${res}
         BYPRODUCTS ${preprocessed}
-        COMMAND ${CMAKE_C_COMPILER} -E -x c -DRC_INVOKED ${include_flags}
+        COMMAND ${CMAKE_C_COMPILER} -E -x c -DRC_INVOKED -I${rc_folder}
             -MD -MF ${preprocessed}.d -MT ${res} -o ${preprocessed} ${rc_file}
-        COMMAND ${VANTREL_LLVM_RC} /no-preprocess /C 65001 ${include_flags} /FO ${res}
+        COMMAND ${VANTREL_LLVM_RC} /no-preprocess /C 65001 -I${rc_folder} /FO ${res}
             -- ${preprocessed}
         DEPENDS ${rc_file} ${folder_files}
         DEPFILE ${preprocessed}.d

@@ -106,8 +106,9 @@ Result<DibHeader> read_dib_header(std::span<const std::byte> dib) {
     }
     if (colours * 4 > reader.remaining()) return Error{"bitmap palette is truncated"};
     if (bit_count <= 8) {
-        for (std::uint64_t i = 0; i < colours; ++i)
+        for (std::uint64_t i = 0; i < colours; ++i) {
             header.palette.push_back(reader.u32() & 0xFFFFFF);
+        }
     } else {
         // Larger depths may carry a palette for screens with fewer colours; it is not needed.
         reader.skip(static_cast<std::size_t>(colours) * 4);

@@ -24,18 +24,13 @@ struct DibSpec {
     std::vector<std::vector<std::uint8_t>> stored_rows{};
 };
 
-inline ByteBuilder dib_header_bytes(const DibSpec& spec) {
+inline std::vector<std::byte> make_dib(const DibSpec& spec) {
     ByteBuilder out;
     out.u32(spec.header_size).i32(spec.width).i32(spec.height).u16(1).u16(spec.bit_count);
     out.u32(spec.compression).u32(0).i32(0).i32(0).u32(spec.colours_used).u32(0);
     for (const auto mask : spec.masks) out.u32(mask);
     if (out.size() < spec.header_size) out.zeros(spec.header_size - out.size());
     for (const auto colour : spec.palette) out.u8(colour).u8(colour >> 8).u8(colour >> 16).u8(0);
-    return out;
-}
-
-inline std::vector<std::byte> make_dib(const DibSpec& spec) {
-    ByteBuilder out = dib_header_bytes(spec);
     for (const auto& row : spec.stored_rows) {
         out.bytes(row).zeros((4 - row.size() % 4) % 4);
     }

@@ -58,8 +58,10 @@ TEST(ProgramModule, FindsTheDialogInEnglishAndTheImagesInKorean) {
     EXPECT_TRUE(module.find(resource_type::group_icon, IDI_PANEL, korean));
     EXPECT_TRUE(module.find(resource_type::bitmap, u"pixel"sv, korean));
     // A Korean program still finds its only dialog.
-    EXPECT_EQ(module.find(resource_type::dialog, IDD_PANEL, korean)->data(),
-              module.find(resource_type::dialog, IDD_PANEL, english)->data());
+    const auto korean_dialog = module.find(resource_type::dialog, IDD_PANEL, korean);
+    const auto english_dialog = module.find(resource_type::dialog, IDD_PANEL, english);
+    ASSERT_TRUE(korean_dialog && english_dialog);
+    EXPECT_EQ(korean_dialog->data(), english_dialog->data());
     EXPECT_FALSE(module.find(resource_type::dialog, IDB_PIXEL, english));
     EXPECT_FALSE(module.find(resource_type::bitmap, IDD_PANEL, korean));
 }
