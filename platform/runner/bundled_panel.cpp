@@ -12,7 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view default_panel = "default";
 
 BundledPanelResult failure(std::string error) {
     return {std::nullopt, std::move(error)};
@@ -63,26 +62,35 @@ fs::path bundled_panels_folder() {
     return fs::path(VANTREL_SOURCE_DIR) / "panels";
 }
 
-BundledPanelResult prepare_default_panel(const fs::path& bundle_folder,
+bool is_bundled_panel(const fs::path& bundle_folder, std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") {
+        return false;
+    }
+    std::error_code error;
+    return fs::is_regular_file(bundle_folder / name / "panel.toml", error);
+}
+
+BundledPanelResult prepare_bundled_panel(std::string_view name, const fs::path& bundle_folder,
                                          const fs::path& state_folder) {
     if (state_folder.empty()) {
         return failure("no folder for the panel's state: set XDG_STATE_HOME or HOME");
     }
-    const fs::path source = bundle_folder / default_panel;
+    if (!is_bundled_panel(bundle_folder, name)) {
+        return failure("the bundled panel is missing: " +
+                       (bundle_folder / name / "panel.toml").string());
+    }
+    const fs::path source = bundle_folder / name;
     const fs::path panels = state_folder / "panels";
-    const fs::path target = panels / default_panel;
+    const fs::path target = panels / name;
     std::error_code error;
     if (fs::is_directory(target, error)) return {target / "panel.toml", {}};
-    if (!fs::is_regular_file(source / "panel.toml", error)) {
-        return failure("the bundled panel is missing: " + (source / "panel.toml").string());
-    }
 
     fs::create_directories(panels, error);
     if (error) return failure("cannot create " + panels.string() + ": " + error.message());
     // Built beside the target and renamed at the end, so an interrupted copy is never taken
     // for a complete one.
     const fs::path partial =
-        panels / ("." + std::string(default_panel) + ".partial-" + std::to_string(::getpid()));
+         panels / ("." + std::string(name) + ".partial-" + std::to_string(::getpid()));
     fs::remove_all(partial, error);
     fs::copy(source, partial, fs::copy_options::recursive, error);
     std::string problem;

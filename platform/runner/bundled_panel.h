@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform::runner {
 
@@ -18,11 +19,14 @@ std::filesystem::path user_state_folder();
 // The panels that ship with the sources, one folder each (panel.toml and its root fs/).
 std::filesystem::path bundled_panels_folder();
 
-// The panel booted when no profile is given. The first call copies <bundle_folder>/default to
-// <state_folder>/panels/default, so that what the panel writes never lands in the sources; later
-// calls reuse that copy. The copy also creates the folders listed in the bundle's
-// empty_folders.txt (git keeps no empty folders). Returns the copy's panel.toml.
-BundledPanelResult prepare_default_panel(const std::filesystem::path& bundle_folder,
+// Whether the bundle has a panel of that name (a folder holding panel.toml).
+bool is_bundled_panel(const std::filesystem::path& bundle_folder, std::string_view name);
+
+// A bundled panel ready to boot. The first call copies <bundle_folder>/<name> to
+// <state_folder>/panels/<name>, so that what the panel writes never lands in the sources; later
+// calls reuse that copy.
+BundledPanelResult prepare_bundled_panel(std::string_view name,
+                                         const std::filesystem::path& bundle_folder,
                                          const std::filesystem::path& state_folder);
 
 }  // namespace platform::runner

@@ -40,12 +40,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::filesystem::path profile_file;
-    if (options.panel) {
-        profile_file = *options.panel;
-    } else {
-        const runner::BundledPanelResult bundled = runner::prepare_default_panel(
-            runner::bundled_panels_folder(), runner::user_state_folder());
+    // A bundled panel is booted from its copy in the state folder, never from the sources.
+    std::filesystem::path profile_file = options.panel.value_or("default");
+    if (!options.panel ||
+        (!std::filesystem::exists(profile_file) &&
+         runner::is_bundled_panel(runner::bundled_panels_folder(), profile_file.string()))) {
+        const runner::BundledPanelResult bundled = runner::prepare_bundled_panel(
+            profile_file.string(), runner::bundled_panels_folder(), runner::user_state_folder());
         if (!bundled.profile_file) return fail(bundled.error);
         profile_file = *bundled.profile_file;
     }

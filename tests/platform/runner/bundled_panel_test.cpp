@@ -15,7 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::runner::prepare_default_panel;
+using platform::runner::prepare_bundled_panel;
 
 // Names a test case in test listings instead of dumping its bytes.
 template <class Case>
@@ -74,7 +74,7 @@ TEST(PrepareDefaultPanel, FirstCallCopiesTheBundleAndCreatesListedFolders) {
     TempFolder state;
     const auto before = snapshot(bundle / "default");
 
-    const auto result = prepare_default_panel(bundle, state.path());
+    const auto result = prepare_bundled_panel("default", bundle, state.path());
 
     ASSERT_TRUE(result.profile_file) << result.error;
     const fs::path copy = state.path() / "panels/default";
@@ -89,13 +89,13 @@ TEST(PrepareDefaultPanel, FirstCallCopiesTheBundleAndCreatesListedFolders) {
 
 TEST(PrepareDefaultPanel, LaterCallsReuseTheCopy) {
     TempFolder state;
-    const auto first = prepare_default_panel(bundle, state.path());
+    const auto first = prepare_bundled_panel("default", bundle, state.path());
     ASSERT_TRUE(first.profile_file) << first.error;
     const fs::path written = state.path() / "panels/default/fs/Flash Disk/SHORTCUT/Vantrel.lnk";
     write_bytes(written, "written by the panel");
     fs::remove(state.path() / "panels/default/fs/Windows/explorer.exe");
 
-    const auto second = prepare_default_panel(bundle, state.path());
+    const auto second = prepare_bundled_panel("default", bundle, state.path());
 
     ASSERT_TRUE(second.profile_file) << second.error;
     EXPECT_EQ(*second.profile_file, *first.profile_file);
@@ -108,7 +108,7 @@ TEST(PrepareDefaultPanel, LeftoverOfAnInterruptedCopyIsNotTheCopy) {
     TempFolder state;
     write_bytes(state.path() / "panels/.default.partial-1/panel.toml", "root = \"fs\"");
 
-    const auto result = prepare_default_panel(bundle, state.path());
+    const auto result = prepare_bundled_panel("default", bundle, state.path());
 
     ASSERT_TRUE(result.profile_file) << result.error;
     EXPECT_EQ(snapshot(state.path() / "panels/default").count("fs/Windows/explorer.exe"), 1u);
@@ -116,7 +116,7 @@ TEST(PrepareDefaultPanel, LeftoverOfAnInterruptedCopyIsNotTheCopy) {
 
 TEST(PrepareDefaultPanel, MissingBundleIsAnError) {
     TempFolder state;
-    const auto result = prepare_default_panel(state.path() / "no-bundle", state.path() / "state");
+    const auto result = prepare_bundled_panel("default", state.path() / "no-bundle", state.path() / "state");
     ASSERT_FALSE(result.profile_file);
     EXPECT_NE(result.error.find("no-bundle/default/panel.toml"), std::string::npos) << result.error;
     EXPECT_FALSE(fs::exists(state.path() / "state/panels/default"));
@@ -128,7 +128,7 @@ TEST(PrepareDefaultPanel, ListedFolderOutsideThePanelIsRefused) {
     write_bytes(temp.path() / "bundle/default/empty_folders.txt",
                 "# comment\n\nfs/ok\n../escape\n");
 
-    const auto result = prepare_default_panel(temp.path() / "bundle", temp.path() / "state");
+    const auto result = prepare_bundled_panel("default", temp.path() / "bundle", temp.path() / "state");
 
     ASSERT_FALSE(result.profile_file);
     EXPECT_NE(result.error.find("../escape is outside the panel's folder"), std::string::npos)
@@ -138,7 +138,7 @@ TEST(PrepareDefaultPanel, ListedFolderOutsideThePanelIsRefused) {
 }
 
 TEST(PrepareDefaultPanel, NoStateFolderIsAnError) {
-    const auto result = prepare_default_panel(bundle, {});
+    const auto result = prepare_bundled_panel("default", bundle, {});
     ASSERT_FALSE(result.profile_file);
     EXPECT_NE(result.error.find("XDG_STATE_HOME"), std::string::npos) << result.error;
 }
