@@ -13,7 +13,6 @@
 namespace {
 
 using platform::resources::DialogItem;
-using platform::resources::DialogTemplate;
 using platform::resources::parse_dialog_template;
 namespace resource_type = platform::resources::resource_type;
 using resources_test::ByteBuilder;

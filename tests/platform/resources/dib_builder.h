@@ -8,7 +8,7 @@
 
 namespace resources_test {
 
-struct DibSpec {
+struct DibParts {
     std::uint32_t header_size = 40;
     int width = 0;
     // Negative for top-down rows.
@@ -24,14 +24,14 @@ struct DibSpec {
     std::vector<std::vector<std::uint8_t>> stored_rows{};
 };
 
-inline std::vector<std::byte> make_dib(const DibSpec& spec) {
+inline std::vector<std::byte> make_dib(const DibParts& parts) {
     ByteBuilder out;
-    out.u32(spec.header_size).i32(spec.width).i32(spec.height).u16(1).u16(spec.bit_count);
-    out.u32(spec.compression).u32(0).i32(0).i32(0).u32(spec.colours_used).u32(0);
-    for (const auto mask : spec.masks) out.u32(mask);
-    if (out.size() < spec.header_size) out.zeros(spec.header_size - out.size());
-    for (const auto colour : spec.palette) out.u8(colour).u8(colour >> 8).u8(colour >> 16).u8(0);
-    for (const auto& row : spec.stored_rows) {
+    out.u32(parts.header_size).i32(parts.width).i32(parts.height).u16(1).u16(parts.bit_count);
+    out.u32(parts.compression).u32(0).i32(0).i32(0).u32(parts.colours_used).u32(0);
+    for (const auto mask : parts.masks) out.u32(mask);
+    if (out.size() < parts.header_size) out.zeros(parts.header_size - out.size());
+    for (const auto colour : parts.palette) out.u8(colour).u8(colour >> 8).u8(colour >> 16).u8(0);
+    for (const auto& row : parts.stored_rows) {
         out.bytes(row).zeros((4 - row.size() % 4) % 4);
     }
     return out.get();

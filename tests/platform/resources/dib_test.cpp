@@ -17,12 +17,12 @@ namespace {
 using platform::resources::decode_bmp_file;
 using platform::resources::decode_dib;
 using resources_test::ByteBuilder;
-using resources_test::DibSpec;
+using resources_test::DibParts;
 using resources_test::make_dib;
 
 struct DibCase {
     std::string name;
-    DibSpec spec;
+    DibParts parts;
     // Top row first.
     std::vector<std::uint32_t> pixels;
 };
@@ -30,11 +30,11 @@ struct DibCase {
 class DibDecoding : public testing::TestWithParam<DibCase> {};
 
 TEST_P(DibDecoding, GivesEveryPixelTopRowFirst) {
-    const auto& [name, spec, pixels] = GetParam();
-    const auto image = decode_dib(make_dib(spec));
+    const auto& [name, parts, pixels] = GetParam();
+    const auto image = decode_dib(make_dib(parts));
     ASSERT_TRUE(image) << image.error();
-    EXPECT_EQ(image->width, spec.width);
-    EXPECT_EQ(image->height, spec.height < 0 ? -spec.height : spec.height);
+    EXPECT_EQ(image->width, parts.width);
+    EXPECT_EQ(image->height, parts.height < 0 ? -parts.height : parts.height);
     EXPECT_EQ(image->pixels, pixels);
 }
 
@@ -160,12 +160,12 @@ std::vector<std::byte> first_bytes(const std::vector<std::byte>& bytes, std::siz
     return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
-const DibSpec two_by_two = {.width = 2,
-                            .height = 2,
-                            .bit_count = 24,
-                            .stored_rows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}};
+const DibParts two_by_two = {.width = 2,
+                             .height = 2,
+                             .bit_count = 24,
+                             .stored_rows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}};
 
-DibSpec with_size(int width, int height) {
+DibParts with_size(int width, int height) {
     return {.width = width, .height = height, .bit_count = 24};
 }
 

@@ -23,7 +23,6 @@ using platform::resources::load_icon;
 using platform::resources::read_icon_group;
 namespace resource_type = platform::resources::resource_type;
 using resources_test::ByteBuilder;
-using resources_test::DibSpec;
 using resources_test::fixture_module;
 using resources_test::korean;
 using resources_test::make_dib;

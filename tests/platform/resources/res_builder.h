@@ -13,7 +13,7 @@ namespace resources_test {
 
 using Id = std::variant<std::uint16_t, std::u16string_view>;
 
-struct RecordSpec {
+struct RecordParts {
     Id type{};
     Id name{};
     std::uint16_t language = 0;
@@ -32,21 +32,21 @@ inline void write_id(ByteBuilder& out, const Id& id) {
     }
 }
 
-inline ByteBuilder record_bytes(const RecordSpec& spec) {
+inline ByteBuilder record_bytes(const RecordParts& parts) {
     ByteBuilder names;
-    write_id(names, spec.type);
-    write_id(names, spec.name);
+    write_id(names, parts.type);
+    write_id(names, parts.name);
     names.align(4);
     ByteBuilder out;
-    out.u32(static_cast<std::uint32_t>(spec.data.size()))
+    out.u32(static_cast<std::uint32_t>(parts.data.size()))
         .u32(static_cast<std::uint32_t>(8 + names.size() + 16));
-    out.append(names.get()).u32(spec.data_version).u16(spec.memory_flags).u16(spec.language);
-    out.u32(spec.version).u32(spec.characteristics).append(spec.data);
+    out.append(names.get()).u32(parts.data_version).u16(parts.memory_flags).u16(parts.language);
+    out.u32(parts.version).u32(parts.characteristics).append(parts.data);
     return out;
 }
 
 // The leading empty record, then each record on a 4-byte boundary.
-inline std::vector<std::byte> make_res(const std::vector<RecordSpec>& records) {
+inline std::vector<std::byte> make_res(const std::vector<RecordParts>& records) {
     ByteBuilder out =
         record_bytes({.type = std::uint16_t{0}, .name = std::uint16_t{0}, .memory_flags = 0});
     for (const auto& record : records) out.align(4).append(record_bytes(record).get());

@@ -12,12 +12,11 @@ namespace {
 
 using namespace std::string_view_literals;
 using platform::resources::Module;
-using platform::resources::ResourceId;
 using resources_test::ByteBuilder;
 using resources_test::data_of;
 using resources_test::make_res;
 using resources_test::record_bytes;
-using resources_test::RecordSpec;
+using resources_test::RecordParts;
 
 std::vector<std::byte> bytes_of(std::span<const std::byte> data) {
     return {data.begin(), data.end()};
@@ -156,7 +155,7 @@ TEST_P(MalformedRes, IsRefused) {
     EXPECT_NE(module.error().find(GetParam().reason), std::string::npos) << module.error();
 }
 
-const RecordSpec bitmap_record = {
+const RecordParts bitmap_record = {
     .type = std::uint16_t{2}, .name = std::uint16_t{1}, .data = data_of({1, 2, 3, 4})};
 
 std::vector<std::byte> without_leading_record() {
