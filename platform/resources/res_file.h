@@ -20,10 +20,7 @@ inline constexpr WORD dialog = 5;
 inline constexpr WORD group_icon = 14;
 }  // namespace resource_type
 
-// A language identifier: the primary language in the low 10 bits, the sublanguage above them.
-constexpr WORD make_language(WORD primary, WORD sublanguage) {
-    return static_cast<WORD>(sublanguage << 10 | primary);
-}
+// A language identifier holds the primary language in its low 10 bits, the sublanguage above.
 constexpr WORD primary_language(WORD language) {
     return language & 0x3FF;
 }
