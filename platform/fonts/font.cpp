@@ -42,7 +42,10 @@ std::unique_ptr<Font> Font::create(const std::vector<FaceChoice>& faces, int hei
         metrics.ascent = static_cast<int>(round_div(1LL * cell * ascender, ascender + descender));
         metrics.descent = cell - metrics.ascent;
     } else {
-        const int em = height == 0 ? default_em_height : std::min(-height, max_pixel_height);
+        const int em = height == 0
+                           ? default_em_height
+                           : static_cast<int>(std::min(-static_cast<long long>(height),
+                                                       static_cast<long long>(max_pixel_height)));
         em_26_6 = 64L * em;
         metrics.ascent = static_cast<int>(round_div(1LL * em * ascender, units));
         metrics.descent = static_cast<int>(round_div(1LL * em * descender, units));
@@ -74,6 +77,7 @@ Font::Font(Token, std::vector<Member> members, FontMetrics metrics, bool antiali
 const Glyph& Font::glyph(char32_t code) {
     const auto it = m_glyphs.find(code);
     if (it != m_glyphs.end()) return it->second;
+    if (m_glyphs.size() >= max_glyphs) m_glyphs.clear();
     return m_glyphs.emplace(code, render(code)).first->second;
 }
 

@@ -14,6 +14,8 @@ namespace platform::fonts {
 inline constexpr int max_pixel_height = 512;
 // The height a logical font of height 0 gets, as a character height.
 inline constexpr int default_em_height = 12;
+// Rendered glyphs kept for one sized font.
+inline constexpr std::size_t max_glyphs = 4096;
 
 struct FontMetrics {
     int ascent = 0;
@@ -43,7 +45,8 @@ public:
 
     const FontMetrics& metrics() const { return m_metrics; }
     bool antialiased() const { return m_antialiased; }
-    // Control characters have no glyph and no advance.
+    // Control characters have no glyph and no advance. The glyph stays valid until the next
+    // call: past max_glyphs the cache starts over.
     const Glyph& glyph(char32_t code);
     int advance(char32_t code) { return glyph(code).advance; }
 

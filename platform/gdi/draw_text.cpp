@@ -113,7 +113,7 @@ int draw_text(DeviceContext& dc, fonts::Font& font, TextDecorations decorations,
     const std::vector<int> advances = advances_of(font, shown.text, (format & DT_EXPANDTABS) != 0);
     const std::vector<Line> lines = split_lines(shown.text, advances, format, rect.width());
     const int cell = font.metrics().height;
-    const int height = static_cast<int>(std::min<std::size_t>(lines.size(), 1 << 20)) * cell;
+    const int height = static_cast<int>(std::min<std::size_t>(lines.size(), 1 << 16)) * cell;
 
     if (format & DT_CALCRECT) {
         int widest = 0;

@@ -1,0 +1,89 @@
+// The drawing layer's hot paths: a panel-sized BitBlt against the memcpy floor, and drawing a
+// short label with a warm glyph cache.
+#include "platform/gdi/gdi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+namespace gdi = platform::gdi;
+
+constexpr int blit_width = 480;
+constexpr int blit_height = 200;
+
+platform::DisplaySettings screen(int bits_per_pixel) {
+    platform::DisplaySettings settings;
+    settings.bits_per_pixel = bits_per_pixel;
+    return settings;
+}
+
+// A 480x200 memory DC copied onto the 800x480 screen.
+void BM_BitBltToScreen(benchmark::State& state) {
+    gdi::Gdi layer(screen(static_cast<int>(state.range(0))));
+    const HDC window = layer.create_window_dc({0, 0}, gdi::Region(layer.screen().bounds()));
+    const HDC memory = layer.create_compatible_dc(window);
+    const HBITMAP bitmap = layer.create_compatible_bitmap(memory, blit_width, blit_height);
+    const HGDIOBJ old = layer.select_object(memory, bitmap);
+    for (auto _ : state) {
+        layer.bit_blt(window, 160, 140, blit_width, blit_height, memory, 0, 0, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * blit_width * blit_height * state.range(0) / 8);
+    layer.select_object(memory, old);
+    layer.delete_object(bitmap);
+    layer.delete_dc(memory);
+    layer.delete_dc(window);
+}
+BENCHMARK(BM_BitBltToScreen)->Arg(16)->Arg(32);
+
+// The floor: the same pixels with one memcpy.
+void BM_MemcpyFloor(benchmark::State& state) {
+    const std::size_t bytes =
+        static_cast<std::size_t>(blit_width) * blit_height * state.range(0) / 8;
+    std::vector<std::uint8_t> from(bytes, 1);
+    std::vector<std::uint8_t> to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(bytes));
+}
+BENCHMARK(BM_MemcpyFloor)->Arg(16)->Arg(32);
+
+// DrawText of a version label in a 127x36 memory DC, creating and deleting the font every
+// time as the system's paint code does; the glyphs stay cached below the HFONT.
+void BM_DrawTextWarmCache(benchmark::State& state) {
+    gdi::Gdi layer(screen(16));
+    const HDC memory = layer.create_compatible_dc(nullptr);
+    const HBITMAP bitmap = layer.create_compatible_bitmap(memory, 127, 36);
+    const HGDIOBJ old_bitmap = layer.select_object(memory, bitmap);
+    layer.set_bk_mode(memory, TRANSPARENT);
+    LOGFONTW logfont{};
+    logfont.lfHeight = 17;
+    logfont.lfWeight = FW_HEAVY;
+    logfont.lfQuality = static_cast<BYTE>(state.range(0));
+    const std::u16string_view face = u"굴림체";
+    std::copy(face.begin(), face.end(), logfont.lfFaceName);
+    const auto paint = [&] {
+        const HFONT font = layer.create_font_indirect(logfont);
+        const HGDIOBJ old_font = layer.select_object(memory, font);
+        gdi::Rect rect{0, 0, 127, 36};
+        layer.draw_text(memory, u"Ver-1.0", rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        layer.select_object(memory, old_font);
+        layer.delete_object(font);
+    };
+    paint();  // warms the cache
+    for (auto _ : state) {
+        paint();
+        benchmark::ClobberMemory();
+    }
+    layer.select_object(memory, old_bitmap);
+    layer.delete_object(bitmap);
+    layer.delete_dc(memory);
+}
+BENCHMARK(BM_DrawTextWarmCache)->Arg(ANTIALIASED_QUALITY)->Arg(NONANTIALIASED_QUALITY);
+
+}  // namespace
