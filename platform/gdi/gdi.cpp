@@ -49,8 +49,8 @@ Gdi::Gdi(const DisplaySettings& display)
     add_stock(WHITE_PEN, Pen{PS_SOLID, 1, RGB(255, 255, 255)});
     add_stock(BLACK_PEN, Pen{PS_SOLID, 1, RGB(0, 0, 0)});
     add_stock(NULL_PEN, Pen{PS_NULL, 1, 0});
-    add_stock(SYSTEM_FONT, Font{stock_font()});
-    add_stock(DEFAULT_GUI_FONT, Font{stock_font()});
+    add_stock(SYSTEM_FONT, LogicalFont{stock_font()});
+    add_stock(DEFAULT_GUI_FONT, LogicalFont{stock_font()});
     m_default_bitmap = m_objects.insert(Bitmap{Surface(1, 1, m_format)}, true);
 }
 
@@ -154,7 +154,7 @@ int Gdi::get_object(HGDIOBJ object, int size, void* buffer) {
         std::memcpy(buffer, &record, sizeof record);
         return sizeof(BITMAP);
     }
-    if (const auto* font = std::get_if<Font>(found)) {
+    if (const auto* font = std::get_if<LogicalFont>(found)) {
         if (!buffer) return sizeof(LOGFONTW);
         if (size < static_cast<int>(sizeof(LOGFONTW))) return 0;
         std::memcpy(buffer, &font->logfont, sizeof(LOGFONTW));
@@ -227,7 +227,7 @@ HPEN Gdi::create_pen(int style, int width, COLORREF color) {
 }
 
 HFONT Gdi::create_font_indirect(const LOGFONTW& logfont) {
-    Font font{logfont};
+    LogicalFont font{logfont};
     font.logfont.lfFaceName[LF_FACESIZE - 1] = u'\0';
     return static_cast<HFONT>(m_objects.insert(font));
 }
@@ -396,8 +396,8 @@ int Gdi::fill_rect(HDC hdc, const Rect& rect, HBRUSH brush) {
 }
 
 std::optional<Gdi::SelectedFont> Gdi::selected_font(const DeviceContext& dc) {
-    const Font* font = m_objects.find_as<Font>(dc.font());
-    if (!font) font = m_objects.find_as<Font>(m_stock[SYSTEM_FONT]);
+    const LogicalFont* font = m_objects.find_as<LogicalFont>(dc.font());
+    if (!font) font = m_objects.find_as<LogicalFont>(m_stock[SYSTEM_FONT]);
     const LOGFONTW& logfont = font->logfont;
     fonts::FontRequest request;
     request.face_name = face_name(logfont);

@@ -26,10 +26,10 @@ struct Pen {
     COLORREF color = 0;
 };
 
-struct Font {
+struct LogicalFont {
     LOGFONTW logfont{};
 };
 
-using GdiObject = std::variant<Bitmap, Brush, Pen, Font>;
+using GdiObject = std::variant<Bitmap, Brush, Pen, LogicalFont>;
 
 }  // namespace platform::gdi
