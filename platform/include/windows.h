@@ -9,4 +9,5 @@
 #include <winbase.h>
 #include <fileapi.h>
 #include <winnls.h>
+#include <wingdi.h>
 #include <winuser.h>

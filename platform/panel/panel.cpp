@@ -3,6 +3,7 @@
 #include "platform/clock/clock.h"
 #include "platform/devices/device_registry.h"
 #include "platform/devices/simulated_drivers.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/memory/address_space.h"
 #include "platform/power/power.h"
@@ -38,6 +39,7 @@ Panel::Panel(const Profile& profile, std::unique_ptr<storage::Storage> storage,
       m_power(std::make_unique<power::Power>(*m_trace, *m_address_space)),
       m_shell(std::make_unique<shell::Shell>(profile.shell, *m_storage, *m_trace)),
       m_devices(std::make_unique<devices::DeviceRegistry>()),
+      m_gdi(std::make_unique<gdi::Gdi>(profile.display)),
       m_message_boxes(std::make_unique<user::MessageBoxes>(*m_trace)) {
     devices::register_simulated_drivers(*this);
 }

@@ -37,6 +37,9 @@ class HandleTable;
 namespace user {
 class MessageBoxes;
 }
+namespace gdi {
+class Gdi;
+}
 
 // The simulated device: its storage, drivers, shell, power, clock, code page and trace. The
 // platform's calls reach the panel made current with PanelScope.
@@ -60,6 +63,7 @@ public:
     trace::Trace& trace() { return *m_trace; }
     kernel::HandleTable& handles() { return *m_handles; }
     user::MessageBoxes& message_boxes() { return *m_message_boxes; }
+    gdi::Gdi& gdi() { return *m_gdi; }
 
     // Called whenever control comes back to the panel from the program (after a handler, at
     // the end of the run): a reset written to the reset driver's word takes effect here.
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<power::Power> m_power;
     std::unique_ptr<shell::Shell> m_shell;
     std::unique_ptr<devices::DeviceRegistry> m_devices;
+    std::unique_ptr<gdi::Gdi> m_gdi;
     std::unique_ptr<user::MessageBoxes> m_message_boxes;
 };
 
