@@ -124,28 +124,29 @@ Error Storage::remove_file(std::u16string_view path) {
     return remove_entry(*parsed);
 }
 
+Error CopyRules::check(const Result<Entry>& source, const Result<Entry>& target) const {
+    if (!source) return source.error();
+    if (source->is_folder()) return Error::access_denied;
+    if (!target) return target.error() == Error::file_not_found ? Error::none : target.error();
+    if (target->is_folder()) return Error::access_denied;
+    if (m_fail_if_exists) return Error::file_exists;
+    // The source stays open for reading while the target is emptied: a copy onto itself is
+    // refused rather than destroying the file.
+    if (m_same_path) return Error::sharing_violation;
+    if (is_read_only(*target)) return Error::access_denied;
+    if (m_target_locked) return Error::sharing_violation;
+    return Error::none;
+}
+
 Error Storage::copy_file(std::u16string_view from, std::u16string_view to, bool fail_if_exists) {
     const auto source = PanelPath::parse(from);
     if (!source) return source.error();
     const auto target = PanelPath::parse(to);
     if (!target) return target.error();
-    const auto source_entry = existing_file(*source, false);
-    if (!source_entry) return source_entry.error();
     if (!m_shares->admits(source->key(), reading)) return Error::sharing_violation;
-
-    const auto target_entry = stat(*target);
-    if (target_entry) {
-        if (target_entry->is_folder()) return Error::access_denied;
-        if (fail_if_exists) return Error::file_exists;
-        // The source stays open for reading while the target is emptied: a copy onto itself
-        // is refused rather than destroying the file.
-        if (source->same_entry(*target)) return Error::sharing_violation;
-        if (is_read_only(*target_entry)) return Error::access_denied;
-        if (!m_shares->admits(target->key(), writing)) return Error::sharing_violation;
-    } else if (target_entry.error() != Error::file_not_found) {
-        return target_entry.error();
-    }
-    return copy_content(*source, *target);
+    const CopyRules rules(fail_if_exists, source->same_entry(*target),
+                          !m_shares->admits(target->key(), writing));
+    return copy_content(*source, *target, rules);
 }
 
 Result<std::vector<Entry>> Storage::list(std::u16string_view folder) {

@@ -45,6 +45,22 @@ public:
     virtual Error finish() = 0;
 };
 
+// The rules a copy keeps, judged on the two entries a backend found for it: no folder at either
+// end, no read-only or locked target, and no copy of a file onto itself.
+class CopyRules {
+public:
+    CopyRules(bool fail_if_exists, bool same_path, bool target_locked)
+        : m_fail_if_exists(fail_if_exists),
+          m_same_path(same_path),
+          m_target_locked(target_locked) {}
+    Error check(const Result<Entry>& source, const Result<Entry>& target) const;
+
+private:
+    bool m_fail_if_exists;
+    bool m_same_path;
+    bool m_target_locked;
+};
+
 enum class Disposition { create_new, create_always, open_existing, open_always, truncate_existing };
 
 struct OpenMode {
@@ -136,8 +152,10 @@ protected:
     virtual Error store_attributes(const PanelPath& path, DWORD attributes) = 0;
     // A file, or an empty folder.
     virtual Error remove_entry(const PanelPath& path) = 0;
-    // From an existing file to a free name or an existing, different file.
-    virtual Error copy_content(const PanelPath& from, const PanelPath& to) = 0;
+    // Finds both entries, lets the rules judge them, then copies bytes and attribute word. An
+    // existing target is emptied first; a missing one is created.
+    virtual Error copy_content(const PanelPath& from, const PanelPath& to,
+                               const CopyRules& rules) = 0;
     virtual std::optional<std::filesystem::path> host_location(const PanelPath& path);
 
 private:

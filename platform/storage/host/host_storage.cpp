@@ -20,8 +20,9 @@ namespace platform::storage {
 namespace {
 
 constexpr const char* attribute_name = "user.ce.attributes";
-// Folders whose name index is kept; past that the cache starts afresh.
+// Folders whose name index is kept, and entries whose word is; past that a cache starts afresh.
 constexpr std::size_t index_limit = 256;
+constexpr std::size_t word_limit = 65536;
 
 Error from_errno(int error) {
     switch (error) {
@@ -78,9 +79,12 @@ std::string fd_link(int fd) {
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
+std::int64_t nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
 std::int64_t modified_ns(const struct stat& status) {
-    return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
-           status.st_mtim.tv_nsec;
+    return nanoseconds(status.st_mtim);
 }
 
 // The panel's name for a host name, when the panel can name it at all.
@@ -121,15 +125,22 @@ Result<std::vector<std::string>, int> read_names(int folder) {
     return names;
 }
 
-std::optional<DWORD> stored_attributes(const std::string& link) {
-    std::array<unsigned char, 4> bytes{};
-    if (getxattr(link.c_str(), attribute_name, bytes.data(), bytes.size()) !=
-        static_cast<ssize_t>(bytes.size())) {
-        return std::nullopt;
-    }
+std::optional<DWORD> word_of(const std::array<unsigned char, 4>& bytes, ssize_t length) {
+    if (length != static_cast<ssize_t>(bytes.size())) return std::nullopt;
     return DWORD{bytes[0]} | DWORD{bytes[1]} << 8 | DWORD{bytes[2]} << 16 | DWORD{bytes[3]} << 24;
 }
 
+// The stored word of a resolved entry (through its descriptor's link), or of a name in a folder
+// without following a link (a name swapped for a link meanwhile reads as having no word).
+std::optional<DWORD> stored_attributes(const std::string& path, bool follow_link) {
+    std::array<unsigned char, 4> bytes{};
+    const ssize_t length =
+        follow_link ? getxattr(path.c_str(), attribute_name, bytes.data(), bytes.size())
+                    : lgetxattr(path.c_str(), attribute_name, bytes.data(), bytes.size());
+    return word_of(bytes, length);
+}
+
+// The descriptor may be an O_PATH one, which takes no f*xattr calls.
 int store_word(int fd, DWORD word) {
     const std::array<unsigned char, 4> bytes{
         static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
@@ -208,11 +219,16 @@ private:
     Descriptor m_fd;
 };
 
-// Copies what is left of one descriptor to another: inside the kernel where it can.
-int copy_bytes(int from, int to) {
-    for (;;) {
-        const ssize_t count = copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
-        if (count > 0) continue;
+// Copies a file of the given size from its start: inside the kernel where it can. A file that
+// shrank meanwhile ends early; one that grew is copied as far as the size said.
+int copy_bytes(int from, int to, std::uint64_t size) {
+    std::uint64_t copied = 0;
+    while (copied < size) {
+        const ssize_t count = copy_file_range(from, nullptr, to, nullptr, size - copied, 0);
+        if (count > 0) {
+            copied += static_cast<std::uint64_t>(count);
+            continue;
+        }
         if (count == 0) return 0;
         if (errno == EINTR) continue;
         if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
@@ -221,8 +237,9 @@ int copy_bytes(int from, int to) {
         break;
     }
     std::array<std::byte, 64 * 1024> buffer;
-    for (;;) {
-        const ssize_t count = read(from, buffer.data(), buffer.size());
+    while (copied < size) {
+        const ssize_t count =
+            read(from, buffer.data(), std::min<std::uint64_t>(buffer.size(), size - copied));
         if (count == 0) return 0;
         if (count < 0) {
             if (errno == EINTR) continue;
@@ -236,7 +253,9 @@ int copy_bytes(int from, int to) {
             }
             written += step;
         }
+        copied += static_cast<std::uint64_t>(count);
     }
+    return 0;
 }
 
 }  // namespace
@@ -286,10 +305,10 @@ HostStorage::FolderIndex* HostStorage::current_index(int folder) {
     return &found->second;
 }
 
-const HostStorage::FolderIndex* HostStorage::folder_index(int folder) {
+HostStorage::FolderIndex* HostStorage::folder_index(int folder) {
     struct stat status {};
     if (fstat(folder, &status) != 0) return nullptr;
-    const FolderId id{status.st_dev, status.st_ino};
+    const FileId id{status.st_dev, status.st_ino};
     if (const auto found = m_indexes.find(id);
         found != m_indexes.end() && found->second.modified == modified_ns(status)) {
         return &found->second;
@@ -325,31 +344,42 @@ void HostStorage::note_change(FolderIndex* index, int folder, const std::string&
     index->modified = modified_ns(status);
 }
 
-std::optional<std::string> HostStorage::find_name(int folder, const std::string& name,
-                                                  std::u16string_view panel_name) {
-    struct stat status {};
-    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return name;
-    const FolderIndex* index = folder_index(folder);
-    if (index == nullptr) return std::nullopt;
-    const auto found = index->by_key.find(text::fold_case(panel_name));
-    if (found == index->by_key.end()) return std::nullopt;
-    return found->second;
+void HostStorage::find_name(Location& location, std::u16string_view panel_name) {
+    const int folder = location.folder.get();
+    if (fstatat(folder, location.name.c_str(), &location.status, AT_SYMLINK_NOFOLLOW) == 0) {
+        location.exists = true;
+        return;
+    }
+    location.index = folder_index(folder);
+    if (location.index == nullptr) return;
+    const auto found = location.index->by_key.find(text::fold_case(panel_name));
+    // A name the index still holds may have gone since it was read.
+    if (found == location.index->by_key.end() ||
+        fstatat(folder, found->second.c_str(), &location.status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return;
+    }
+    location.name = found->second;
+    location.exists = true;
 }
 
 Result<Descriptor> HostStorage::open_folder_walking(const PanelPath& folder,
                                                     std::string& folder_path) {
     folder_path.clear();
-    auto current = open_in_root("", O_PATH | O_DIRECTORY);
-    if (!current) return path_error(current.error());
+    auto root = open_in_root("", O_PATH | O_DIRECTORY);
+    if (!root) return path_error(root.error());
+    Location level;
+    level.folder = std::move(*root);
     for (const auto& component : folder.components()) {
-        const auto found = find_name(current->get(), host_name(component), component);
-        if (!found) return Error::path_not_found;
-        folder_path = join(folder_path, *found);
+        level.name = host_name(component);
+        level.exists = false;
+        find_name(level, component);
+        if (!level.exists) return Error::path_not_found;
+        folder_path = join(folder_path, level.name);
         auto next = open_in_root(folder_path, O_PATH | O_DIRECTORY);
         if (!next) return path_error(next.error());
-        current = std::move(next);
+        level.folder = std::move(*next);
     }
-    return std::move(*current);
+    return std::move(level.folder);
 }
 
 Result<HostStorage::Location> HostStorage::locate(const PanelPath& path) {
@@ -370,36 +400,55 @@ Result<HostStorage::Location> HostStorage::locate(const PanelPath& path) {
     } else {
         return path_error(folder.error());
     }
-    const std::string typed = host_name(path.name());
-    const auto found = find_name(location.folder.get(), typed, path.name());
-    location.exists = found.has_value();
-    location.name = found ? *found : typed;
+    location.name = host_name(path.name());
+    find_name(location, path.name());
     return location;
 }
 
-std::optional<Entry> HostStorage::describe(const std::string& host_path,
-                                           const std::string& name) const {
-    const auto fd = open_in_root(host_path, O_PATH);
-    if (!fd) return std::nullopt;
-    struct stat status {};
-    if (fstat(fd->get(), &status) != 0) return std::nullopt;
-    // Pipes, sockets and device nodes are no entries of the panel's.
-    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return std::nullopt;
+std::optional<DWORD> HostStorage::stored_word(const struct stat& status, const std::string& path,
+                                              bool follow_link) {
+    const FileId id{status.st_dev, status.st_ino};
+    // Writing an extended attribute or the permissions moves the change time.
+    const std::int64_t changed = nanoseconds(status.st_ctim);
+    if (const auto known = m_words.find(id);
+        known != m_words.end() && known->second.changed == changed) {
+        return known->second.word;
+    }
+    if (m_words.size() >= word_limit) m_words.clear();
+    const auto word = stored_attributes(path, follow_link);
+    m_words[id] = {changed, word};
+    return word;
+}
+
+Result<Entry> HostStorage::describe(int folder, const std::string& folder_path,
+                                    const std::string& name, const struct stat& status) {
     const auto panel = panel_name(name);
-    if (!panel) return std::nullopt;
-    const DWORD attributes = attributes_of(status, stored_attributes(fd_link(fd->get())));
-    const std::uint64_t size = S_ISREG(status.st_mode) ? status.st_size : 0;
-    return Entry{*panel, attributes, size};
+    if (!panel) return Error::file_not_found;
+    struct stat resolved = status;
+    std::optional<DWORD> word;
+    if (S_ISLNK(status.st_mode)) {
+        const auto fd = open_in_root(join(folder_path, name), O_PATH);
+        if (!fd || fstat(fd->get(), &resolved) != 0) return Error::file_not_found;
+        word = stored_word(resolved, fd_link(fd->get()), true);
+    } else if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+        word = stored_word(status, fd_link(folder) + '/' + name, false);
+    }
+    // Pipes, sockets and device nodes are no entries of the panel's.
+    if (!S_ISREG(resolved.st_mode) && !S_ISDIR(resolved.st_mode)) return Error::file_not_found;
+    const std::uint64_t size = S_ISREG(resolved.st_mode) ? resolved.st_size : 0;
+    return Entry{*panel, attributes_of(resolved, word), size};
+}
+
+Result<Entry> HostStorage::describe(const Location& location) {
+    if (!location.exists) return Error::file_not_found;
+    return describe(location.folder.get(), location.folder_path, location.name, location.status);
 }
 
 Result<Entry> HostStorage::stat(const PanelPath& path) {
     if (path.is_root()) return Entry{u"", FILE_ATTRIBUTE_DIRECTORY, 0};
     const auto location = locate(path);
     if (!location) return location.error();
-    if (!location->exists) return Error::file_not_found;
-    auto entry = describe(location->host_path(), location->name);
-    if (!entry) return Error::file_not_found;
-    return std::move(*entry);
+    return describe(*location);
 }
 
 Result<std::vector<Entry>> HostStorage::list_folder(const PanelPath& folder) {
@@ -416,7 +465,9 @@ Result<std::vector<Entry>> HostStorage::list_folder(const PanelPath& folder) {
     std::vector<Entry> entries;
     entries.reserve(names->size());
     for (const auto& name : *names) {
-        if (auto entry = describe(join(folder_path, name), name)) {
+        struct stat status {};
+        if (fstatat(fd->get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (auto entry = describe(fd->get(), folder_path, name, status)) {
             entries.push_back(std::move(*entry));
         }
     }
@@ -428,9 +479,8 @@ Error HostStorage::make_folder(const PanelPath& path) {
     if (!location) return location.error();
     if (location->exists) return Error::already_exists;
     const int folder = location->folder.get();
-    FolderIndex* index = current_index(folder);
     if (mkdirat(folder, location->name.c_str(), 0777) != 0) return path_error(errno);
-    note_change(index, folder, location->name, true);
+    note_change(location->index, folder, location->name, true);
     return Error::none;
 }
 
@@ -439,21 +489,30 @@ Error HostStorage::make_file(const PanelPath& path) {
     if (!location) return location.error();
     if (location->exists) return Error::already_exists;
     const int folder = location->folder.get();
-    FolderIndex* index = current_index(folder);
     Descriptor fd(openat(folder, location->name.c_str(),
                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid()) return path_error(errno);
-    note_change(index, folder, location->name, true);
+    note_change(location->index, folder, location->name, true);
     return from_errno(fd.close());
 }
 
 Result<Descriptor> HostStorage::open_regular(const Location& location, int flags) const {
-    const auto fd = open_in_root(location.host_path(), O_PATH);
-    if (!fd) return from_errno(fd.error());
+    // Nothing waits on a pipe put in a file's place, and no terminal becomes ours.
+    flags |= O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (!S_ISLNK(location.status.st_mode)) {
+        if (S_ISDIR(location.status.st_mode)) return Error::access_denied;
+        if (!S_ISREG(location.status.st_mode)) return Error::file_not_found;
+        Descriptor fd(openat(location.folder.get(), location.name.c_str(), flags | O_NOFOLLOW));
+        if (!fd.valid()) return from_errno(errno);
+        return fd;
+    }
+    const auto link = open_in_root(location.host_path(), O_PATH);
+    if (!link) return from_errno(link.error());
     struct stat status {};
-    if (fstat(fd->get(), &status) != 0) return from_errno(errno);
-    if (!S_ISREG(status.st_mode)) return Error::access_denied;
-    Descriptor reopened(::open(fd_link(fd->get()).c_str(), flags | O_CLOEXEC | O_NOCTTY));
+    if (fstat(link->get(), &status) != 0) return from_errno(errno);
+    if (S_ISDIR(status.st_mode)) return Error::access_denied;
+    if (!S_ISREG(status.st_mode)) return Error::file_not_found;
+    Descriptor reopened(::open(fd_link(link->get()).c_str(), flags));
     if (!reopened.valid()) return from_errno(errno);
     return reopened;
 }
@@ -476,6 +535,7 @@ Error HostStorage::store_attributes(const PanelPath& path, DWORD attributes) {
     if (!fd) return from_errno(fd.error());
     struct stat status {};
     if (fstat(fd->get(), &status) != 0) return from_errno(errno);
+    forget_word(status);
     if (const int stored = store_word(fd->get(), attributes); stored != 0) {
         return from_errno(stored);
     }
@@ -489,60 +549,70 @@ Error HostStorage::remove_entry(const PanelPath& path) {
     if (!location) return location.error();
     if (!location->exists) return Error::file_not_found;
     const int folder = location->folder.get();
-    struct stat status {};
-    if (fstatat(folder, location->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        return from_errno(errno);
-    }
-    FolderIndex* index = current_index(folder);
+    FolderIndex* index = location->index != nullptr ? location->index : current_index(folder);
     // A symbolic link goes itself; what it points at stays.
-    const int flags = S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0;
+    const int flags = S_ISDIR(location->status.st_mode) ? AT_REMOVEDIR : 0;
     if (unlinkat(folder, location->name.c_str(), flags) != 0) return from_errno(errno);
+    forget_word(location->status);
     note_change(index, folder, location->name, false);
     return Error::none;
 }
 
-Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to) {
-    const auto source_location = locate(from);
-    if (!source_location) return source_location.error();
-    if (!source_location->exists) return Error::file_not_found;
-    const auto source = open_regular(*source_location, O_RDONLY);
-    if (!source) return source.error();
-    struct stat source_status {};
-    if (fstat(source->get(), &source_status) != 0) return from_errno(errno);
+Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
+                                const CopyRules& rules) {
+    const auto source = locate(from);
+    const auto target = locate(to);
+    const auto entry_at = [this](const Result<Location>& location) -> Result<Entry> {
+        if (!location) return location.error();
+        return describe(*location);
+    };
+    const Result<Entry> source_entry = entry_at(source);
+    if (const Error refused = rules.check(source_entry, entry_at(target)); refused != Error::none) {
+        return refused;
+    }
+    const auto input = open_regular(*source, O_RDONLY);
+    if (!input) return input.error();
+    struct stat source_status = source->status;
+    if (S_ISLNK(source_status.st_mode) && fstat(input->get(), &source_status) != 0) {
+        return from_errno(errno);
+    }
+    // A word equal to what the host's permissions tell needs no attribute of its own.
+    const bool word_needed = source_entry->attributes != attributes_of(source_status, std::nullopt);
+    const mode_t mode = source_status.st_mode & 0777;
 
-    const auto target_location = locate(to);
-    if (!target_location) return target_location.error();
-    Descriptor target;
-    if (target_location->exists) {
-        auto opened = open_regular(*target_location, O_WRONLY);
+    Descriptor output;
+    if (target->exists) {
+        auto opened = open_regular(*target, O_WRONLY);
         if (!opened) return opened.error();
         struct stat target_status {};
         if (fstat(opened->get(), &target_status) != 0) return from_errno(errno);
         // Another name for the source, through a link: emptying it would lose the bytes.
         if (same_file(source_status, target_status)) return Error::sharing_violation;
-        if (ftruncate(opened->get(), 0) != 0) return from_errno(errno);
-        target = std::move(*opened);
+        forget_word(target_status);
+        if (ftruncate(opened->get(), 0) != 0 || fchmod(opened->get(), mode) != 0) {
+            return from_errno(errno);
+        }
+        if (!word_needed && fremovexattr(opened->get(), attribute_name) != 0 && errno != ENODATA) {
+            return from_errno(errno);
+        }
+        output = std::move(*opened);
     } else {
-        const int folder = target_location->folder.get();
-        FolderIndex* index = current_index(folder);
-        target = Descriptor(openat(folder, target_location->name.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!target.valid()) return path_error(errno);
-        note_change(index, folder, target_location->name, true);
+        const int folder = target->folder.get();
+        output = Descriptor(openat(folder, target->name.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!output.valid()) return path_error(errno);
+        note_change(target->index, folder, target->name, true);
     }
-
-    if (const int copied = copy_bytes(source->get(), target.get()); copied != 0) {
+    if (const int copied = copy_bytes(input->get(), output.get(), source_status.st_size);
+        copied != 0) {
         return from_errno(copied);
     }
-    if (const auto word = stored_attributes(fd_link(source->get()))) {
-        if (const int stored = store_word(target.get(), *word); stored != 0) {
+    if (word_needed) {
+        if (const int stored = store_word(output.get(), source_entry->attributes); stored != 0) {
             return from_errno(stored);
         }
-    } else if (fremovexattr(target.get(), attribute_name) != 0 && errno != ENODATA) {
-        return from_errno(errno);
     }
-    if (fchmod(target.get(), source_status.st_mode & 0777) != 0) return from_errno(errno);
-    return from_errno(target.close());
+    return from_errno(output.close());
 }
 
 std::optional<std::filesystem::path> HostStorage::host_location(const PanelPath& path) {

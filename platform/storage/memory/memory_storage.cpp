@@ -169,10 +169,18 @@ Error MemoryStorage::remove_entry(const PanelPath& path) {
     return Error::none;
 }
 
-Error MemoryStorage::copy_content(const PanelPath& from, const PanelPath& to) {
+Error MemoryStorage::copy_content(const PanelPath& from, const PanelPath& to,
+                                  const CopyRules& rules) {
     const auto source = find(from);
-    if (!source) return source.error();
     auto target = find(to);
+    const auto entry_of = [](const Result<MemoryNode*>& node) -> Result<Entry> {
+        if (!node) return node.error();
+        return (*node)->entry();
+    };
+    if (const Error refused = rules.check(entry_of(source), entry_of(target));
+        refused != Error::none) {
+        return refused;
+    }
     if (!target) {
         if (const Error made = make_file(to); made != Error::none) return made;
         target = find(to);

@@ -29,7 +29,7 @@ protected:
                                                       bool writable) override;
     Error store_attributes(const PanelPath& path, DWORD attributes) override;
     Error remove_entry(const PanelPath& path) override;
-    Error copy_content(const PanelPath& from, const PanelPath& to) override;
+    Error copy_content(const PanelPath& from, const PanelPath& to, const CopyRules& rules) override;
 
 private:
     Result<MemoryNode*> find(const PanelPath& path);
