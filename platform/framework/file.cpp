@@ -114,10 +114,11 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
 }
 
 void CFile::Close() {
+    if (m_hFile == INVALID_HANDLE_VALUE) return;
     auto& handles = platform::current_panel().handles();
     FileObject* file = handles.find_as<FileObject>(m_hFile);
     const Error closed = file != nullptr ? file->close() : Error::invalid_handle;
-    if (file != nullptr) handles.close(m_hFile);
+    handles.close(m_hFile);
     m_hFile = INVALID_HANDLE_VALUE;
     if (closed != Error::none) throw_for(platform::storage::win32_error(closed));
 }

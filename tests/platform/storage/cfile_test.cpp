@@ -132,11 +132,12 @@ TEST(CFile, ReadsWhatWasWritten) {
     EXPECT_TRUE(panel.events("write_file").empty());
 }
 
-TEST(CFile, ClosingAClosedFileRaises) {
+TEST(CFile, AFileThatIsNotOpenClosesQuietlyButCannotBeWritten) {
     PanelTest panel;
     CFile file;
-    EXPECT_EQ(raised_cause([&] { file.Close(); }), CFileException::invalidFile);
+    EXPECT_EQ(raised_cause([&] { file.Close(); }), -1);
     EXPECT_EQ(raised_cause([&] { file.Write("x", 1); }), CFileException::invalidFile);
+    EXPECT_EQ(raised_cause([&] { file.Read(nullptr, 0); }), CFileException::invalidFile);
 }
 
 TEST(CFile, DestructorClosesTheFile) {
