@@ -184,7 +184,7 @@ TEST_P(StorageTest, CopyReplacesAnExistingTargetUnlessTold) {
     EXPECT_EQ(text_of(storage->read_file(u"\\to.lnk")), "new");
     EXPECT_EQ(storage->attributes(u"\\to.lnk"), FILE_ATTRIBUTE_ARCHIVE);
     // The target keeps its stored name.
-    EXPECT_EQ(names(u"\\").size(), 2u);
+    EXPECT_EQ(names(u"\\"), (std::vector<std::u16string>{u"from.lnk", u"to.lnk"}));
 }
 
 struct CopyRefusal {
