@@ -6,7 +6,7 @@
 # The script goes through the C preprocessor first, with its own folder on the include path, so
 # #include "resource.h" and #define work; it is read as UTF-8 (code page 65001), so its texts may
 # be Korean. It is compiled again when the script, a header it includes, or any file in its folder
-# (the images it names) changes.
+# or the folders below it (the images it names) changes.
 
 find_program(VANTREL_LLVM_RC NAMES llvm-rc llvm-rc-19 llvm-rc-18 llvm-rc-17 llvm-rc-16 llvm-rc-15
     llvm-rc-14 DOC "The resource compiler (Debian package llvm)")
@@ -31,8 +31,9 @@ function(vantrel_add_resources target rc_file)
     set(res ${out}/${rc_name}.res)
     set(embed_source ${out}/embedded_resources.cpp)
 
-    # The images a script names sit beside it; the depfile covers the headers it includes.
-    file(GLOB folder_files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${rc_folder}/*)
+    # The images a script names sit beside it or below it (res/images); the depfile covers the
+    # headers it includes.
+    file(GLOB_RECURSE folder_files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${rc_folder}/*)
 
     add_custom_command(
         OUTPUT ${res}
