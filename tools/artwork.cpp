@@ -32,7 +32,7 @@ void draw_logo(Canvas& canvas, const Rect& square, bool antialias) {
     const Rect inner{square.left + rim, square.top + rim, square.right - rim, square.bottom - rim};
     canvas.rounded_rect(inner, radius - rim, solid(colour::navy), antialias);
     const int letter = size * 3 / 5;
-    const FontSpec font = canvas.fit(u"Z", {sans, size, FW_BOLD}, letter, letter);
+    const FontStyle font = canvas.fit(u"Z", {sans, size, FW_BOLD}, letter, letter);
     canvas.inked_text(inner, u"Z", font, colour::white);
 }
 
@@ -48,7 +48,7 @@ ButtonFaces faces(Gdi& gdi, const Image& background, const Rect& where, const Fa
     // A lighter top edge inside the ring catches the light.
     canvas.fill({inner.left + style.radius, inner.top, inner.right - style.radius, inner.top + 1},
                 mix(style.top, colour::white, 0.35));
-    const FontSpec font =
+    const FontStyle font =
         canvas.fit(style.label, {sans, style.em, FW_BOLD}, inner.width() - 10, inner.height() - 6);
     canvas.inked_text(inner, style.label, font, colour::white, Align::centre,
                       mix(style.bottom, colour::black, 0.5));

@@ -33,12 +33,12 @@ private:
 // A font selected into a DC until the scope ends.
 class SelectedFont {
 public:
-    SelectedFont(Gdi& gdi, HDC dc, const FontSpec& spec) : m_gdi(gdi), m_dc(dc) {
+    SelectedFont(Gdi& gdi, HDC dc, const FontStyle& style) : m_gdi(gdi), m_dc(dc) {
         LOGFONTW logfont{};
-        logfont.lfHeight = -spec.em;
-        logfont.lfWeight = spec.weight;
+        logfont.lfHeight = -style.em;
+        logfont.lfWeight = style.weight;
         logfont.lfQuality = ANTIALIASED_QUALITY;
-        const auto face = spec.face.substr(0, LF_FACESIZE - 1);
+        const auto face = style.face.substr(0, LF_FACESIZE - 1);
         std::copy(face.begin(), face.end(), logfont.lfFaceName);
         m_font = gdi.create_font_indirect(logfont);
         m_previous = gdi.select_object(dc, m_font);
@@ -176,7 +176,7 @@ void Canvas::draw_image(const Image& image, int x, int y) {
     m_gdi.delete_object(bitmap);
 }
 
-void Canvas::text(const Rect& rect, std::u16string_view text, const FontSpec& font,
+void Canvas::text(const Rect& rect, std::u16string_view text, const FontStyle& font,
                   std::uint32_t rgb, UINT format) {
     const SelectedFont selected(m_gdi, m_dc, font);
     m_gdi.set_bk_mode(m_dc, TRANSPARENT);
@@ -185,7 +185,7 @@ void Canvas::text(const Rect& rect, std::u16string_view text, const FontSpec& fo
     m_gdi.draw_text(m_dc, text, where, format | DT_NOPREFIX);
 }
 
-TextInk Canvas::ink(std::u16string_view text, const FontSpec& font) {
+TextInk Canvas::ink(std::u16string_view text, const FontStyle& font) {
     // White on black: each pixel's level is the glyphs' coverage.
     const int margin = font.em;
     SIZE extent{};
@@ -213,7 +213,7 @@ TextInk Canvas::ink(std::u16string_view text, const FontSpec& font) {
     return ink;
 }
 
-FontSpec Canvas::fit(std::u16string_view text, FontSpec font, int max_width, int max_height) {
+FontStyle Canvas::fit(std::u16string_view text, FontStyle font, int max_width, int max_height) {
     for (; font.em > 4; --font.em) {
         const Rect b = ink(text, font).bounds;
         if (b.width() <= max_width && b.height() <= max_height) break;
@@ -221,7 +221,7 @@ FontSpec Canvas::fit(std::u16string_view text, FontSpec font, int max_width, int
     return font;
 }
 
-void Canvas::inked_text(const Rect& rect, std::u16string_view text, const FontSpec& font,
+void Canvas::inked_text(const Rect& rect, std::u16string_view text, const FontStyle& font,
                         std::uint32_t rgb, Align align, std::optional<std::uint32_t> shadow) {
     const TextInk drawn = ink(text, font);
     const Rect& b = drawn.bounds;

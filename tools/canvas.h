@@ -17,7 +17,7 @@ using platform::resources::Image;
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t);
 
 // A logical font as the panel's programs ask for one; the face map picks the host face.
-struct FontSpec {
+struct FontStyle {
     std::u16string_view face = u"Tahoma";
     int em = 12;  // character height in pixels
     int weight = FW_NORMAL;
@@ -60,17 +60,17 @@ public:
     void draw_image(const Image& image, int x, int y);
 
     // DrawText in the rectangle, background transparent.
-    void text(const Rect& rect, std::u16string_view text, const FontSpec& font, std::uint32_t rgb,
+    void text(const Rect& rect, std::u16string_view text, const FontStyle& font, std::uint32_t rgb,
               UINT format);
     // The text placed by its ink rather than its cell, so capitals sit in the optical middle:
     // centred vertically, aligned horizontally as asked. An optional shadow goes one pixel
     // down and right at half strength.
-    void inked_text(const Rect& rect, std::u16string_view text, const FontSpec& font,
+    void inked_text(const Rect& rect, std::u16string_view text, const FontStyle& font,
                     std::uint32_t rgb, Align align = Align::centre,
                     std::optional<std::uint32_t> shadow = std::nullopt);
-    TextInk ink(std::u16string_view text, const FontSpec& font);
+    TextInk ink(std::u16string_view text, const FontStyle& font);
     // The largest em no larger than font.em whose ink fits the size.
-    FontSpec fit(std::u16string_view text, FontSpec font, int max_width, int max_height);
+    FontStyle fit(std::u16string_view text, FontStyle font, int max_width, int max_height);
 
 private:
     platform::gdi::Surface& surface();
