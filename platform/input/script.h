@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/input/input_event.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform::input {
+
+// Lets time pass before the next command.
+struct Wait {
+    unsigned milliseconds;
+};
+// Writes the screen as it is now; a relative name is relative to the current directory.
+struct Screenshot {
+    std::filesystem::path file;
+};
+
+using ScriptAction = std::variant<InputEvent, Wait, Screenshot>;
+
+// One thing a script does; a command can make several (tap, text).
+struct ScriptStep {
+    int line;
+    ScriptAction action;
+};
+
+// What a person does to the panel, written down: one command a line.
+//   down X Y | move X Y | up X Y | tap X Y   the stylus, in screen coordinates
+//   key NAME                                  return, escape, tab, space, backspace, arrows
+//   text STRING                               the rest of the line typed, '#' included
+//   wait MS | screenshot FILE.png
+// '#' starts a comment anywhere but in text; blank lines are ignored.
+struct Script {
+    std::string name;  // names the script in messages
+    std::vector<ScriptStep> steps;
+};
+
+// The script, or the first bad line: "name:line: what was expected".
+struct ScriptResult {
+    std::optional<Script> script;
+    std::string error;
+};
+
+ScriptResult parse_script(std::string_view text, std::string name);
+ScriptResult load_script(const std::filesystem::path& file);
+
+}  // namespace platform::input
