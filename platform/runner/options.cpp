@@ -15,17 +15,48 @@ struct OptionSpec {
     std::string_view name;
     std::string_view value_name;  // empty for an option without a value
     std::string_view about;
-    void (*apply)(Options& options, std::string_view value);
+    // Returns an empty string, or why the value is wrong.
+    std::string (*apply)(Options& options, std::string_view value);
 };
 
 constexpr OptionSpec option_specs[] = {
     {"--panel", "PROFILE",
      "boot the panel this TOML profile describes (default: the bundled panel)",
-     [](Options& options, std::string_view value) { options.panel = value; }},
+     [](Options& options, std::string_view value) {
+         options.panel = value;
+         return std::string();
+     }},
     {"--trace", "FILE", "write what the panel sees to FILE as JSON Lines",
-     [](Options& options, std::string_view value) { options.trace = value; }},
+     [](Options& options, std::string_view value) {
+         options.trace = value;
+         return std::string();
+     }},
+    {"--display", "window|headless",
+     "show the screen in a window or nowhere (default: a window when there is a desktop)",
+     [](Options& options, std::string_view value) {
+         options.display = display::display_kind_named(value);
+         if (options.display) return std::string();
+         return "--display is window or headless, not " + std::string(value);
+     }},
+    {"--input", "SCRIPT",
+     "play SCRIPT's stylus, key, text, wait and screenshot commands as the input",
+     [](Options& options, std::string_view value) {
+         options.input = value;
+         return std::string();
+     }},
+    {"--screenshot", "FILE.png", "write the screen to FILE.png at the end of the run",
+     [](Options& options, std::string_view value) {
+         if (!value.ends_with(".png")) {
+             return "--screenshot needs a file name ending in .png, not " + std::string(value);
+         }
+         options.screenshot = value;
+         return std::string();
+     }},
     {"--help", "", "print this help and exit",
-     [](Options& options, std::string_view) { options.help = true; }},
+     [](Options& options, std::string_view) {
+         options.help = true;
+         return std::string();
+     }},
 };
 
 OptionsResult failure(std::string error) {
@@ -83,7 +114,8 @@ OptionsResult parse_options(std::span<const std::string_view> args) {
         const auto index = static_cast<std::size_t>(spec - std::begin(option_specs));
         if (seen[index]) return failure(std::string(name) + " is given more than once");
         seen[index] = true;
-        spec->apply(options, value);
+        std::string error = spec->apply(options, value);
+        if (!error.empty()) return failure(std::move(error));
     }
     return {std::move(options), {}};
 }

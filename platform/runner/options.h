@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/display/display_kind.h"
+
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -13,6 +15,10 @@ struct Options {
     std::optional<std::filesystem::path> trace;
     std::u16string command_line;  // what the launcher gets as its command line
     bool help = false;
+
+    std::optional<display::DisplayKind> display;      // unset: a window when there is a desktop
+    std::optional<std::filesystem::path> input;       // a script played as the panel's input
+    std::optional<std::filesystem::path> screenshot;  // the screen at the end of the run
 };
 
 // The options, or the reason they are wrong (naming the option).
@@ -21,7 +27,8 @@ struct OptionsResult {
     std::string error;
 };
 
-// args without the program name: vantrel [--panel PROFILE] [--trace FILE] [--] [COMMAND LINE ...]
+// args without the program name: vantrel [--panel PROFILE] [--trace FILE]
+// [--display window|headless] [--input SCRIPT] [--screenshot FILE.png] [--] [COMMAND LINE ...]
 OptionsResult parse_options(std::span<const std::string_view> args);
 
 // The --help text: every option and the profile keys.

@@ -6,6 +6,7 @@
 
 namespace {
 
+using platform::display::DisplayKind;
 using platform::runner::parse_options;
 
 // Names a test case in test listings instead of dumping its bytes.
@@ -24,6 +25,9 @@ struct GoodArgs {
     std::optional<std::filesystem::path> trace;
     std::u16string command_line;
     bool help = false;
+    std::optional<DisplayKind> display = {};
+    std::optional<std::filesystem::path> input = {};
+    std::optional<std::filesystem::path> screenshot = {};
 };
 
 class GoodArgsTest : public testing::TestWithParam<GoodArgs> {};
@@ -36,6 +40,9 @@ TEST_P(GoodArgsTest, Parses) {
     EXPECT_EQ(result.options->trace, expected.trace);
     EXPECT_EQ(result.options->command_line, expected.command_line);
     EXPECT_EQ(result.options->help, expected.help);
+    EXPECT_EQ(result.options->display, expected.display);
+    EXPECT_EQ(result.options->input, expected.input);
+    EXPECT_EQ(result.options->screenshot, expected.screenshot);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,7 +64,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "x.toml",
                  "t.jsonl",
                  u"-DEV"},
-        GoodArgs{"Help", {"--help"}, {}, {}, u"", true}),
+        GoodArgs{"Help", {"--help"}, {}, {}, u"", true},
+        GoodArgs{"DisplayWindow", {"--display", "window"}, {}, {}, u"", false, DisplayKind::window},
+        GoodArgs{
+            "DisplayHeadless", {"--display=headless"}, {}, {}, u"", false, DisplayKind::headless},
+        GoodArgs{"Input", {"--input", "play.txt"}, {}, {}, u"", false, {}, "play.txt"},
+        GoodArgs{
+            "Screenshot", {"--screenshot=out/end.png"}, {}, {}, u"", false, {}, {}, "out/end.png"},
+        GoodArgs{
+            "ScriptedRun",
+            {"--display", "headless", "--input=a b.txt", "--screenshot", "end.png", "--", "-DEV"},
+            {},
+            {},
+            u"-DEV",
+            false,
+            DisplayKind::headless,
+            "a b.txt",
+            "end.png"}),
     [](const auto& info) { return info.param.name; });
 
 struct BadArgs {
@@ -90,13 +113,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{
             "StrayDash", {"-"}, "unexpected argument - (put the launcher's command line after --)"},
         BadArgs{"FlagWithValue", {"--help=yes"}, "--help takes no value"},
-        BadArgs{"Twice", {"--panel", "a", "--panel=b"}, "--panel is given more than once"}),
+        BadArgs{"Twice", {"--panel", "a", "--panel=b"}, "--panel is given more than once"},
+        BadArgs{"UnknownDisplay",
+                {"--display", "fullscreen"},
+                "--display is window or headless, not fullscreen"},
+        BadArgs{
+            "DisplayMissing", {"--display"}, "--display needs a value: --display window|headless"},
+        BadArgs{"ScreenshotNotPng",
+                {"--screenshot", "end.bmp"},
+                "--screenshot needs a file name ending in .png, not end.bmp"},
+        BadArgs{"InputTwice",
+                {"--input", "a.txt", "--input", "b.txt"},
+                "--input is given more than once"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(UsageText, DescribesEveryOptionAndProfileKey) {
     const std::string text = platform::runner::usage_text();
-    for (const std::string_view part : {"--panel PROFILE", "--trace FILE", "--help", "[--]",
-                                        "code_page = 1252", "[icf]", "start_mode", "[shell]"}) {
+    for (const std::string_view part :
+         {"--panel PROFILE", "--trace FILE", "--help", "[--]", "--display window|headless",
+          "--input SCRIPT", "--screenshot FILE.png", "code_page = 1252", "[icf]", "start_mode",
+          "[shell]"}) {
         EXPECT_NE(text.find(part), std::string::npos) << "missing \"" << part << "\" in:\n" << text;
     }
 }

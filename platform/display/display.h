@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/gdi/surface.h"
+#include "platform/input/input_event.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::display {
+
+// Where the panel's screen is shown, and where the input comes from that a person gives
+// there. A display is opened for the screen; frame_ready() shows it.
+class Display : public input::InputSource {
+public:
+    // Shows a surface of the screen's size pixel for pixel; a surface of another size is not
+    // shown.
+    virtual void present(const gdi::Surface& surface) = 0;
+};
+
+// The display, or why it could not be opened.
+struct DisplayResult {
+    std::unique_ptr<Display> display;
+    std::string error;
+    // Something a person should know though the display opened (why there is no window).
+    std::string notice;
+};
+
+}  // namespace platform::display

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/gdi/surface.h"
+
+#include <filesystem>
+#include <string>
+
+namespace platform::display {
+
+// Writes the screen as it is now to a 24-bit PNG; a relative name is relative to the current
+// directory. Returns an empty string, or what went wrong, naming the file.
+std::string write_screenshot(const gdi::Surface& screen, const std::filesystem::path& file);
+
+}  // namespace platform::display
