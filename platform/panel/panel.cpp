@@ -13,6 +13,7 @@
 #include "platform/text/code_page.h"
 #include "platform/trace/trace.h"
 #include "platform/user/message_boxes.h"
+#include "platform/user/window_manager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +41,8 @@ Panel::Panel(const Profile& profile, std::unique_ptr<storage::Storage> storage,
       m_shell(std::make_unique<shell::Shell>(profile.shell, *m_storage, *m_trace)),
       m_devices(std::make_unique<devices::DeviceRegistry>()),
       m_gdi(std::make_unique<gdi::Gdi>(profile.display)),
-      m_message_boxes(std::make_unique<user::MessageBoxes>(*m_trace)) {
+      m_windows(std::make_unique<user::WindowManager>(*m_gdi, *m_trace, *m_clock)),
+      m_message_boxes(std::make_unique<user::MessageBoxes>(*m_trace, *m_windows)) {
     devices::register_simulated_drivers(*this);
 }
 

@@ -35,6 +35,7 @@ namespace kernel {
 class HandleTable;
 }
 namespace user {
+class WindowManager;
 class MessageBoxes;
 }
 namespace gdi {
@@ -64,6 +65,7 @@ public:
     kernel::HandleTable& handles() { return *m_handles; }
     user::MessageBoxes& message_boxes() { return *m_message_boxes; }
     gdi::Gdi& gdi() { return *m_gdi; }
+    user::WindowManager& windows() { return *m_windows; }
 
     // Called whenever control comes back to the panel from the program (after a handler, at
     // the end of the run): a reset written to the reset driver's word takes effect here.
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<shell::Shell> m_shell;
     std::unique_ptr<devices::DeviceRegistry> m_devices;
     std::unique_ptr<gdi::Gdi> m_gdi;
+    std::unique_ptr<user::WindowManager> m_windows;
     std::unique_ptr<user::MessageBoxes> m_message_boxes;
 };
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <winuser.h>
+
+namespace platform::user {
+
+// The BUTTON class keeps its state and font in its window's extra bytes.
+inline constexpr int button_extra_bytes = 2 * static_cast<int>(sizeof(LONG_PTR));
+
+// Push buttons (drawn by the system, or by the parent with BS_OWNERDRAW through WM_DRAWITEM) and
+// check boxes. A press is seen through with the capture: BN_CLICKED goes to the parent when the
+// stylus is let go inside a button that still holds the press; losing the capture
+// (WM_CAPTURECHANGED) forgets the press. A double click is a second press.
+LRESULT CALLBACK button_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+}  // namespace platform::user

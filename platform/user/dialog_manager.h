@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/gdi/geometry.h"
+#include "platform/resources/dialog_template.h"
+
+#include <winuser.h>
+
+#include <optional>
+#include <unordered_map>
+
+namespace platform::user {
+
+class WindowManager;
+
+// Dialog units in pixels: x * base.cx / 4, y * base.cy / 8.
+gdi::Rect dialog_units_to_pixels(const gdi::Rect& units, gdi::Size base);
+
+// Dialog boxes: windows made from a template, their controls, the modal loop and the keyboard
+// of a dialog (Return, Escape, Tab). The dialog class's procedure is DefDlgProc, which asks the
+// dialog's DLGPROC first.
+class DialogManager {
+public:
+    explicit DialogManager(WindowManager& windows);
+    DialogManager(const DialogManager&) = delete;
+    DialogManager& operator=(const DialogManager&) = delete;
+
+    // A hidden dialog is shown after WM_INITDIALOG when its template says WS_VISIBLE.
+    HWND create(const resources::DialogTemplate& dialog, HINSTANCE instance, HWND owner,
+                DLGPROC proc, LPARAM init);
+    // A template in memory, read as far as its items go.
+    HWND create_indirect(LPCDLGTEMPLATEW dialog, HINSTANCE instance, HWND owner, DLGPROC proc,
+                         LPARAM init);
+    // The dialog's result, -1 when it can't be made, 0 when the input ran out before it ended.
+    INT_PTR dialog_box(const resources::DialogTemplate& dialog, HINSTANCE instance, HWND owner,
+                       DLGPROC proc, LPARAM init);
+    INT_PTR dialog_box_indirect(LPCDLGTEMPLATEW dialog, HINSTANCE instance, HWND owner,
+                                DLGPROC proc, LPARAM init);
+    // From the program's resources, in the panel's language or the nearest one.
+    INT_PTR dialog_box_resource(LPCWSTR name, HINSTANCE instance, HWND owner, DLGPROC proc,
+                                LPARAM init);
+    // Runs a dialog modally with its owner disabled, then destroys it. nullopt when nothing
+    // ended it before the input ran out.
+    std::optional<INT_PTR> run_modal(HWND dialog);
+    bool end_dialog(HWND dialog, INT_PTR result);
+
+    LRESULT default_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+    bool is_dialog_message(HWND dialog, MSG& message);
+    HWND next_tab_item(HWND dialog, HWND control, bool previous) const;
+    bool map_dialog_rect(HWND dialog, gdi::Rect& rect);
+    // The units of a dialog made by create, or of the system font for any other window.
+    gdi::Size base_units(HWND dialog);
+
+private:
+    struct Dialog {
+        HFONT font = nullptr;
+        bool owns_font = false;
+        gdi::Size base_units;
+        bool ended = false;
+        INT_PTR result = 0;
+        HWND disabled_owner = nullptr;
+        HWND saved_focus = nullptr;
+        WORD default_id = IDOK;
+    };
+    HWND create_dialog(const resources::DialogTemplate& dialog, HINSTANCE instance, HWND owner,
+                       DLGPROC proc, LPARAM init, bool show);
+    Dialog* find(HWND dialog);
+    const Dialog* find(HWND dialog) const;
+    HFONT template_font(const resources::DialogTemplate& dialog, bool& owned);
+    gdi::Size measure_base_units(HFONT font);
+    bool create_items(HWND dialog, const resources::DialogTemplate& dialog_template,
+                      HINSTANCE instance, const Dialog& state);
+    void focus_first_control(HWND dialog);
+    WORD default_button(HWND dialog, HWND focus);
+    void press(HWND dialog, WORD id);
+    bool dialog_keys(HWND dialog, MSG& message);
+    void forget(HWND dialog);
+
+    WindowManager& m_windows;
+    std::unordered_map<HWND, Dialog> m_dialogs;
+    std::optional<gdi::Size> m_system_units;
+};
+
+}  // namespace platform::user
