@@ -1,5 +1,7 @@
 #include "platform/input/key_names.h"
 
+#include <winuser.h>
+
 #include <algorithm>
 #include <array>
 
@@ -7,9 +9,9 @@ namespace platform::input {
 namespace {
 
 constexpr std::array keys = {
-    NamedKey{"return", 0x0D}, NamedKey{"escape", 0x1B},    NamedKey{"tab", 0x09},
-    NamedKey{"space", 0x20},  NamedKey{"backspace", 0x08}, NamedKey{"left", 0x25},
-    NamedKey{"right", 0x27},  NamedKey{"up", 0x26},        NamedKey{"down", 0x28},
+    NamedKey{"return", VK_RETURN}, NamedKey{"escape", VK_ESCAPE},  NamedKey{"tab", VK_TAB},
+    NamedKey{"space", VK_SPACE},   NamedKey{"backspace", VK_BACK}, NamedKey{"left", VK_LEFT},
+    NamedKey{"right", VK_RIGHT},   NamedKey{"up", VK_UP},          NamedKey{"down", VK_DOWN},
 };
 
 }  // namespace
