@@ -331,6 +331,8 @@ LRESULT DialogManager::default_dialog_proc(HWND dialog, UINT message, WPARAM wpa
         case WM_SETFOCUS:
             focus_first_control(dialog);
             return 0;
+        case WM_GETFONT:
+            return state ? reinterpret_cast<LRESULT>(state->font) : 0;
         case DM_GETDEFID:
             return state ? MAKELRESULT(state->default_id, DC_HASDEFID) : 0;
         case DM_SETDEFID:
