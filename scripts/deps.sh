@@ -8,6 +8,7 @@ packages=(
     libtomlplusplus-dev nlohmann-json3-dev
     libclang-rt-14-dev time
     libfreetype-dev libfontconfig-dev libpng-dev fonts-nanum-coding fonts-dejavu-core
+    libsdl2-dev xvfb xdotool x11-apps
 )
 
 missing=()

@@ -2,6 +2,10 @@
 #include <afxwin.h>
 
 #include "platform/clock/clock.h"
+#include "platform/display/open_display.h"
+#include "platform/display/screenshot.h"
+#include "platform/gdi/gdi.h"
+#include "platform/input/script_input.h"
 #include "platform/panel/panel.h"
 #include "platform/panel/profile_loader.h"
 #include "platform/runner/bundled_panel.h"
@@ -11,10 +15,14 @@
 #include "platform/text/utf.h"
 #include "platform/trace/trace.h"
 #include "platform/user/message_boxes.h"
+#include "platform/user/window_manager.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -40,7 +48,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // A bundled panel is booted from its copy in the state folder, never from the sources.
+    // A bundled panel is booted from its copy in the state folder, never from the
+    // sources.
     std::filesystem::path profile_file = options.panel.value_or("default");
     if (!options.panel ||
         (!std::filesystem::exists(profile_file) &&
@@ -49,6 +58,14 @@ int main(int argc, char** argv) {
             profile_file.string(), runner::bundled_panels_folder(), runner::user_state_folder());
         if (!bundled.profile_file) return fail(bundled.error);
         profile_file = *bundled.profile_file;
+    }
+
+    // A bad script line stops the run before the panel boots.
+    std::optional<input::Script> script;
+    if (options.input) {
+        input::ScriptResult read = input::load_script(*options.input);
+        if (!read.script) return fail(read.error);
+        script = std::move(read.script);
     }
 
     const ProfileResult loaded = load_profile(profile_file);
@@ -65,9 +82,28 @@ int main(int argc, char** argv) {
         if (!error.empty()) return fail(error);
     }
     panel.message_boxes().set_console([](const user::MessageBoxRecord& box) {
-        std::cout << "[" << text::to_utf8(box.caption) << "] " << text::to_utf8(box.text)
-                  << "\n";
+        std::cout << "[" << text::to_utf8(box.caption) << "] " << text::to_utf8(box.text) << "\n";
     });
+
+    const gdi::Surface& screen = panel.gdi().screen();
+    const display::DisplayResult opened = display::open_display(options.display, screen);
+    if (!opened.display) return fail(opened.error);
+    if (!opened.notice.empty()) std::cerr << "vantrel: " << opened.notice << "\n";
+    std::optional<input::ScriptInput> scripted;
+    if (script) {
+        scripted.emplace(std::move(*script),
+                         input::ScriptHooks{[](unsigned milliseconds) {
+                                                std::this_thread::sleep_for(
+                                                    std::chrono::milliseconds(milliseconds));
+                                            },
+                                            [&screen](const std::filesystem::path& file) {
+                                                return display::write_screenshot(screen, file);
+                                            }},
+                         opened.display.get());
+    }
+    input::InputSource* source = opened.display.get();
+    if (scripted) source = &*scripted;
+    panel.windows().set_input_source(source);
 
     PanelScope scope(panel);
     std::u16string command_line = options.command_line;
@@ -77,6 +113,12 @@ int main(int argc, char** argv) {
     const int code = AfxWinMain(NULL, NULL, command_line.data(), SW_SHOWNORMAL);
     panel.poll_reset();
     panel.trace().record({{"event", "exit"}, {"code", code}});
+    panel.windows().set_input_source(nullptr);
+    if (scripted && !scripted->error().empty()) return fail(scripted->error());
+    if (options.screenshot) {
+        const std::string error = display::write_screenshot(screen, *options.screenshot);
+        if (!error.empty()) return fail(error);
+    }
 
     std::cout << summary.text();
     return code;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -67,8 +68,12 @@ std::vector<nlohmann::json> HostPanel::Run::events(const std::string& name) cons
 HostPanel::Run HostPanel::boot(const std::vector<std::string>& arguments) const {
     const auto trace_file = m_folder / "trace.jsonl";
     std::filesystem::remove(trace_file);
+    // Headless unless a test asks for the window: a desktop session must not get windows.
     std::vector<std::string> command = {VANTREL_BINARY, "--panel", profile().string(), "--trace",
                                         trace_file.string()};
+    const bool display_chosen =
+        std::find(arguments.begin(), arguments.end(), "--display") != arguments.end();
+    if (!display_chosen) command.insert(command.end(), {"--display", "headless"});
     command.insert(command.end(), arguments.begin(), arguments.end());
     const ProcessResult result = run_process(command);
 

@@ -7,8 +7,9 @@
 
 namespace testing_support {
 
-// A screen whose every pixel differs from its neighbours in some channel: a gradient with a
-// few saturated rectangles on it, so that an offset, a swapped channel or a lost bit shows.
+// A screen whose every pixel differs from its neighbours in some channel: a
+// gradient with a few saturated rectangles on it, so that an offset, a swapped
+// channel or a lost bit shows.
 inline platform::gdi::Surface test_surface(platform::gdi::PixelFormat format, int width = 800,
                                            int height = 480) {
     using namespace platform::gdi;

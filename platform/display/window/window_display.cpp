@@ -1,0 +1,89 @@
+#include "platform/display/window/window_display.h"
+
+#include "platform/display/window/xrgb_frame.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace platform::display {
+namespace {
+
+constexpr const char* title = "Vantrel panel";
+
+DisplayResult failure(const std::string& what) {
+    return {nullptr, what + ": " + SDL_GetError(), {}};
+}
+
+}  // namespace
+
+DisplayResult WindowDisplay::open(const gdi::Surface& screen) {
+    // A touch on the panel always counts, also the one that gives its window the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    Parts parts;
+    parts.video = std::make_unique<SdlVideo>();
+    if (!parts.video->started()) return failure("SDL cannot start its video");
+    // SDL falls back on drivers that show nothing; showing nothing is the headless display's.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy") {
+        return {nullptr, "SDL found no desktop to open a window on", {}};
+    }
+    // Neither resizable nor high-DPI: one window pixel is one screen pixel.
+    parts.window.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        screen.width(), screen.height(), SDL_WINDOW_SHOWN));
+    if (!parts.window) return failure("SDL cannot open a window");
+    // The software renderer copies the texture's pixels unchanged. On X11 it draws straight into
+    // the window's image, which SDL puts and syncs, rather than through OpenGL: the pixels are on
+    // the desktop when the present returns.
+    if (driver == "x11") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    parts.renderer.reset(SDL_CreateRenderer(parts.window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!parts.renderer) return failure("SDL cannot draw in its window");
+    parts.texture.reset(SDL_CreateTexture(parts.renderer.get(), SDL_PIXELFORMAT_XRGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, screen.width(),
+                                          screen.height()));
+    if (!parts.texture) return failure("SDL cannot make the screen's texture");
+    SDL_SetTextureBlendMode(parts.texture.get(), SDL_BLENDMODE_NONE);
+    SDL_StartTextInput();
+    auto display = std::make_unique<WindowDisplay>(std::move(parts), screen);
+    display->present(screen);
+    return {std::move(display), {}, {}};
+}
+
+WindowDisplay::WindowDisplay(Parts parts, const gdi::Surface& screen)
+    : m_sdl(std::move(parts)), m_screen(screen), m_translator(screen.width(), screen.height()) {}
+
+void WindowDisplay::present(const gdi::Surface& surface) {
+    if (surface.width() != m_screen.width() || surface.height() != m_screen.height()) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_sdl.texture.get(), nullptr, &pixels, &pitch) != 0) return;
+    copy_as_xrgb8888(surface, static_cast<std::uint8_t*>(pixels), pitch);
+    SDL_UnlockTexture(m_sdl.texture.get());
+    show();
+}
+
+void WindowDisplay::show() {
+    SDL_RenderCopy(m_sdl.renderer.get(), m_sdl.texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(m_sdl.renderer.get());
+}
+
+bool WindowDisplay::next(input::InputEvent& event) {
+    while (m_pending.empty()) {
+        SDL_Event sdl;
+        if (m_closed || !SDL_WaitEvent(&sdl)) return false;
+        if (sdl.type == SDL_QUIT) {
+            m_closed = true;
+        } else if (sdl.type == SDL_WINDOWEVENT && sdl.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            show();
+        } else {
+            m_translator.translate(sdl, m_pending);
+        }
+    }
+    event = m_pending.front();
+    m_pending.pop_front();
+    return true;
+}
+
+}  // namespace platform::display

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/display/display.h"
+#include "platform/display/window/event_translator.h"
+#include "platform/display/window/sdl_handles.h"
+
+#include <deque>
+#include <memory>
+
+namespace platform::display {
+
+// The screen in a desktop window of its size at 1:1: the mouse is the stylus, the keyboard the
+// panel's keyboard, and closing the window switches the panel off.
+class WindowDisplay : public Display {
+public:
+    // Everything SDL makes for the window, destroyed in the reverse order.
+    struct Parts {
+        std::unique_ptr<SdlVideo> video;
+        SdlWindow window;
+        SdlRenderer renderer;
+        SdlTexture texture;
+    };
+
+    // The window, showing the screen, or why SDL could not open it.
+    static DisplayResult open(const gdi::Surface& screen);
+
+    WindowDisplay(Parts parts, const gdi::Surface& screen);
+
+    void present(const gdi::Surface& surface) override;
+    // Waits for the person; false once the window is closed.
+    bool next(input::InputEvent& event) override;
+    void frame_ready() override { present(m_screen); }
+
+private:
+    void show();
+
+    Parts m_sdl;
+    const gdi::Surface& m_screen;
+    EventTranslator m_translator;
+    std::deque<input::InputEvent> m_pending;
+    bool m_closed = false;
+};
+
+}  // namespace platform::display
