@@ -1,0 +1,40 @@
+#pragma once
+
+// The class framework's common dialogs.
+#include <afxwin.h>
+#include <commdlg.h>
+
+#include <string>
+
+// The open-file dialog as a framework object over GetOpenFileNameW. The filter is given as
+// "description|pattern|...||"; m_ofn may be changed before DoModal. Until CDialog can run a
+// window of its own it is only the base for the owner and the dialog's place in the hierarchy.
+class CFileDialog : public CDialog {
+public:
+    explicit CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = NULL,
+                         LPCTSTR lpszFileName = NULL,
+                         DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                         LPCTSTR lpszFilter = NULL, CWnd* pParentWnd = NULL);
+    ~CFileDialog() override;
+    CFileDialog(const CFileDialog&) = delete;
+    CFileDialog& operator=(const CFileDialog&) = delete;
+
+    // IDOK when a file was chosen, IDCANCEL otherwise.
+    INT_PTR DoModal() override;
+
+    CString GetPathName() const;
+    CString GetFileName() const;
+    CString GetFileExt() const;
+    CString GetFileTitle() const;
+
+    OPENFILENAME m_ofn;
+
+protected:
+    BOOL m_bOpenFileDialog;
+
+private:
+    std::u16string m_strFilter;
+    std::u16string m_strDefExt;
+    TCHAR m_szFileName[MAX_PATH];
+    TCHAR m_szFileTitle[MAX_PATH];
+};

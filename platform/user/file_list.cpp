@@ -1,0 +1,217 @@
+#include "platform/user/file_list.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/panel/panel.h"
+#include "platform/user/control_paint.h"
+#include "platform/user/window_manager.h"
+
+#include <algorithm>
+
+namespace platform::user {
+namespace {
+
+constexpr int object_offset = 0;
+constexpr int border = 1;
+constexpr int text_indent = 4;
+constexpr int row_padding = 4;
+
+LRESULT CALLBACK file_list_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    WindowManager& windows = current_panel().windows();
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+        windows.set_window_long(window, object_offset,
+                                reinterpret_cast<LONG_PTR>(create->lpCreateParams),
+                                sizeof(LONG_PTR));
+    }
+    FileList* list = file_list_of(window);
+    if (message == WM_NCDESTROY)
+        windows.set_window_long(window, object_offset, 0, sizeof(LONG_PTR));
+    if (!list) return windows.default_window_proc(window, message, wparam, lparam);
+    return list->handle(window, message, wparam, lparam);
+}
+
+// Folders are shown in brackets, as the panel's file lists do.
+std::u16string label_of(const FileListRow& row) {
+    if (row.parent) return u"[..]";
+    if (row.folder) return u"[" + row.name + u"]";
+    return row.name;
+}
+
+}  // namespace
+
+void FileList::register_class(WindowManager& windows) {
+    WNDCLASSW existing{};
+    if (windows.class_info(file_list_class, existing)) return;
+    WNDCLASSW window_class{};
+    window_class.style = CS_GLOBALCLASS;
+    window_class.lpfnWndProc = file_list_proc;
+    window_class.cbWndExtra = static_cast<int>(sizeof(LONG_PTR));
+    window_class.lpszClassName = file_list_class;
+    windows.register_class(window_class);
+}
+
+FileList* file_list_of(HWND window) {
+    return reinterpret_cast<FileList*>(
+        current_panel().windows().window_long(window, object_offset, sizeof(LONG_PTR)));
+}
+
+HWND FileList::create(HWND parent, int id, const gdi::Rect& place) {
+    register_class(m_windows);
+    WindowCreation creation;
+    creation.class_name = file_list_class;
+    creation.title = u"";
+    creation.style = WS_CHILD | WS_VISIBLE;
+    creation.ex_style = WS_EX_NOPARENTNOTIFY;
+    creation.x = place.left;
+    creation.y = place.top;
+    creation.width = place.width();
+    creation.height = place.height();
+    creation.parent = parent;
+    creation.menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+    creation.param = this;
+    m_handle = m_windows.create_window(creation);
+    return m_handle;
+}
+
+int FileList::row_height() const {
+    gdi::Gdi& gdi = m_windows.gdi();
+    const HDC dc = gdi.create_compatible_dc(nullptr);
+    select_control_font(m_windows, dc, nullptr);
+    SIZE size{};
+    const bool measured = gdi.get_text_extent_ex_point(dc, u"Ag", -1, nullptr, nullptr, &size);
+    gdi.delete_dc(dc);
+    return (measured && size.cy > 0 ? size.cy : 12) + row_padding;
+}
+
+int FileList::visible_rows() const {
+    const gdi::Rect client = m_windows.client_rect(m_handle).value_or(gdi::Rect{});
+    return std::max(1, (client.height() - 2 * border) / row_height());
+}
+
+const FileListRow* FileList::selected_row() const {
+    return m_selected ? &m_rows[*m_selected] : nullptr;
+}
+
+void FileList::set_rows(std::vector<FileListRow> rows) {
+    m_rows = std::move(rows);
+    m_selected.reset();
+    m_pressed.reset();
+    m_top = 0;
+    if (m_handle) m_windows.invalidate(m_handle, nullptr, true);
+}
+
+void FileList::select(std::optional<std::size_t> row, bool notify_parent) {
+    if (row && *row >= m_rows.size()) return;
+    m_selected = row;
+    if (row) {
+        const auto shown = static_cast<std::size_t>(visible_rows());
+        if (*row < m_top) m_top = *row;
+        if (*row >= m_top + shown) m_top = *row + 1 - shown;
+    }
+    if (m_handle) m_windows.invalidate(m_handle, nullptr, true);
+    if (notify_parent) notify(file_list_selected);
+}
+
+void FileList::move_selection(int delta) {
+    if (m_rows.empty()) return;
+    if (!m_selected) {
+        select(0, true);
+        return;
+    }
+    const auto last = static_cast<long long>(m_rows.size()) - 1;
+    const long long next = std::clamp(static_cast<long long>(*m_selected) + delta, 0LL, last);
+    select(static_cast<std::size_t>(next), true);
+}
+
+std::optional<std::size_t> FileList::row_at(int y) const {
+    if (y < border) return std::nullopt;
+    const std::size_t row = m_top + static_cast<std::size_t>((y - border) / row_height());
+    if (row >= m_rows.size() || row >= m_top + static_cast<std::size_t>(visible_rows()))
+        return std::nullopt;
+    return row;
+}
+
+std::optional<gdi::Rect> FileList::row_screen_rect(std::size_t row) const {
+    if (row < m_top || row >= m_rows.size() ||
+        row >= m_top + static_cast<std::size_t>(visible_rows()))
+        return std::nullopt;
+    const auto origin = m_windows.client_origin(m_handle);
+    const gdi::Rect client = m_windows.client_rect(m_handle).value_or(gdi::Rect{});
+    if (!origin) return std::nullopt;
+    const int top = border + static_cast<int>(row - m_top) * row_height();
+    return gdi::Rect::from_size(origin->x + border, origin->y + top, client.width() - 2 * border,
+                                row_height());
+}
+
+void FileList::notify(WORD code) {
+    const HWND parent = m_windows.parent(m_handle);
+    if (!parent) return;
+    m_windows.send(parent, WM_COMMAND, MAKEWPARAM(m_windows.control_id(m_handle), code),
+                   reinterpret_cast<LPARAM>(m_handle));
+}
+
+LRESULT FileList::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    m_handle = window;
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint_struct;
+            if (const HDC dc = m_windows.begin_paint(m_handle, paint_struct)) paint(dc);
+            m_windows.end_paint(m_handle, paint_struct);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_LBUTTONDOWN: {
+            m_pressed = row_at(GET_Y_LPARAM(lparam));
+            if (!m_pressed) return 0;
+            m_windows.set_capture(m_handle);
+            select(m_pressed, true);
+            return 0;
+        }
+        case WM_LBUTTONUP: {
+            const std::optional<std::size_t> pressed = m_pressed;
+            m_pressed.reset();
+            if (m_windows.capture() == m_handle) m_windows.release_capture();
+            if (pressed && row_at(GET_Y_LPARAM(lparam)) == pressed && *pressed < m_rows.size() &&
+                m_rows[*pressed].folder)
+                notify(file_list_opened);
+            return 0;
+        }
+        case WM_CAPTURECHANGED:
+            m_pressed.reset();
+            return 0;
+        case WM_KEYDOWN:
+            if (wparam == VK_UP || wparam == VK_DOWN) move_selection(wparam == VK_UP ? -1 : 1);
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS;
+        default:
+            return m_windows.default_window_proc(m_handle, message, wparam, lparam);
+    }
+}
+
+void FileList::paint(HDC dc) {
+    gdi::Gdi& gdi = m_windows.gdi();
+    const SystemColors& colors = m_windows.colors();
+    const gdi::Rect client = m_windows.client_rect(m_handle).value_or(gdi::Rect{});
+    const HBRUSH background = control_colors(m_windows, m_handle, dc, WM_CTLCOLORLISTBOX);
+    gdi.fill_rect(dc, client, background ? background : colors.brush(COLOR_WINDOW));
+    outline(m_windows, dc, client, colors.brush(COLOR_WINDOWFRAME));
+    const HGDIOBJ previous = select_control_font(m_windows, dc, nullptr);
+    gdi.set_bk_mode(dc, TRANSPARENT);
+    const int height = row_height();
+    const auto shown = static_cast<std::size_t>(visible_rows());
+    for (std::size_t row = m_top; row < m_rows.size() && row < m_top + shown; ++row) {
+        const int top = border + static_cast<int>(row - m_top) * height;
+        gdi::Rect place{border, top, client.width() - border, top + height};
+        const bool chosen = m_selected == row;
+        if (chosen) gdi.fill_rect(dc, place, colors.brush(COLOR_HIGHLIGHT));
+        gdi.set_text_color(dc, colors.color(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        place.left += text_indent;
+        gdi.draw_text(dc, label_of(m_rows[row]), place,
+                      DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    }
+    gdi.select_object(dc, previous);
+}
+
+}  // namespace platform::user

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/gdi/geometry.h"
+
+#include <winuser.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::user {
+
+class WindowManager;
+
+// The open dialog's list of a folder's entries: one row each, the selected one highlighted, as
+// many as fit shown from the top row on. It never takes the focus; its parent moves the
+// selection with move_selection and hears of taps through WM_COMMAND.
+inline constexpr const char16_t* file_list_class = u"VantrelFileList";
+// WM_COMMAND codes the list sends: a row was selected (tapped or moved to), a folder row was
+// tapped and let go of.
+inline constexpr WORD file_list_selected = 1;
+inline constexpr WORD file_list_opened = 2;
+
+struct FileListRow {
+    std::u16string name;
+    bool folder = false;
+    // The ".." row that leads to the parent folder.
+    bool parent = false;
+};
+
+class FileList {
+public:
+    // Registers the list's class with the window manager when it has not been yet.
+    static void register_class(WindowManager& windows);
+
+    explicit FileList(WindowManager& windows) : m_windows(windows) {}
+    FileList(const FileList&) = delete;
+    FileList& operator=(const FileList&) = delete;
+
+    // The list's window, made with this object as its creation parameter.
+    HWND create(HWND parent, int id, const gdi::Rect& place);
+
+    void set_rows(std::vector<FileListRow> rows);
+    const std::vector<FileListRow>& rows() const { return m_rows; }
+    std::optional<std::size_t> selected() const { return m_selected; }
+    const FileListRow* selected_row() const;
+    // Selects a row (nullopt selects none) and scrolls it into view.
+    void select(std::optional<std::size_t> row, bool notify);
+    // One row further down (positive) or up; from no selection, the first row.
+    void move_selection(int delta);
+    std::size_t top_row() const { return m_top; }
+    int visible_rows() const;
+    int row_height() const;
+    // Where a visible row is on the screen.
+    std::optional<gdi::Rect> row_screen_rect(std::size_t row) const;
+
+    // The list's window procedure's work; the window is this list's from WM_NCCREATE on.
+    LRESULT handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+private:
+    std::optional<std::size_t> row_at(int y) const;
+    void notify(WORD code);
+    void paint(HDC dc);
+
+    WindowManager& m_windows;
+    HWND m_handle = nullptr;
+    std::vector<FileListRow> m_rows;
+    std::optional<std::size_t> m_selected;
+    std::size_t m_top = 0;
+    std::optional<std::size_t> m_pressed;
+};
+
+// The list behind a window of the list's class, or nullptr.
+FileList* file_list_of(HWND window);
+
+}  // namespace platform::user

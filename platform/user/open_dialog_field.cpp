@@ -1,0 +1,115 @@
+#include "platform/user/open_dialog_field.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/panel/panel.h"
+#include "platform/user/control_paint.h"
+#include "platform/user/window_manager.h"
+
+#include <algorithm>
+#include <string>
+
+namespace platform::user {
+namespace {
+
+constexpr int font_offset = 0;
+constexpr int padding = 3;
+constexpr std::size_t max_length = MAX_PATH;
+
+void paint(WindowManager& windows, HWND field, HDC dc) {
+    gdi::Gdi& gdi = windows.gdi();
+    const SystemColors& colors = windows.colors();
+    const gdi::Rect client = windows.client_rect(field).value_or(gdi::Rect{});
+    const HBRUSH background = control_colors(windows, field, dc, WM_CTLCOLOREDIT);
+    gdi.fill_rect(dc, client, background ? background : colors.brush(COLOR_WINDOW));
+    outline(windows, dc, client, colors.brush(COLOR_WINDOWFRAME));
+    const auto font =
+        reinterpret_cast<HFONT>(windows.window_long(field, font_offset, sizeof(LONG_PTR)));
+    const HGDIOBJ previous = select_control_font(windows, dc, font);
+    const std::u16string_view text = windows.stored_text(field);
+    SIZE extent{};
+    gdi.get_text_extent_ex_point(dc, text.empty() ? u" " : text, -1, nullptr, nullptr, &extent);
+    const int text_width = text.empty() ? 0 : static_cast<int>(extent.cx);
+    // A text longer than the field shows its end, where the caret is.
+    const int room = client.width() - 2 * padding - 1;
+    const int left = padding - std::max(0, text_width - room);
+    gdi::Rect line{left, padding, client.width() - padding, client.height() - padding};
+    gdi.set_bk_mode(dc, TRANSPARENT);
+    gdi.draw_text(dc, text, line, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    if (windows.focus() == field) {
+        const int caret_x = left + text_width;
+        const int caret_top = (client.height() - static_cast<int>(extent.cy)) / 2;
+        gdi.fill_rect(dc,
+                      {caret_x, caret_top, caret_x + 1, caret_top + static_cast<int>(extent.cy)},
+                      colors.brush(COLOR_WINDOWTEXT));
+    }
+    gdi.select_object(dc, previous);
+}
+
+LRESULT CALLBACK field_proc(HWND field, UINT message, WPARAM wparam, LPARAM lparam) {
+    WindowManager& windows = current_panel().windows();
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint_struct;
+            if (const HDC dc = windows.begin_paint(field, paint_struct)) paint(windows, field, dc);
+            windows.end_paint(field, paint_struct);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_CHAR: {
+            std::u16string text(windows.stored_text(field));
+            const auto unit = static_cast<char16_t>(wparam);
+            if (unit == u'\b') {
+                if (text.empty()) return 0;
+                text.pop_back();
+            } else if (unit >= u' ' && unit != 0x7F && text.size() < max_length) {
+                text.push_back(unit);
+            } else {
+                return 0;
+            }
+            windows.set_text(field, text.c_str());
+            return 0;
+        }
+        case WM_KEYDOWN:
+            if (wparam == VK_UP || wparam == VK_DOWN)
+                if (const HWND parent = windows.parent(field))
+                    windows.send(parent, WM_KEYDOWN, wparam, lparam);
+            return 0;
+        case WM_SETTEXT: {
+            const LRESULT result = windows.default_window_proc(field, message, wparam, lparam);
+            windows.invalidate(field, nullptr, true);
+            return result;
+        }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case WM_ENABLE:
+            windows.invalidate(field, nullptr, true);
+            return 0;
+        case WM_SETFONT:
+            windows.set_window_long(field, font_offset, static_cast<LONG_PTR>(wparam),
+                                    sizeof(LONG_PTR));
+            if (lparam) windows.invalidate(field, nullptr, true);
+            return 0;
+        case WM_GETFONT:
+            return windows.window_long(field, font_offset, sizeof(LONG_PTR));
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_WANTARROWS;
+        default:
+            return windows.default_window_proc(field, message, wparam, lparam);
+    }
+}
+
+}  // namespace
+
+void register_open_dialog_field(WindowManager& windows) {
+    WNDCLASSW existing{};
+    if (windows.class_info(open_dialog_field_class, existing)) return;
+    WNDCLASSW window_class{};
+    window_class.style = CS_GLOBALCLASS;
+    window_class.lpfnWndProc = field_proc;
+    window_class.cbWndExtra = static_cast<int>(sizeof(LONG_PTR));
+    window_class.lpszClassName = open_dialog_field_class;
+    windows.register_class(window_class);
+}
+
+}  // namespace platform::user

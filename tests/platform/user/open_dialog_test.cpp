@@ -1,0 +1,413 @@
+// The open-file dialog: picking by tapping and by typing, folders, the filter, the keys, its
+// owner, and what GetOpenFileNameW gives back.
+#include <windows.h>
+#include <commdlg.h>
+
+#include "platform/input/input_event.h"
+#include "platform/panel/panel.h"
+#include "platform/user/file_list.h"
+#include "platform/user/open_dialog.h"
+#include "platform/user/window_manager.h"
+#include "support/panel_fixture.h"
+#include "window_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using platform::input::InputEvent;
+using platform::user::file_list_of;
+using platform::user::FileList;
+
+// What a test does to the dialog, turned into input events only when the panel asks for the
+// next one, so that taps land where the dialog's controls are by then.
+struct TapRow {
+    std::u16string name;  // the entry's name; ".." for the way up
+};
+struct TapControl {
+    int id;
+};
+struct Type {
+    std::u16string text;
+};
+struct Press {
+    unsigned key;
+};
+struct Inspect {
+    std::function<void()> check;
+};
+using Action = std::variant<TapRow, TapControl, Type, Press, Inspect>;
+
+HWND dialog_window() {
+    return GetActiveWindow();
+}
+
+FileList* dialog_list() {
+    return file_list_of(GetDlgItem(dialog_window(), platform::user::open_dialog_list_id));
+}
+
+std::u16string item_text(int id) {
+    WCHAR text[MAX_PATH] = {};
+    GetDlgItemTextW(dialog_window(), id, text, MAX_PATH);
+    return text;
+}
+
+std::u16string field_text() {
+    return item_text(platform::user::open_dialog_name_id);
+}
+
+std::u16string folder_text() {
+    return item_text(platform::user::open_dialog_folder_id);
+}
+
+std::vector<std::u16string> row_names() {
+    std::vector<std::u16string> names;
+    if (const FileList* list = dialog_list())
+        for (const auto& row : list->rows()) names.push_back(row.name);
+    return names;
+}
+
+class DialogInput : public platform::input::InputSource {
+public:
+    explicit DialogInput(std::vector<Action> actions) : m_actions(actions.begin(), actions.end()) {
+        platform::current_panel().windows().set_input_source(this);
+    }
+    ~DialogInput() override { platform::current_panel().windows().set_input_source(nullptr); }
+    DialogInput(const DialogInput&) = delete;
+    DialogInput& operator=(const DialogInput&) = delete;
+
+    bool next(InputEvent& event) override {
+        while (m_events.empty()) {
+            if (m_actions.empty()) return false;
+            Action action = std::move(m_actions.front());
+            m_actions.pop_front();
+            std::visit([this](auto& step) { expand(step); }, action);
+        }
+        event = m_events.front();
+        m_events.pop_front();
+        return true;
+    }
+    bool finished() const { return m_actions.empty() && m_events.empty(); }
+
+private:
+    void tap_at(int x, int y) {
+        m_events.push_back(platform::input::StylusDown{x, y});
+        m_events.push_back(platform::input::StylusUp{x, y});
+    }
+    void expand(const TapRow& step) {
+        FileList* list = dialog_list();
+        ASSERT_NE(list, nullptr) << "no open dialog to tap in";
+        for (std::size_t i = 0; i < list->rows().size(); ++i) {
+            if (list->rows()[i].name != step.name) continue;
+            const auto place = list->row_screen_rect(i);
+            ASSERT_TRUE(place) << "the row is not shown";
+            tap_at((place->left + place->right) / 2, (place->top + place->bottom) / 2);
+            return;
+        }
+        ADD_FAILURE() << "no such row";
+    }
+    void expand(const TapControl& step) {
+        RECT place{};
+        ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog_window(), step.id), &place));
+        tap_at((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    }
+    void expand(const Type& step) {
+        for (char16_t unit : step.text) m_events.push_back(platform::input::Character{unit});
+    }
+    void expand(const Press& step) { m_events.push_back(platform::input::KeyPress{step.key}); }
+    void expand(const Inspect& step) { step.check(); }
+
+    std::deque<Action> m_actions;
+    std::deque<InputEvent> m_events;
+};
+
+constexpr const char16_t* exe_filter = u"Executable Files (*.exe)\0*.exe\0";
+
+class OpenDialog : public ::testing::Test {
+protected:
+    OpenDialog() {
+        user_test::register_test_classes();
+        auto& storage = panel.storage();
+        storage.add_file(u"\\Flash Disk\\Run\\app.exe");
+        storage.add_file(u"\\Flash Disk\\Run\\Tool.EXE");
+        storage.add_file(u"\\Flash Disk\\Run\\readme.txt");
+        storage.add_folder(u"\\Flash Disk\\Run\\Plugins");
+        storage.add_file(u"\\Flash Disk\\setup.exe");
+        storage.add_folder(u"\\Windows");
+        owner = user_test::create_top_level(100, 60, 600, 360, WS_POPUP | WS_VISIBLE);
+        ofn.lStructSize = sizeof(ofn);
+        ofn.hwndOwner = owner;
+        ofn.lpstrFilter = exe_filter;
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = MAX_PATH;
+        ofn.lpstrFileTitle = title;
+        ofn.nMaxFileTitle = MAX_PATH;
+        ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+    }
+
+    BOOL run(std::vector<Action> actions) {
+        DialogInput input(std::move(actions));
+        const BOOL chosen = GetOpenFileNameW(&ofn);
+        EXPECT_TRUE(input.finished()) << "the dialog ended before its input did";
+        return chosen;
+    }
+
+    testing_support::PanelTest panel;
+    HWND owner = nullptr;
+    WCHAR file[MAX_PATH] = {};
+    WCHAR title[MAX_PATH] = {};
+    OPENFILENAMEW ofn{};
+};
+
+TEST_F(OpenDialog, TappingAnEntryThenOkGivesItsFullPath) {
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ASSERT_TRUE(run({TapRow{u"app.exe"}, Inspect{[] { EXPECT_EQ(field_text(), u"app.exe"); }},
+                     TapControl{IDOK}}));
+    EXPECT_EQ(std::u16string(file), u"\\Flash Disk\\Run\\app.exe");
+    EXPECT_EQ(ofn.nFileOffset, 16);
+    EXPECT_EQ(ofn.nFileExtension, 20);
+    EXPECT_EQ(std::u16string(title), u"app.exe");
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST_F(OpenDialog, TypingANameAndReturnChoosesItInTheCurrentFolder) {
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ASSERT_TRUE(run({Inspect{[] { EXPECT_EQ(GetFocus(), GetDlgItem(dialog_window(), 1152)); }},
+                     Type{u"tool.exe"}, Press{VK_RETURN}}));
+    EXPECT_EQ(std::u16string(file), u"\\Flash Disk\\Run\\tool.exe");
+}
+
+TEST_F(OpenDialog, BackspaceTakesTheLastCharacterAway) {
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ASSERT_TRUE(
+        run({Type{u"app.exx"}, Press{VK_BACK}, Inspect{[] { EXPECT_EQ(field_text(), u"app.ex"); }},
+             Type{u"e"}, Press{VK_RETURN}}));
+    EXPECT_EQ(std::u16string(file), u"\\Flash Disk\\Run\\app.exe");
+}
+
+TEST_F(OpenDialog, TypingAFullPathChoosesItFromAnyFolder) {
+    ASSERT_TRUE(run({Inspect{[] { EXPECT_EQ(folder_text(), u"\\"); }},
+                     Type{u"\\Flash Disk\\setup.exe"}, Press{VK_RETURN}}));
+    EXPECT_EQ(std::u16string(file), u"\\Flash Disk\\setup.exe");
+    EXPECT_EQ(ofn.nFileOffset, 12);
+}
+
+TEST_F(OpenDialog, EscapeCancels) {
+    ASSERT_FALSE(run({Type{u"app.exe"}, Press{VK_ESCAPE}}));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_EQ(std::u16string(file), u"");
+}
+
+TEST_F(OpenDialog, CancelButtonCancels) {
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ASSERT_FALSE(run({TapRow{u"app.exe"}, TapControl{IDCANCEL}}));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST_F(OpenDialog, ANameOfNoFileKeepsTheDialogOpenWhenTheFileMustExist) {
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ASSERT_FALSE(run({Type{u"missing.exe"}, Press{VK_RETURN}, Inspect{[] {
+                          ASSERT_NE(dialog_list(), nullptr) << "the dialog went away";
+                          EXPECT_EQ(field_text(), u"missing.exe");
+                          EXPECT_EQ(folder_text(), u"\\Flash Disk\\Run");
+                      }},
+                      TapControl{IDOK}, Inspect{[] { EXPECT_NE(dialog_list(), nullptr); }},
+                      Press{VK_ESCAPE}}));
+}
+
+TEST_F(OpenDialog, WithoutFileMustExistANewNameIsChosenInAnExistingFolder) {
+    ofn.Flags = OFN_PATHMUSTEXIST;
+    ofn.lpstrDefExt = u"exe";
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ASSERT_TRUE(run({Type{u"new"}, Press{VK_RETURN}}));
+    EXPECT_EQ(std::u16string(file), u"\\Flash Disk\\Run\\new.exe");
+}
+
+TEST_F(OpenDialog, PathMustExistKeepsTheDialogOpenForAMissingFolder) {
+    ofn.Flags = OFN_PATHMUSTEXIST;
+    ASSERT_FALSE(
+        run({Type{u"\\Nowhere\\new.exe"}, Press{VK_RETURN},
+             Inspect{[] { EXPECT_EQ(field_text(), u"\\Nowhere\\new.exe"); }}, Press{VK_ESCAPE}}));
+}
+
+TEST_F(OpenDialog, TappingFoldersOpensThemAndUpAndDotDotGoBack) {
+    ASSERT_TRUE(run({
+        Inspect{[] {
+            EXPECT_EQ(folder_text(), u"\\");
+            EXPECT_EQ(row_names(), (std::vector<std::u16string>{u"Flash Disk", u"Windows"}));
+        }},
+        TapRow{u"Flash Disk"},
+        Inspect{[] {
+            EXPECT_EQ(folder_text(), u"\\Flash Disk");
+            EXPECT_EQ(row_names(), (std::vector<std::u16string>{u"..", u"Run", u"setup.exe"}));
+        }},
+        TapRow{u"Run"},
+        Inspect{[] { EXPECT_EQ(folder_text(), u"\\Flash Disk\\Run"); }},
+        TapControl{platform::user::open_dialog_up_id},
+        Inspect{[] { EXPECT_EQ(folder_text(), u"\\Flash Disk"); }},
+        TapRow{u".."},
+        Inspect{[] { EXPECT_EQ(folder_text(), u"\\"); }},
+        Type{u"Flash Disk"},
+        Press{VK_RETURN},
+        Inspect{[] {
+            EXPECT_EQ(folder_text(), u"\\Flash Disk");
+            EXPECT_EQ(field_text(), u"");
+        }},
+        TapRow{u"setup.exe"},
+        Press{VK_RETURN},
+    }));
+    EXPECT_EQ(std::u16string(file), u"\\Flash Disk\\setup.exe");
+}
+
+TEST_F(OpenDialog, TheFilterHidesOtherFilesButShowsFolders) {
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ASSERT_FALSE(run({Inspect{[] {
+                          EXPECT_EQ(row_names(), (std::vector<std::u16string>{
+                                                     u"..", u"Plugins", u"app.exe", u"Tool.EXE"}));
+                          EXPECT_EQ(item_text(platform::user::open_dialog_filter_id),
+                                    u"Executable Files (*.exe)");
+                      }},
+                      Press{VK_ESCAPE}}));
+}
+
+TEST_F(OpenDialog, WithoutAFilterEveryFileIsListed) {
+    ofn.lpstrFilter = nullptr;
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ASSERT_FALSE(run({Inspect{[] {
+                          EXPECT_EQ(row_names(),
+                                    (std::vector<std::u16string>{u"..", u"Plugins", u"app.exe",
+                                                                 u"readme.txt", u"Tool.EXE"}));
+                      }},
+                      Press{VK_ESCAPE}}));
+}
+
+TEST_F(OpenDialog, TheSecondFilterOfSeveralIsUsedByIndex) {
+    ofn.lpstrFilter = u"Programs\0*.exe\0Text and data\0*.txt;*.dat\0";
+    ofn.nFilterIndex = 2;
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ASSERT_FALSE(run({Inspect{[] {
+                          EXPECT_EQ(row_names(), (std::vector<std::u16string>{u"..", u"Plugins",
+                                                                              u"readme.txt"}));
+                      }},
+                      Press{VK_ESCAPE}}));
+}
+
+TEST_F(OpenDialog, TheOwnerIsDisabledWhileItRunsAndEnabledAfter) {
+    ASSERT_TRUE(IsWindowEnabled(owner));
+    ASSERT_FALSE(run({Inspect{[this] {
+                          EXPECT_FALSE(IsWindowEnabled(owner));
+                          EXPECT_EQ(GetParent(dialog_window()), owner);
+                      }},
+                      Press{VK_ESCAPE}}));
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+TEST_F(OpenDialog, ItIsCentredOverItsOwnerWithItsTitleAndTopmostLikeIt) {
+    SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ofn.lpstrTitle = u"Choose a program";
+    RECT place{};
+    ASSERT_FALSE(
+        run({Inspect{[&place] { GetWindowRect(dialog_window(), &place); }}, Press{VK_ESCAPE}}));
+    EXPECT_NEAR((place.left + place.right) / 2, 400, 1);
+    EXPECT_NEAR((place.top + place.bottom) / 2, 240, 1);
+    const auto windows = panel.events("window");
+    ASSERT_FALSE(windows.empty());
+    const auto& shown = windows.back();
+    EXPECT_EQ(shown["title"], "Choose a program");
+    EXPECT_EQ(shown["x"], place.left);
+    EXPECT_EQ(shown["y"], place.top);
+    EXPECT_EQ(shown["width"], place.right - place.left);
+    EXPECT_EQ(shown["height"], place.bottom - place.top);
+    EXPECT_EQ(shown["topmost"], true);
+}
+
+TEST_F(OpenDialog, WithoutAnOwnerItIsCentredOnTheScreenAndCalledOpen) {
+    ofn.hwndOwner = nullptr;
+    RECT place{};
+    ASSERT_FALSE(
+        run({Inspect{[&place] { GetWindowRect(dialog_window(), &place); }}, Press{VK_ESCAPE}}));
+    EXPECT_NEAR((place.left + place.right) / 2, 400, 1);
+    const auto windows = panel.events("window");
+    ASSERT_FALSE(windows.empty());
+    EXPECT_EQ(windows.back()["title"], "Open");
+    EXPECT_EQ(windows.back()["topmost"], false);
+}
+
+TEST_F(OpenDialog, APathTooLongForTheBufferFailsWithBufferTooSmall) {
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ofn.nMaxFile = 10;
+    ASSERT_FALSE(run({TapRow{u"app.exe"}, TapControl{IDOK}}));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+    EXPECT_EQ(file[0], 24);  // the characters it needs, with the terminator
+}
+
+TEST_F(OpenDialog, ThePanelSwitchedOffCancelsIt) {
+    ASSERT_FALSE(run({Type{u"app"}}));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(OpenDialog, AWrongStructureSizeFails) {
+    ofn.lStructSize = 12;
+    EXPECT_FALSE(GetOpenFileNameW(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+}
+
+TEST_F(OpenDialog, APathInTheFileBufferPicksTheFolderAndTheName) {
+    std::u16string(u"\\Flash Disk\\Run\\app.exe").copy(file, MAX_PATH);
+    ASSERT_TRUE(run({Inspect{[] {
+                         EXPECT_EQ(folder_text(), u"\\Flash Disk\\Run");
+                         EXPECT_EQ(field_text(), u"app.exe");
+                     }},
+                     Press{VK_RETURN}}));
+    EXPECT_EQ(std::u16string(file), u"\\Flash Disk\\Run\\app.exe");
+}
+
+TEST_F(OpenDialog, TheDownKeyScrollsALongListAndSelectsAsItGoes) {
+    for (int i = 0; i < 30; ++i)
+        panel.storage().add_file(u"\\Many\\file" + std::u16string(1, u'a' + i / 10) +
+                                 std::u16string(1, u'0' + i % 10) + u".exe");
+    ofn.lpstrInitialDir = u"\\Many";
+    std::vector<Action> actions;
+    for (int i = 0; i < 26; ++i) actions.push_back(Press{VK_DOWN});
+    actions.push_back(Inspect{[] {
+        const FileList* list = dialog_list();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->selected(), 25u);  // ".." is the first row
+        EXPECT_GT(list->top_row(), 0u);
+        EXPECT_TRUE(list->row_screen_rect(25));
+        EXPECT_FALSE(list->row_screen_rect(0));
+        EXPECT_EQ(field_text(), u"filec4.exe");
+    }});
+    actions.push_back(Press{VK_UP});
+    actions.push_back(Press{VK_RETURN});
+    ASSERT_TRUE(run(std::move(actions)));
+    EXPECT_EQ(std::u16string(file), u"\\Many\\filec3.exe");
+}
+
+TEST_F(OpenDialog, TheSelectedRowIsHighlightedOnTheScreen) {
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ASSERT_FALSE(run({TapRow{u"app.exe"}, Inspect{[] {
+                          const FileList* list = dialog_list();
+                          ASSERT_NE(list, nullptr);
+                          const auto selected = list->row_screen_rect(2);
+                          const auto other = list->row_screen_rect(3);
+                          ASSERT_TRUE(selected && other);
+                          const auto highlight = user_test::on_screen(GetSysColor(COLOR_HIGHLIGHT));
+                          EXPECT_EQ(user_test::screen_rgb(selected->right - 3, selected->top + 1),
+                                    highlight);
+                          EXPECT_EQ(user_test::screen_rgb(other->right - 3, other->top + 1),
+                                    user_test::on_screen(GetSysColor(COLOR_WINDOW)));
+                      }},
+                      Press{VK_ESCAPE}}));
+}
+
+}  // namespace
