@@ -84,15 +84,18 @@ void Surface::set_pixel(int x, int y, std::uint32_t device) {
     }
 }
 
+// One row is filled pixel by pixel; the others are copies of it.
 void Surface::fill(const Rect& rect, std::uint32_t device) {
     const Rect r = intersect(rect, bounds());
-    for (int y = r.top; y < r.bottom; ++y) {
-        std::uint8_t* start = row(y) + r.left * bytes_per_pixel(m_format);
-        if (m_format == PixelFormat::rgb565)
-            fill_row(start, r.width(), static_cast<std::uint16_t>(device));
-        else
-            fill_row(start, r.width(), device);
-    }
+    if (r.top >= r.bottom || r.left >= r.right) return;
+    const std::size_t offset = static_cast<std::size_t>(r.left) * bytes_per_pixel(m_format);
+    std::uint8_t* first = row(r.top) + offset;
+    if (m_format == PixelFormat::rgb565)
+        fill_row(first, r.width(), static_cast<std::uint16_t>(device));
+    else
+        fill_row(first, r.width(), device);
+    const std::size_t row_bytes = static_cast<std::size_t>(r.width()) * bytes_per_pixel(m_format);
+    for (int y = r.top + 1; y < r.bottom; ++y) std::memcpy(row(y) + offset, first, row_bytes);
 }
 
 }  // namespace platform::gdi
