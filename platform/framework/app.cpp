@@ -1,7 +1,5 @@
 #include <afxwin.h>
 
-#include <cstring>
-
 namespace {
 
 // The framework's one application object; constructed before the entry point runs.
@@ -11,6 +9,8 @@ CWinApp* application = nullptr;
 constexpr char16_t module_name[] = u"Vantrel";
 
 }  // namespace
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
     : m_pszAppName(lpszAppName),
@@ -26,13 +26,22 @@ CWinApp::~CWinApp() {
     if (application == this) application = nullptr;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
 
-// The panel's window system arrives with the windows and drawing layer; until then an
-// application that asks for its message loop has nothing to wait for and ends.
-int CWinApp::Run() { return ExitInstance(); }
+int CWinApp::Run() {
+    MSG msg;
+    while (::GetMessageW(&msg, NULL, 0, 0)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return ExitInstance();
+}
 
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance() {
+    return 0;
+}
 
 void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey) {
     m_strRegistryKey = lpszRegistryKey ? lpszRegistryKey : u"";
@@ -40,7 +49,21 @@ void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey) {
     m_pszProfileName = m_pszAppName;
 }
 
-CWinApp* AfxGetApp() { return application; }
+CWinApp* AfxGetApp() {
+    return application;
+}
+
+CWnd* AfxGetMainWnd() {
+    return application != nullptr ? application->m_pMainWnd : NULL;
+}
+
+HINSTANCE AfxGetInstanceHandle() {
+    return application != nullptr ? application->m_hInstance : NULL;
+}
+
+HINSTANCE AfxGetResourceHandle() {
+    return AfxGetInstanceHandle();
+}
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int) {
     CWinApp* app = AfxGetApp();

@@ -3,6 +3,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/resources/program_module.h"
 #include "platform/user/frame.h"
+#include "platform/user/program_images.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_manager.h"
 
@@ -14,8 +15,6 @@
 namespace platform::user {
 namespace {
 
-// The panel's programs speak Korean; the resources fall back from it as their module allows.
-constexpr WORD panel_language = 1042;
 // A template in memory is read at most this far.
 constexpr std::size_t max_template_bytes = 0x10000;
 constexpr std::u16string_view average_letters =

@@ -4,6 +4,7 @@
 #include "platform/user/dialog_manager.h"
 #include "platform/user/double_click.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/program_images.h"
 #include "platform/user/system_colors.h"
 #include "platform/user/window_class.h"
 #include "platform/user/window_tree.h"
@@ -65,6 +66,7 @@ public:
     gdi::Gdi& gdi() { return m_gdi; }
     const SystemColors& colors() const { return m_colors; }
     DialogManager& dialogs() { return m_dialogs; }
+    ProgramIcons& icons() { return m_icons; }
     // Where a person's input comes from; without one, waiting for input finds none (the
     // window manager does not own it).
     void set_input_source(input::InputSource* source) { m_input = source; }
@@ -195,6 +197,7 @@ private:
     MessageQueue m_queue;
     DoubleClick m_double_click;
     DialogManager m_dialogs;
+    ProgramIcons m_icons;
     input::InputSource* m_input = nullptr;
     HWND m_capture = nullptr;
     HWND m_focus = nullptr;
