@@ -14,6 +14,7 @@ constexpr int object_offset = 0;
 constexpr int border = 1;
 constexpr int text_indent = 4;
 constexpr int row_padding = 4;
+constexpr int strip_width = 18;
 
 LRESULT CALLBACK file_list_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     WindowManager& windows = current_panel().windows();
@@ -83,9 +84,49 @@ int FileList::row_height() const {
     return (measured && size.cy > 0 ? size.cy : 12) + row_padding;
 }
 
+gdi::Rect FileList::client() const {
+    return m_windows.client_rect(m_handle).value_or(gdi::Rect{});
+}
+
 int FileList::visible_rows() const {
-    const gdi::Rect client = m_windows.client_rect(m_handle).value_or(gdi::Rect{});
-    return std::max(1, (client.height() - 2 * border) / row_height());
+    return std::max(1, (client().height() - 2 * border) / row_height());
+}
+
+bool FileList::scrollable() const {
+    return m_rows.size() > static_cast<std::size_t>(visible_rows());
+}
+
+// Inside the border, left of the strip when there is one.
+gdi::Rect FileList::rows_area() const {
+    const gdi::Rect area = client();
+    return {border, border, area.width() - border - (scrollable() ? strip_width : 0),
+            area.height() - border};
+}
+
+std::optional<gdi::Rect> FileList::scroll_button(bool down) const {
+    if (!scrollable()) return std::nullopt;
+    const gdi::Rect area = client();
+    const int left = area.width() - border - strip_width;
+    const int height = std::min(strip_width, (area.height() - 2 * border) / 2);
+    const int top = down ? area.height() - border - height : border;
+    return gdi::Rect::from_size(left, top, strip_width, height);
+}
+
+std::optional<gdi::Rect> FileList::scroll_button_screen_rect(bool down) const {
+    const auto button = scroll_button(down);
+    const auto origin = m_windows.client_origin(m_handle);
+    if (!button || !origin) return std::nullopt;
+    return gdi::offset(*button, origin->x, origin->y);
+}
+
+void FileList::scroll(long long delta) {
+    const long long last_top =
+        std::max(0LL, static_cast<long long>(m_rows.size()) - visible_rows());
+    const auto top =
+        static_cast<std::size_t>(std::clamp(static_cast<long long>(m_top) + delta, 0LL, last_top));
+    if (top == m_top) return;
+    m_top = top;
+    if (m_handle) m_windows.invalidate(m_handle, nullptr, true);
 }
 
 const FileListRow* FileList::selected_row() const {
@@ -123,9 +164,9 @@ void FileList::move_selection(int delta) {
     select(static_cast<std::size_t>(next), true);
 }
 
-std::optional<std::size_t> FileList::row_at(int y) const {
-    if (y < border) return std::nullopt;
-    const std::size_t row = m_top + static_cast<std::size_t>((y - border) / row_height());
+std::optional<std::size_t> FileList::row_at(gdi::Point point) const {
+    if (!rows_area().contains(point)) return std::nullopt;
+    const std::size_t row = m_top + static_cast<std::size_t>((point.y - border) / row_height());
     if (row >= m_rows.size() || row >= m_top + static_cast<std::size_t>(visible_rows()))
         return std::nullopt;
     return row;
@@ -136,11 +177,10 @@ std::optional<gdi::Rect> FileList::row_screen_rect(std::size_t row) const {
         row >= m_top + static_cast<std::size_t>(visible_rows()))
         return std::nullopt;
     const auto origin = m_windows.client_origin(m_handle);
-    const gdi::Rect client = m_windows.client_rect(m_handle).value_or(gdi::Rect{});
     if (!origin) return std::nullopt;
+    const gdi::Rect area = rows_area();
     const int top = border + static_cast<int>(row - m_top) * row_height();
-    return gdi::Rect::from_size(origin->x + border, origin->y + top, client.width() - 2 * border,
-                                row_height());
+    return gdi::Rect::from_size(origin->x + area.left, origin->y + top, area.width(), row_height());
 }
 
 void FileList::notify(WORD code) {
@@ -162,7 +202,14 @@ LRESULT FileList::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam
         case WM_ERASEBKGND:
             return 1;
         case WM_LBUTTONDOWN: {
-            m_pressed = row_at(GET_Y_LPARAM(lparam));
+            const gdi::Point point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+            if (scrollable() && point.x >= rows_area().right) {
+                // The upper half of the strip pages up, the lower half down.
+                const int page = std::max(1, visible_rows() - 1);
+                scroll(point.y < client().height() / 2 ? -page : page);
+                return 0;
+            }
+            m_pressed = row_at(point);
             if (!m_pressed) return 0;
             m_windows.set_capture(m_handle);
             select(m_pressed, true);
@@ -172,7 +219,8 @@ LRESULT FileList::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam
             const std::optional<std::size_t> pressed = m_pressed;
             m_pressed.reset();
             if (m_windows.capture() == m_handle) m_windows.release_capture();
-            if (pressed && row_at(GET_Y_LPARAM(lparam)) == pressed && *pressed < m_rows.size() &&
+            const gdi::Point point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+            if (pressed && row_at(point) == pressed && *pressed < m_rows.size() &&
                 m_rows[*pressed].folder)
                 notify(file_list_opened);
             return 0;
@@ -201,9 +249,10 @@ void FileList::paint(HDC dc) {
     gdi.set_bk_mode(dc, TRANSPARENT);
     const int height = row_height();
     const auto shown = static_cast<std::size_t>(visible_rows());
+    const gdi::Rect area = rows_area();
     for (std::size_t row = m_top; row < m_rows.size() && row < m_top + shown; ++row) {
         const int top = border + static_cast<int>(row - m_top) * height;
-        gdi::Rect place{border, top, client.width() - border, top + height};
+        gdi::Rect place{area.left, top, area.right, top + height};
         const bool chosen = m_selected == row;
         if (chosen) gdi.fill_rect(dc, place, colors.brush(COLOR_HIGHLIGHT));
         gdi.set_text_color(dc, colors.color(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
@@ -212,6 +261,42 @@ void FileList::paint(HDC dc) {
                       DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     }
     gdi.select_object(dc, previous);
+    if (scrollable()) paint_scroll_strip(dc);
+}
+
+// The strip in the face colour, an arrow button at each end and a thumb for the rows shown.
+void FileList::paint_scroll_strip(HDC dc) {
+    gdi::Gdi& gdi = m_windows.gdi();
+    const SystemColors& colors = m_windows.colors();
+    const gdi::Rect area = client();
+    const gdi::Rect strip{area.width() - border - strip_width, border, area.width() - border,
+                          area.height() - border};
+    gdi.fill_rect(dc, strip, colors.brush(COLOR_BTNFACE));
+    const HBRUSH line = colors.brush(COLOR_WINDOWFRAME);
+    const HBRUSH arrow = colors.brush(COLOR_BTNTEXT);
+    for (const bool down : {false, true}) {
+        const gdi::Rect button = *scroll_button(down);
+        outline(m_windows, dc, button, line);
+        const int middle = (button.left + button.right) / 2;
+        const int tip = (button.top + button.bottom) / 2 + (down ? 2 : -2);
+        for (int step = 0; step < 4; ++step) {
+            const int y = down ? tip - step : tip + step;
+            gdi.fill_rect(dc, {middle - step, y, middle + step + 1, y + 1}, arrow);
+        }
+    }
+    const gdi::Rect up = *scroll_button(false);
+    const gdi::Rect down = *scroll_button(true);
+    const int track = down.top - up.bottom;
+    if (track <= 2 || m_rows.empty()) return;
+    const auto total = static_cast<long long>(m_rows.size());
+    const int thumb_top =
+        up.bottom + static_cast<int>(track * static_cast<long long>(m_top) / total);
+    const int thumb_height =
+        std::max(4, static_cast<int>(track * static_cast<long long>(visible_rows()) / total));
+    gdi.fill_rect(
+        dc,
+        {strip.left + 3, thumb_top, strip.right - 3, std::min(down.top, thumb_top + thumb_height)},
+        colors.brush(COLOR_BTNSHADOW));
 }
 
 }  // namespace platform::user

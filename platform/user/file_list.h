@@ -14,8 +14,9 @@ namespace platform::user {
 class WindowManager;
 
 // The open dialog's list of a folder's entries: one row each, the selected one highlighted, as
-// many as fit shown from the top row on. It never takes the focus; its parent moves the
-// selection with move_selection and hears of taps through WM_COMMAND.
+// many as fit shown from the top row on. When they don't all fit, a strip at the right has a
+// button to page up at its top and one to page down at its bottom. It never takes the focus; its
+// parent moves the selection with move_selection and hears of taps through WM_COMMAND.
 inline constexpr const char16_t* file_list_class = u"VantrelFileList";
 // WM_COMMAND codes the list sends: a row was selected (tapped or moved to), a folder row was
 // tapped and let go of.
@@ -50,6 +51,11 @@ public:
     // One row further down (positive) or up; from no selection, the first row.
     void move_selection(int delta);
     std::size_t top_row() const { return m_top; }
+    // Moves the rows shown by delta rows, keeping the list full; the selection stays.
+    void scroll(long long delta);
+    bool scrollable() const;
+    // Where the page-up or page-down button is on the screen, while the list can scroll.
+    std::optional<gdi::Rect> scroll_button_screen_rect(bool down) const;
     int visible_rows() const;
     int row_height() const;
     // Where a visible row is on the screen.
@@ -59,7 +65,11 @@ public:
     LRESULT handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 private:
-    std::optional<std::size_t> row_at(int y) const;
+    std::optional<std::size_t> row_at(gdi::Point point) const;
+    gdi::Rect client() const;
+    gdi::Rect rows_area() const;
+    std::optional<gdi::Rect> scroll_button(bool down) const;
+    void paint_scroll_strip(HDC dc);
     void notify(WORD code);
     void paint(HDC dc);
 

@@ -33,6 +33,9 @@ struct TapRow {
 struct TapControl {
     int id;
 };
+struct TapScroll {
+    bool down;
+};
 struct Type {
     std::u16string text;
 };
@@ -42,7 +45,7 @@ struct Press {
 struct Inspect {
     std::function<void()> check;
 };
-using Action = std::variant<TapRow, TapControl, Type, Press, Inspect>;
+using Action = std::variant<TapRow, TapControl, TapScroll, Type, Press, Inspect>;
 
 HWND dialog_window() {
     return GetActiveWindow();
@@ -116,6 +119,13 @@ private:
         RECT place{};
         ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog_window(), step.id), &place));
         tap_at((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    }
+    void expand(const TapScroll& step) {
+        FileList* list = dialog_list();
+        ASSERT_NE(list, nullptr) << "no open dialog to tap in";
+        const auto place = list->scroll_button_screen_rect(step.down);
+        ASSERT_TRUE(place) << "the list cannot scroll";
+        tap_at((place->left + place->right) / 2, (place->top + place->bottom) / 2);
     }
     void expand(const Type& step) {
         for (char16_t unit : step.text) m_events.push_back(platform::input::Character{unit});
@@ -391,6 +401,47 @@ TEST_F(OpenDialog, TheDownKeyScrollsALongListAndSelectsAsItGoes) {
     actions.push_back(Press{VK_RETURN});
     ASSERT_TRUE(run(std::move(actions)));
     EXPECT_EQ(std::u16string(file), u"\\Many\\filec3.exe");
+}
+
+TEST_F(OpenDialog, TheScrollButtonsPageThroughALongList) {
+    for (int i = 0; i < 30; ++i)
+        panel.storage().add_file(u"\\Many\\file" + std::u16string(1, u'a' + i / 10) +
+                                 std::u16string(1, u'0' + i % 10) + u".exe");
+    ofn.lpstrInitialDir = u"\\Many";
+    ASSERT_TRUE(run({Inspect{[] {
+                         const FileList* list = dialog_list();
+                         ASSERT_NE(list, nullptr);
+                         EXPECT_TRUE(list->scrollable());
+                         EXPECT_FALSE(list->scroll_button_screen_rect(false)->empty());
+                         EXPECT_EQ(list->top_row(), 0u);
+                     }},
+                     TapScroll{true}, TapScroll{true}, Inspect{[] {
+                         const FileList* list = dialog_list();
+                         const auto page = static_cast<std::size_t>(list->visible_rows() - 1);
+                         EXPECT_EQ(list->top_row(), 2 * page);
+                         EXPECT_FALSE(list->selected());
+                     }},
+                     // Seven rows show, so a page is six: rows 6 to 12 show after going back one.
+                     TapScroll{false}, TapRow{u"filea9.exe"}, TapControl{IDOK}}));
+    EXPECT_EQ(std::u16string(file), u"\\Many\\filea9.exe");
+}
+
+TEST_F(OpenDialog, AShortListHasNoScrollButtons) {
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ASSERT_FALSE(run({Inspect{[] {
+                          ASSERT_NE(dialog_list(), nullptr);
+                          EXPECT_FALSE(dialog_list()->scrollable());
+                          EXPECT_FALSE(dialog_list()->scroll_button_screen_rect(true));
+                      }},
+                      Press{VK_ESCAPE}}));
+}
+
+TEST_F(OpenDialog, ClosingTheWindowCancels) {
+    ASSERT_FALSE(
+        run({Type{u"\\Flash Disk\\setup.exe"},
+             Inspect{[] { SendMessageW(dialog_window(), WM_CLOSE, 0, 0); }}, Press{VK_RETURN}}));
+    EXPECT_EQ(std::u16string(file), u"");
+    EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
 TEST_F(OpenDialog, TheSelectedRowIsHighlightedOnTheScreen) {
