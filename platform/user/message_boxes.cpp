@@ -129,9 +129,14 @@ HWND MessageBoxes::create_box(HWND owner, const MessageBoxRecord& box) {
     const HDC dc = gdi.create_compatible_dc(nullptr);
     gdi::Rect text{0, 0, std::max(row_width, screen_width * 3 / 4 - 2 * margin), 0};
     gdi.draw_text(dc, box.text, text, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    // The caption is shown whole when the screen allows.
+    SIZE caption{};
+    gdi.get_text_extent_ex_point(dc, box.caption, -1, nullptr, nullptr, &caption);
     gdi.delete_dc(dc);
 
-    const int client_width = std::max(text.width(), row_width) + 2 * margin;
+    const int client_width = std::min(
+        std::max({text.width(), row_width, static_cast<int>(caption.cx) + margin}) + 2 * margin,
+        screen_width - 2 * margin);
     const int client_height = margin + text.height() + margin + button_height + margin;
 
     resources::DialogTemplate dialog;

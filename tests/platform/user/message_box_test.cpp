@@ -70,6 +70,18 @@ TEST_F(MessageBoxes, WithoutInputTheBoxIsDrawnRecordedAndAnsweredAtOnce) {
     EXPECT_EQ(panel.panel().message_boxes().shown().size(), 1u);
 }
 
+TEST_F(MessageBoxes, BoxIsWideEnoughForItsCaption) {
+    const std::u16string caption = u"A rather long caption over a short text";
+    MessageBoxW(NULL, u"x", caption.c_str(), MB_OK);
+
+    const HDC dc = CreateCompatibleDC(NULL);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    DeleteDC(dc);
+    const int width = panel.events("window").at(0)["width"];
+    EXPECT_GT(width, extent.cx);
+}
+
 TEST_F(MessageBoxes, WithoutInputTheFirstButtonAnswers) {
     EXPECT_EQ(MessageBoxW(NULL, u"Again?", u"Question", MB_YESNO), IDYES);
     EXPECT_EQ(MessageBoxW(NULL, u"Again?", u"Question", MB_RETRYCANCEL), IDRETRY);
