@@ -42,7 +42,6 @@ public:
         for (auto it = m_temporary.begin(); it != m_temporary.end();)
             it = m_alive(it->first) ? std::next(it) : m_temporary.erase(it);
     }
-    void DeleteTemporaries() { m_temporary.clear(); }
 
 private:
     struct Deleter {

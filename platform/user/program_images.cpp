@@ -44,9 +44,4 @@ bool ProgramIcons::destroy(HICON icon) {
     return m_icons.erase(reinterpret_cast<std::uintptr_t>(icon)) > 0;
 }
 
-const resources::IconImage* ProgramIcons::find(HICON icon) const {
-    const auto it = m_icons.find(reinterpret_cast<std::uintptr_t>(icon));
-    return it == m_icons.end() ? nullptr : &it->second;
-}
-
 }  // namespace platform::user

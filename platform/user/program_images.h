@@ -27,7 +27,6 @@ public:
 
     HICON load(LPCWSTR name);
     bool destroy(HICON icon);
-    const resources::IconImage* find(HICON icon) const;
 
 private:
     std::map<std::uintptr_t, resources::IconImage> m_icons;
