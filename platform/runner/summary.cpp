@@ -24,6 +24,11 @@ void Summary::observe(const trace::Event& event) {
         m_config_refused = !event.value("ok", false);
     } else if (name == "dialog") {
         m_setup_dialog = true;
+        m_setup_shown = event.value("ok", false);
+    } else if (name == "command") {
+        ++m_commands;
+    } else if (name == "power_off") {
+        m_switched_off = true;
     } else if (name == "shell_execute") {
         m_started = text_of(event, "file");
         m_started_ok = event.value("ok", false);
@@ -44,7 +49,8 @@ std::string Summary::text() const {
     if (!m_started.empty()) {
         out << "mode: automatic launch\n";
     } else if (m_setup_dialog) {
-        out << "mode: setup (the setup dialog needs the panel's screen, not available yet)\n";
+        out << (m_setup_shown ? "mode: setup dialog\n"
+                              : "mode: setup, but the setup dialog could not be shown\n");
     } else if (m_config_refused) {
         out << "mode: none, the configuration driver did not report a start mode\n";
     } else {
@@ -60,7 +66,9 @@ std::string Summary::text() const {
             << "\n";
     }
     for (const auto& box : m_boxes) out << "message box: " << box << "\n";
+    if (m_commands > 0) out << "commands: " << m_commands << "\n";
     if (!m_reset.empty()) out << "reset: " << m_reset << "\n";
+    if (m_switched_off) out << "switched off: the input ran out\n";
     return out.str();
 }
 

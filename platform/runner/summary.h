@@ -19,6 +19,9 @@ public:
 private:
     bool m_config_refused = false;
     bool m_setup_dialog = false;
+    bool m_setup_shown = false;
+    int m_commands = 0;
+    bool m_switched_off = false;
     std::string m_started;
     bool m_started_ok = false;
     std::map<std::string, std::pair<int, int>> m_copies;  // destination folder: copied, failed

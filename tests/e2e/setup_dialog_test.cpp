@@ -1,0 +1,88 @@
+// The setup dialog in the real program, driven by input scripts on the headless screen.
+#include "support/host_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using testing_support::HostPanel;
+using namespace std::string_literals;
+
+// Screen points of the dialog's controls on the 800 x 480 screen (the dialog at 160, 140).
+const char TAP_EXIT[] = "tap 611 160";
+const char TAP_CREATE_SHORTCUT[] = "tap 285 285";
+const char TAP_REBOOT[] = "tap 520 285";
+
+class SetupDialogTest : public ::testing::Test {
+protected:
+    SetupDialogTest() {
+        panel.add_file("Windows/explorer.exe");
+        panel.add_file("Flash Disk/Run/Run1/Panel.exe");
+        panel.add_folder("Windows/Desktop");
+    }
+    HostPanel::Run play(const std::string& script, std::vector<std::string> arguments = {}) {
+        const auto file = panel.folder() / "input.txt";
+        std::ofstream(file) << script;
+        arguments.insert(arguments.begin(), {"--input", file.string()});
+        arguments.insert(arguments.end(), {"--", "-DEV"});
+        return panel.boot(arguments);
+    }
+
+    HostPanel panel;
+};
+
+TEST_F(SetupDialogTest, OpensTopmostAndCentredWithItsTitle) {
+    const auto run = play("");
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto windows = run.events("window");
+    ASSERT_FALSE(windows.empty());
+    EXPECT_EQ(windows[0], (nlohmann::json{{"event", "window"},
+                                          {"title", "[ZEB] Vantrel Ver1.0"},
+                                          {"x", 160},
+                                          {"y", 140},
+                                          {"width", 480},
+                                          {"height", 200},
+                                          {"topmost", true}}));
+    EXPECT_EQ(run.events("power_off").size(), 1u);
+}
+
+TEST_F(SetupDialogTest, ExitEndsTheDialogWithOk) {
+    const auto run = play(TAP_EXIT + "\n"s);
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto dialogs = run.events("dialog");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]["result"], 1);
+    EXPECT_TRUE(run.events("power_off").empty());
+}
+
+TEST_F(SetupDialogTest, CreateShortcutBeforeAnyChoiceDoesNothing) {
+    const auto run = play(TAP_CREATE_SHORTCUT + "\n"s + TAP_EXIT + "\n");
+
+    EXPECT_TRUE(run.events("message_box").empty());
+    EXPECT_FALSE(panel.exists("Flash Disk/SHORTCUT/-"));
+    EXPECT_EQ(run.events("dialog").at(0)["result"], 1);
+}
+
+TEST_F(SetupDialogTest, RebootOnTheMatchingPanelGoesThroughTheResetDriver) {
+    const auto run = play(TAP_REBOOT + "\n"s);
+
+    const auto resets = run.events("reset");
+    ASSERT_EQ(resets.size(), 1u);
+    EXPECT_EQ(resets[0]["by"], "reset_driver");
+}
+
+TEST_F(SetupDialogTest, RebootOnAnotherPanelGoesThroughThePowerManager) {
+    panel.write_profile("[icf]\nidentity = \"another panel\"\n");
+
+    const auto run = play(TAP_REBOOT + "\n"s);
+
+    const auto resets = run.events("reset");
+    ASSERT_EQ(resets.size(), 1u);
+    EXPECT_EQ(resets[0]["by"], "power_manager");
+}
+
+}  // namespace
