@@ -92,7 +92,8 @@ int CWnd::GetWindowTextLength() const {
 }
 
 void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
-    ::SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(pFont->GetSafeHandle()), bRedraw);
+    const HGDIOBJ hFont = pFont != NULL ? pFont->m_hObject : NULL;
+    ::SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), bRedraw);
 }
 
 CFont* CWnd::GetFont() const {
