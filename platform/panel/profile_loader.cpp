@@ -55,6 +55,21 @@ bool read_code_page(const toml::node& node, Profile& profile) {
     return true;
 }
 
+// The screen must fit the window system's coordinates and a framebuffer of sane size.
+bool read_screen_side(const toml::node& node, int& out) {
+    std::uint32_t side = 0;
+    if (!read_uint32(node, side) || side < 1 || side > 4096) return false;
+    out = static_cast<int>(side);
+    return true;
+}
+
+bool read_bits_per_pixel(const toml::node& node, Profile& profile) {
+    std::uint32_t bits = 0;
+    if (!read_uint32(node, bits) || (bits != 16 && bits != 32)) return false;
+    profile.display.bits_per_pixel = static_cast<int>(bits);
+    return true;
+}
+
 // One profile key. Sections are whatever comes before the dot, so a new key or section is one
 // entry here.
 struct Setting {
@@ -106,6 +121,16 @@ constexpr Setting settings[] = {
      [](const toml::node& node, Profile& profile) {
          return read_flag(node, profile.shell.run_host_programs);
      }},
+    {"display.width", "800", "the screen's width in pixels", "an integer from 1 to 4096",
+     [](const toml::node& node, Profile& profile) {
+         return read_screen_side(node, profile.display.width);
+     }},
+    {"display.height", "480", "the screen's height in pixels", "an integer from 1 to 4096",
+     [](const toml::node& node, Profile& profile) {
+         return read_screen_side(node, profile.display.height);
+     }},
+    {"display.bits_per_pixel", "16", "16 (RGB 565) or 32 bits a pixel", "16 or 32",
+     read_bits_per_pixel},
 };
 
 const Setting* find_setting(std::string_view key) {

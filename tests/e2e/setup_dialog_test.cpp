@@ -86,3 +86,41 @@ TEST_F(SetupDialogTest, RebootOnAnotherPanelGoesThroughThePowerManager) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    int width, height;
+    int x, y;
+};
+
+class SetupDialogScreenTest : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(SetupDialogScreenTest, IsCentredAndKeptOnTheScreen) {
+    const ScreenCase& c = GetParam();
+    HostPanel panel;
+    panel.write_profile("[display]\nwidth = " + std::to_string(c.width) +
+                        "\nheight = " + std::to_string(c.height) + "\n");
+
+    const auto run = panel.boot({"--", "-DEV"});
+
+    const auto windows = run.events("window");
+    ASSERT_FALSE(windows.empty()) << run.err;
+    EXPECT_EQ(windows[0]["x"], c.x);
+    EXPECT_EQ(windows[0]["y"], c.y);
+    EXPECT_EQ(windows[0]["width"], 480);
+    EXPECT_EQ(windows[0]["height"], 200);
+}
+
+const ScreenCase screen_cases[] = {
+    {"default_screen", 800, 480, 160, 140},
+    {"screen_of_the_dialogs_size", 480, 200, 0, 0},
+    {"smaller_screen", 400, 150, 0, 0},
+    {"odd_sizes", 1023, 601, 271, 200},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, SetupDialogScreenTest, ::testing::ValuesIn(screen_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -33,6 +33,9 @@ void expect_same(const Profile& actual, const Profile& expected) {
     EXPECT_EQ(actual.htm.refuse_setup, expected.htm.refuse_setup);
     EXPECT_EQ(actual.htm.refuse_map, expected.htm.refuse_map);
     EXPECT_EQ(actual.shell.run_host_programs, expected.shell.run_host_programs);
+    EXPECT_EQ(actual.display.width, expected.display.width);
+    EXPECT_EQ(actual.display.height, expected.display.height);
+    EXPECT_EQ(actual.display.bits_per_pixel, expected.display.bits_per_pixel);
 }
 
 struct GoodProfile {
@@ -77,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodProfile{"Shell", "[shell]\nrun_host_programs = true",
                     [](Profile& p) { p.shell.run_host_programs = true; }},
         GoodProfile{"DottedKey", "icf.start_mode = 7", [](Profile& p) { p.icf.start_mode = 7; }},
+        GoodProfile{"Display", "[display]\nwidth = 480\nheight = 200\nbits_per_pixel = 32",
+                    [](Profile& p) {
+                        p.display = {480, 200, 32};
+                    }},
         GoodProfile{"InlineTable", "htm = { refuse_map = true }",
                     [](Profile& p) { p.htm.refuse_map = true; }}),
     [](const auto& info) { return info.param.name; });
@@ -115,6 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "root = \"fs\"\n[dispaly]\nwidth = 800",
                    {"unknown section [dispaly] (line 2)"}},
         BadProfile{"UnknownSubsection", "[icf.extra]\nx = 1", {"unknown section [icf.extra]"}},
+        BadProfile{"ScreenTooWide",
+                   "[display]\nwidth = 5000",
+                   {"display.width must be an integer from 1 to 4096 (line 2)"}},
+        BadProfile{"ScreenWithoutHeight",
+                   "[display]\nheight = 0",
+                   {"display.height must be an integer from 1 to 4096 (line 2)"}},
+        BadProfile{"DepthOf24",
+                   "display.bits_per_pixel = 24",
+                   {"display.bits_per_pixel must be 16 or 32 (line 1)"}},
         BadProfile{"QuotedDottedKey", "\"icf.present\" = true", {"unknown key icf.present"}},
         BadProfile{"SectionAsValue", "icf = 3", {"icf must be a section [icf] (line 1)"}},
         BadProfile{"SectionAsArray", "[[htm]]\npresent = true", {"htm must be a section [htm]"}},
