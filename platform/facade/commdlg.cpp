@@ -57,6 +57,8 @@ BOOL GetOpenFileNameW(LPOPENFILENAMEW lpofn) {
     extended_error = 0;
     if (!lpofn || lpofn->lStructSize != sizeof(OPENFILENAMEW)) return fail(CDERR_STRUCTSIZE);
     if (!lpofn->lpstrFile || lpofn->nMaxFile == 0) return fail(CDERR_INITIALIZATION);
+    // The panel's dialog takes no hook procedure; one asked for but missing is the caller's error.
+    if ((lpofn->Flags & OFN_ENABLEHOOK) && !lpofn->lpfnHook) return fail(CDERR_NOHOOK);
 
     user::OpenDialogRequest request;
     request.owner = lpofn->hwndOwner;

@@ -39,7 +39,11 @@ INT_PTR CFileDialog::DoModal() {
     CWnd* parent = m_pParentWnd;
     if (parent == NULL && AfxGetApp() != NULL) parent = AfxGetApp()->m_pMainWnd;
     if (m_ofn.hwndOwner == NULL && parent != NULL) m_ofn.hwndOwner = parent->m_hWnd;
-    if (!m_bOpenFileDialog) m_ofn.Flags &= ~static_cast<DWORD>(OFN_FILEMUSTEXIST);
+    // The panel has one file dialog: a save dialog is the open one under its own title.
+    if (!m_bOpenFileDialog) {
+        m_ofn.Flags &= ~static_cast<DWORD>(OFN_FILEMUSTEXIST);
+        if (m_ofn.lpstrTitle == NULL) m_ofn.lpstrTitle = _T("Save As");
+    }
     return GetOpenFileNameW(&m_ofn) ? IDOK : IDCANCEL;
 }
 

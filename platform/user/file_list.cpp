@@ -74,7 +74,11 @@ HWND FileList::create(HWND parent, int id, const gdi::Rect& place) {
     return m_handle;
 }
 
-int FileList::row_height() const {
+FileList::FileList(WindowManager& windows)
+    : m_windows(windows), m_row_height(measure_row_height()) {}
+
+// The height of the font the rows are drawn in, and some room.
+int FileList::measure_row_height() const {
     gdi::Gdi& gdi = m_windows.gdi();
     const HDC dc = gdi.create_compatible_dc(nullptr);
     select_control_font(m_windows, dc, nullptr);

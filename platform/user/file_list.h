@@ -35,7 +35,7 @@ public:
     // Registers the list's class with the window manager when it has not been yet.
     static void register_class(WindowManager& windows);
 
-    explicit FileList(WindowManager& windows) : m_windows(windows) {}
+    explicit FileList(WindowManager& windows);
     FileList(const FileList&) = delete;
     FileList& operator=(const FileList&) = delete;
 
@@ -57,7 +57,7 @@ public:
     // Where the page-up or page-down button is on the screen, while the list can scroll.
     std::optional<gdi::Rect> scroll_button_screen_rect(bool down) const;
     int visible_rows() const;
-    int row_height() const;
+    int row_height() const { return m_row_height; }
     // Where a visible row is on the screen.
     std::optional<gdi::Rect> row_screen_rect(std::size_t row) const;
 
@@ -65,6 +65,7 @@ public:
     LRESULT handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 private:
+    int measure_row_height() const;
     std::optional<std::size_t> row_at(gdi::Point point) const;
     gdi::Rect client() const;
     gdi::Rect rows_area() const;
@@ -79,6 +80,7 @@ private:
     std::optional<std::size_t> m_selected;
     std::size_t m_top = 0;
     std::optional<std::size_t> m_pressed;
+    int m_row_height = 0;
 };
 
 // The list behind a window of the list's class, or nullptr.

@@ -88,6 +88,18 @@ TEST_F(FileDialog, EscapeGivesCancelAndLeavesThePathAsItWas) {
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+TEST_F(FileDialog, ASaveDialogIsTheOpenOneUnderItsOwnTitle) {
+    std::vector<Step> steps = typed(u"new.txt");
+    steps.push_back(user_test::key(VK_RETURN));
+    user_test::ScriptedInput input(std::move(steps));
+    CFileDialog dlg(FALSE, NULL, _T("\\Flash Disk\\Run\\"), OFN_FILEMUSTEXIST, NULL, &parent);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetPathName(), CString(u"\\Flash Disk\\Run\\new.txt"));
+    const auto windows = panel.events("window");
+    ASSERT_FALSE(windows.empty());
+    EXPECT_EQ(windows.back()["title"], "Save As");
+}
+
 TEST_F(FileDialog, WithoutInputItIsCancelled) {
     CFileDialog dlg(TRUE);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);

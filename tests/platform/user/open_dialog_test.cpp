@@ -309,6 +309,53 @@ TEST_F(OpenDialog, TheSecondFilterOfSeveralIsUsedByIndex) {
                       Press{VK_ESCAPE}}));
 }
 
+TEST_F(OpenDialog, ACustomFilterComesFirstAndIndexZeroUsesIt) {
+    WCHAR custom[40] = u"Text\0*.txt\0";
+    ofn.lpstrCustomFilter = custom;
+    ofn.nMaxCustFilter = 40;
+    ofn.nFilterIndex = 0;
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ASSERT_FALSE(run({Inspect{[] {
+                          EXPECT_EQ(row_names(), (std::vector<std::u16string>{u"..", u"Plugins",
+                                                                              u"readme.txt"}));
+                      }},
+                      Press{VK_ESCAPE}}));
+}
+
+TEST_F(OpenDialog, AConfirmedPatternListsByItUntilAnotherIsGiven) {
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    ASSERT_TRUE(run({Type{u"*.txt"}, Press{VK_RETURN}, Inspect{[] {
+                         EXPECT_EQ(row_names(),
+                                   (std::vector<std::u16string>{u"..", u"Plugins", u"readme.txt"}));
+                     }},
+                     TapRow{u"readme.txt"}, Press{VK_RETURN}}));
+    EXPECT_EQ(std::u16string(file), u"\\Flash Disk\\Run\\readme.txt");
+    EXPECT_EQ(ofn.nFileExtension, 23);
+}
+
+TEST_F(OpenDialog, ANameWithoutExtensionHasItsExtensionOffsetAtTheEnd) {
+    ofn.Flags = 0;
+    ofn.lpstrDefExt = u"exe";
+    panel.storage().add_file(u"\\Flash Disk\\Run\\notes.txt");
+    ASSERT_TRUE(run({Type{u"\\Flash Disk\\Run\\notes.txt"}, Press{VK_RETURN}}));
+    EXPECT_NE(ofn.Flags & OFN_EXTENSIONDIFFERENT, 0u);
+
+    ofn.lpstrDefExt = nullptr;
+    ofn.Flags = OFN_PATHMUSTEXIST;
+    file[0] = u'\0';
+    ASSERT_TRUE(run({Type{u"\\Flash Disk\\Run\\notes"}, Press{VK_RETURN}}));
+    EXPECT_EQ(std::u16string(file), u"\\Flash Disk\\Run\\notes");
+    EXPECT_EQ(ofn.nFileExtension, 21);
+    EXPECT_EQ(ofn.nFileOffset, 16);
+    EXPECT_EQ(ofn.Flags & OFN_EXTENSIONDIFFERENT, 0u);
+}
+
+TEST_F(OpenDialog, AHookAskedForButNotGivenFails) {
+    ofn.Flags |= OFN_ENABLEHOOK;
+    EXPECT_FALSE(GetOpenFileNameW(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_NOHOOK));
+}
+
 TEST_F(OpenDialog, TheOwnerIsDisabledWhileItRunsAndEnabledAfter) {
     ASSERT_TRUE(IsWindowEnabled(owner));
     ASSERT_FALSE(run({Inspect{[this] {
