@@ -4,9 +4,13 @@
 #include <windows.h>
 #include <afxstr.h>
 
+struct CRuntimeClass;
+
 class CObject {
 public:
     virtual ~CObject() = default;
+    // Classes that declare run-time class information answer with their own record.
+    virtual CRuntimeClass* GetRuntimeClass() const { return NULL; }
 
 protected:
     CObject() = default;

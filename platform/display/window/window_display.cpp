@@ -1,8 +1,10 @@
 #include "platform/display/window/window_display.h"
 
+#include "platform/display/window/window_module.h"
 #include "platform/display/window/xrgb_frame.h"
 
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 
@@ -87,3 +89,11 @@ bool WindowDisplay::next(input::InputEvent& event) {
 }
 
 }  // namespace platform::display
+
+extern "C" void vantrel_open_window_display(const platform::gdi::Surface& screen,
+                                            platform::display::DisplayResult& result) {
+    result = platform::display::WindowDisplay::open(screen);
+}
+
+static_assert(
+    std::is_same_v<decltype(vantrel_open_window_display), platform::display::OpenWindowDisplay>);

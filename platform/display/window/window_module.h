@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/display/display.h"
+
+namespace platform::display {
+
+// The entry point of the window display module: opens the window showing the screen, or says why
+// it could not.
+using OpenWindowDisplay = void(const gdi::Surface& screen, DisplayResult& result);
+inline constexpr char open_window_display_symbol[] = "vantrel_open_window_display";
+
+}  // namespace platform::display
