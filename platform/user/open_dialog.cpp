@@ -68,6 +68,8 @@ public:
             m_patterns = patterns_of(request.filters[request.filter].patterns);
         else if (!request.filters.empty())
             m_patterns = patterns_of(request.filters.front().patterns);
+        // A pattern given as the file name lists by it, as a typed one does.
+        if (has_wildcard(request.file_name)) m_patterns = patterns_of(request.file_name);
     }
 
     OpenDialogResult run();

@@ -27,7 +27,7 @@ struct OpenDialogRequest {
     std::vector<FileFilter> filters;
     std::size_t filter = 0;            // the filter in use; none at all shows every file
     std::u16string folder;             // the folder it opens in; the root when missing
-    std::u16string file_name;          // in the file-name field at first
+    std::u16string file_name;          // in the field at first; a pattern lists by it
     std::u16string default_extension;  // added to a typed name that has none
     DWORD flags = 0;                   // OFN_* flags
 };

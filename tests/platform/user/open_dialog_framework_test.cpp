@@ -5,6 +5,7 @@
 #include "platform/input/input_event.h"
 #include "platform/panel/panel.h"
 #include "platform/user/window_manager.h"
+#include "open_dialog_input.h"
 #include "support/panel_fixture.h"
 #include "window_testing.h"
 
@@ -60,6 +61,29 @@ TEST_F(FileDialog, TheLaunchersCallGivesThePathChosen) {
     EXPECT_EQ(dlg.GetFileExt(), CString(u"exe"));
     EXPECT_EQ(dlg.GetFileTitle(), CString(u"app"));
     EXPECT_EQ(dlg.m_ofn.hwndOwner, owner);
+}
+
+// As the launcher asks: a pattern for the file name and a filter without its closing "||".
+TEST_F(FileDialog, APatternAsFileNameAndAnUnclosedFilterPickByTaps) {
+    CFileDialog dlg(TRUE, _T("exe"), _T("*.exe"), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                    _T("Executable Files (*.exe)|*.exe"), &parent);
+    const std::u16string_view description(dlg.m_ofn.lpstrFilter);
+    EXPECT_EQ(description, u"Executable Files (*.exe)");
+    const std::u16string_view pattern(dlg.m_ofn.lpstrFilter + description.size() + 1);
+    EXPECT_EQ(pattern, u"*.exe");
+    EXPECT_EQ(dlg.m_ofn.lpstrFilter[description.size() + pattern.size() + 2], u'\0');
+
+    using namespace open_dialog_test;
+    std::vector<std::u16string> first_rows;
+    DialogInput input({Inspect{[&first_rows] {
+                           first_rows = row_names();
+                           EXPECT_EQ(field_text(), u"*.exe");
+                       }},
+                       TapRow{u"Flash Disk"}, TapRow{u"Run"}, TapRow{u"app.exe"},
+                       Press{VK_RETURN}});
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(first_rows, (std::vector<std::u16string>{u"Flash Disk"}));
+    EXPECT_EQ(dlg.GetPathName(), CString(u"\\Flash Disk\\Run\\app.exe"));
 }
 
 TEST_F(FileDialog, TheFilterTurnsIntoTextsSeparatedByNuls) {

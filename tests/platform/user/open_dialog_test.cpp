@@ -3,139 +3,22 @@
 #include <windows.h>
 #include <commdlg.h>
 
-#include "platform/input/input_event.h"
 #include "platform/panel/panel.h"
 #include "platform/user/file_list.h"
 #include "platform/user/open_dialog.h"
 #include "platform/user/window_manager.h"
+#include "open_dialog_input.h"
 #include "support/panel_fixture.h"
 #include "window_testing.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace {
 
-using platform::input::InputEvent;
-using platform::user::file_list_of;
-using platform::user::FileList;
-
-// What a test does to the dialog, turned into input events only when the panel asks for the
-// next one, so that taps land where the dialog's controls are by then.
-struct TapRow {
-    std::u16string name;  // the entry's name; ".." for the way up
-};
-struct TapControl {
-    int id;
-};
-struct TapScroll {
-    bool down;
-};
-struct Type {
-    std::u16string text;
-};
-struct Press {
-    unsigned key;
-};
-struct Inspect {
-    std::function<void()> check;
-};
-using Action = std::variant<TapRow, TapControl, TapScroll, Type, Press, Inspect>;
-
-HWND dialog_window() {
-    return GetActiveWindow();
-}
-
-FileList* dialog_list() {
-    return file_list_of(GetDlgItem(dialog_window(), platform::user::open_dialog_list_id));
-}
-
-std::u16string item_text(int id) {
-    WCHAR text[MAX_PATH] = {};
-    GetDlgItemTextW(dialog_window(), id, text, MAX_PATH);
-    return text;
-}
-
-std::u16string field_text() {
-    return item_text(platform::user::open_dialog_name_id);
-}
-
-std::u16string folder_text() {
-    return item_text(platform::user::open_dialog_folder_id);
-}
-
-std::vector<std::u16string> row_names() {
-    std::vector<std::u16string> names;
-    if (const FileList* list = dialog_list())
-        for (const auto& row : list->rows()) names.push_back(row.name);
-    return names;
-}
-
-class DialogInput : public platform::input::InputSource {
-public:
-    explicit DialogInput(std::vector<Action> actions) : m_actions(actions.begin(), actions.end()) {
-        platform::current_panel().windows().set_input_source(this);
-    }
-    ~DialogInput() override { platform::current_panel().windows().set_input_source(nullptr); }
-    DialogInput(const DialogInput&) = delete;
-    DialogInput& operator=(const DialogInput&) = delete;
-
-    bool next(InputEvent& event) override {
-        while (m_events.empty()) {
-            if (m_actions.empty()) return false;
-            Action action = std::move(m_actions.front());
-            m_actions.pop_front();
-            std::visit([this](auto& step) { expand(step); }, action);
-        }
-        event = m_events.front();
-        m_events.pop_front();
-        return true;
-    }
-    bool finished() const { return m_actions.empty() && m_events.empty(); }
-
-private:
-    void tap_at(int x, int y) {
-        m_events.push_back(platform::input::StylusDown{x, y});
-        m_events.push_back(platform::input::StylusUp{x, y});
-    }
-    void expand(const TapRow& step) {
-        FileList* list = dialog_list();
-        ASSERT_NE(list, nullptr) << "no open dialog to tap in";
-        for (std::size_t i = 0; i < list->rows().size(); ++i) {
-            if (list->rows()[i].name != step.name) continue;
-            const auto place = list->row_screen_rect(i);
-            ASSERT_TRUE(place) << "the row is not shown";
-            tap_at((place->left + place->right) / 2, (place->top + place->bottom) / 2);
-            return;
-        }
-        ADD_FAILURE() << "no such row";
-    }
-    void expand(const TapControl& step) {
-        RECT place{};
-        ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog_window(), step.id), &place));
-        tap_at((place.left + place.right) / 2, (place.top + place.bottom) / 2);
-    }
-    void expand(const TapScroll& step) {
-        FileList* list = dialog_list();
-        ASSERT_NE(list, nullptr) << "no open dialog to tap in";
-        const auto place = list->scroll_button_screen_rect(step.down);
-        ASSERT_TRUE(place) << "the list cannot scroll";
-        tap_at((place->left + place->right) / 2, (place->top + place->bottom) / 2);
-    }
-    void expand(const Type& step) {
-        for (char16_t unit : step.text) m_events.push_back(platform::input::Character{unit});
-    }
-    void expand(const Press& step) { m_events.push_back(platform::input::KeyPress{step.key}); }
-    void expand(const Inspect& step) { step.check(); }
-
-    std::deque<Action> m_actions;
-    std::deque<InputEvent> m_events;
-};
+using namespace open_dialog_test;
 
 constexpr const char16_t* exe_filter = u"Executable Files (*.exe)\0*.exe\0";
 
@@ -322,6 +205,17 @@ TEST_F(OpenDialog, ACustomFilterComesFirstAndIndexZeroUsesIt) {
                       Press{VK_ESCAPE}}));
 }
 
+TEST_F(OpenDialog, APatternInTheFileBufferListsByIt) {
+    std::u16string(u"\\Flash Disk\\Run\\*.txt").copy(file, MAX_PATH);
+    ASSERT_FALSE(run({Inspect{[] {
+                          EXPECT_EQ(folder_text(), u"\\Flash Disk\\Run");
+                          EXPECT_EQ(field_text(), u"*.txt");
+                          EXPECT_EQ(row_names(), (std::vector<std::u16string>{u"..", u"Plugins",
+                                                                              u"readme.txt"}));
+                      }},
+                      Press{VK_ESCAPE}}));
+}
+
 TEST_F(OpenDialog, AConfirmedPatternListsByItUntilAnotherIsGiven) {
     ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
     ASSERT_TRUE(run({Type{u"*.txt"}, Press{VK_RETURN}, Inspect{[] {
@@ -433,9 +327,8 @@ TEST_F(OpenDialog, TheDownKeyScrollsALongListAndSelectsAsItGoes) {
         panel.storage().add_file(u"\\Many\\file" + std::u16string(1, u'a' + i / 10) +
                                  std::u16string(1, u'0' + i % 10) + u".exe");
     ofn.lpstrInitialDir = u"\\Many";
-    std::vector<Action> actions;
-    for (int i = 0; i < 26; ++i) actions.push_back(Press{VK_DOWN});
-    actions.push_back(Inspect{[] {
+    std::vector<Action> actions(26, Action{Press{VK_DOWN}});
+    actions.emplace_back(Inspect{[] {
         const FileList* list = dialog_list();
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->selected(), 25u);  // ".." is the first row
@@ -444,8 +337,8 @@ TEST_F(OpenDialog, TheDownKeyScrollsALongListAndSelectsAsItGoes) {
         EXPECT_FALSE(list->row_screen_rect(0));
         EXPECT_EQ(field_text(), u"filec4.exe");
     }});
-    actions.push_back(Press{VK_UP});
-    actions.push_back(Press{VK_RETURN});
+    actions.emplace_back(Press{VK_UP});
+    actions.emplace_back(Press{VK_RETURN});
     ASSERT_TRUE(run(std::move(actions)));
     EXPECT_EQ(std::u16string(file), u"\\Many\\filec3.exe");
 }
