@@ -32,6 +32,7 @@ bench: build
 	@cmake --build --preset $(PRESET) --target vantrel_bench
 	./$(BUILD_DIR)/vantrel_bench
 	bench/boot.sh ./$(BUILD_DIR)/vantrel
+	bench/setup_frame.sh ./$(BUILD_DIR)/vantrel
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null

@@ -5,67 +5,12 @@
 # usage: bench/boot.sh path/to/vantrel
 set -euo pipefail
 
-if [[ $# -ne 1 || ! -x $1 ]]; then
-    echo "usage: $0 path/to/vantrel" >&2
-    exit 2
-fi
-vantrel=$(realpath "$1")
-if [[ ! -x /usr/bin/time ]]; then
-    echo "$0: /usr/bin/time is missing (Debian package time)" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_start "$@"
 
 sizes=(100 1000 10000)
 runs=3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# A valid shortcut: the count of the command's characters, '#', the quoted command, a NUL.
-write_shortcut() {
-    local file=$1 command="\"$2\""
-    printf '%d#%s\0' "${#command}" "$command" >"$file"
-}
-
-make_panel() {
-    local panel=$1 count=$2
-    local shortcuts="$panel/fs/Flash Disk/SHORTCUT"
-    mkdir -p "$shortcuts" "$panel/fs/Flash Disk/Run/Run1" "$panel/fs/Windows/Desktop"
-    echo "placeholder for the panel application" >"$panel/fs/Flash Disk/Run/Run1/Panel.exe"
-    echo "placeholder for the panel shell" >"$panel/fs/Windows/explorer.exe"
-    printf 'root = "fs"\n' >"$panel/panel.toml"
-    local i
-    for ((i = 1; i <= count; i++)); do
-        write_shortcut "$shortcuts/Program $(printf '%05d' "$i").lnk" '\Windows\explorer.exe'
-    done
-    write_shortcut "$shortcuts/Vantrel.lnk" '\Flash Disk\Run\Run1\Panel.exe'
-}
-
-now_us() {
-    local ns
-    ns=$(date +%s%N)
-    echo $((ns / 1000))
-}
-
-# Runs a command under /usr/bin/time; sets elapsed_us, rss_kb and status.
-timed() {
-    local start end
-    start=$(now_us)
-    status=0
-    /usr/bin/time -f %M -o "$work/rss" "$@" >"$work/out" 2>&1 </dev/null || status=$?
-    end=$(now_us)
-    elapsed_us=$((end - start))
-    rss_kb=$(tail -n 1 "$work/rss")
-}
-
-empty_folder() {
-    find "$1" -mindepth 1 -delete
-}
-
-# 1234567 us -> "1234.6"
-ms() {
-    local tenths=$((($1 + 50) / 100))
-    echo "$((tenths / 10)).$((tenths % 10))"
-}
 
 # a / b with two decimals
 ratio() {

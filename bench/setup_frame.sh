@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Times the setup dialog's first complete frame beside the automatic launch, both headless on
+# the same small panel and taken in turns, and prints each with its whole run and peak RSS.
+# Always exits 0 once it ran.
+# usage: bench/setup_frame.sh path/to/vantrel
+#
+# The window system waits for input only once nothing is queued and no window is left to
+# paint, and hands the frame to the display just before it waits. Nobody is at a headless
+# display, so the panel switches off right then: the trace's power_off line marks the first
+# complete frame. The launch is marked by its shell_execute line. The trace goes to a pipe
+# and those lines are stamped as they arrive; times run from just before the process starts.
+set -euo pipefail
+
+# shellcheck source-path=SCRIPTDIR source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_start "$@"
+
+runs=10
+shortcuts=4
+panel="$work/panel"
+make_panel "$panel" "$shortcuts"
+desktop="$panel/fs/Windows/Desktop"
+
+# Each line read, after the wall clock in microseconds.
+stamp_lines() {
+    local line
+    while IFS= read -r line; do
+        printf '%s %s\n' "${EPOCHREALTIME//[!0-9]/}" "$line"
+    done
+}
+
+# Microseconds from the start of the last run to its first traced event $1; nothing if none.
+since_start() {
+    local stamp line
+    while read -r stamp line; do
+        if [[ $line == *"\"event\":\"$1\""* ]]; then
+            echo $((stamp - start_us))
+            return
+        fi
+    done <"$work/stamps"
+}
+
+# One headless boot with the launcher's command line "$@"; sets the timed() results and the
+# stamps of its window, launch and switch-off.
+boot_once() {
+    timed "$vantrel" --panel "$panel/panel.toml" --display headless --trace /dev/fd/3 -- "$@" \
+        3> >(grep --line-buffered -E '"event":"(window|shell_execute|power_off)"' |
+            stamp_lines >"$work/stamps")
+    # The reader ends once the program has closed the pipe; grep fails when nothing matched.
+    wait "$!" || true
+    window_us=$(since_start window)
+    launch_us=$(since_start shell_execute)
+    off_us=$(since_start power_off)
+}
+
+# Keeps the run (named by prefix $1) whose milestone ($2 us) came soonest, and its whole run.
+keep_best() {
+    local -n mark=${1}_mark
+    if ((mark == 0 || $2 < mark)); then
+        mark=$2
+        printf -v "${1}_whole" '%s' "$elapsed_us"
+    fi
+}
+
+note() {
+    echo "note: $1 (status $status):" >&2
+    tail -n 5 "$work/out" >&2
+}
+
+# Only runs that reached their milestone count.
+auto_mark=0 auto_whole=0 auto_kb=0
+setup_mark=0 setup_whole=0 setup_kb=0
+for ((run = 0; run < runs; run++)); do
+    empty_folder "$desktop"
+    boot_once
+    if [[ $status -eq 0 && -n $launch_us ]]; then
+        keep_best auto "$launch_us"
+        if ((rss_kb > auto_kb)); then auto_kb=$rss_kb; fi
+    else
+        note "the automatic launch started nothing"
+    fi
+
+    boot_once -DEV
+    # A switch-off before the dialog's window would time something else.
+    if [[ $status -eq 0 && -n $window_us && -n $off_us ]] && ((window_us <= off_us)); then
+        keep_best setup "$off_us"
+        if ((rss_kb > setup_kb)); then setup_kb=$rss_kb; fi
+    else
+        note "setup mode gave no frame after a window"
+    fi
+done
+
+# A figure, or "-" when no run reached the milestone.
+or_dash() {
+    if (($2 > 0)); then "$1" "$2"; else echo -; fi
+}
+
+printf '\nsetup dialog beside the automatic launch: best of %d, headless, a panel with %d shortcuts\n' \
+    "$runs" "$shortcuts"
+printf 'ms from the process start to the milestone and to the exit in the run that got there\n'
+printf 'soonest; RSS the largest of the runs\n\n'
+printf '%-22s %-22s %10s %10s %12s\n' mode milestone "to it ms" "whole ms" "peak RSS MB"
+printf '%-22s %-22s %10s %10s %12s\n' "automatic launch" "program started" \
+    "$(or_dash ms "$auto_mark")" "$(or_dash ms "$auto_whole")" "$(or_dash mb "$auto_kb")"
+printf '%-22s %-22s %10s %10s %12s\n' "setup dialog (-DEV)" "first complete frame" \
+    "$(or_dash ms "$setup_mark")" "$(or_dash ms "$setup_whole")" "$(or_dash mb "$setup_kb")"
+exit 0
