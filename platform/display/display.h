@@ -9,7 +9,7 @@
 namespace platform::display {
 
 // Where the panel's screen is shown, and where the input comes from that a person gives
-// there. A display is opened for the screen; frame_ready() shows it.
+// there. A display is opened for a screen of one size; frame_ready(screen) shows a frame of it.
 class Display : public input::InputSource {
 public:
     // Shows a surface of the screen's size pixel for pixel; a surface of another size is not

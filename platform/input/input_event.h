@@ -4,6 +4,10 @@
 #include <string>
 #include <variant>
 
+namespace platform::gdi {
+class Surface;
+}
+
 namespace platform::input {
 
 // What a person does to the panel: the stylus in screen coordinates, keys, typed characters.
@@ -36,8 +40,9 @@ class InputSource {
 public:
     virtual ~InputSource() = default;
     virtual bool next(InputEvent& event) = 0;
-    // Called when the window system has drawn a frame, so a real window can show it.
-    virtual void frame_ready() {}
+    // Called when the window system has drawn a frame of the screen, so a real window can show
+    // it. The screen is the booted panel's: a run that boots again hands over another one.
+    virtual void frame_ready(const gdi::Surface&) {}
 };
 
 }  // namespace platform::input

@@ -29,8 +29,8 @@ bool ScriptInput::next(InputEvent& event) {
     return m_follow_on && m_follow_on->next(event);
 }
 
-void ScriptInput::frame_ready() {
-    if (m_follow_on) m_follow_on->frame_ready();
+void ScriptInput::frame_ready(const gdi::Surface& screen) {
+    if (m_follow_on) m_follow_on->frame_ready(screen);
 }
 
 }  // namespace platform::input

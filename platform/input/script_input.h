@@ -26,7 +26,7 @@ public:
     ScriptInput(Script script, ScriptHooks hooks, InputSource* follow_on = nullptr);
 
     bool next(InputEvent& event) override;
-    void frame_ready() override;
+    void frame_ready(const gdi::Surface& screen) override;
 
     // Why the script stopped before its end (a screenshot that could not be written), naming
     // the script and the line; empty otherwise.

@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/memory/address_space.h"
+#include "platform/power/panel_reset.h"
 #include "platform/power/power.h"
 #include "platform/shell/shell.h"
 #include "platform/storage/memory/memory_storage.h"
@@ -44,12 +45,19 @@ Panel::Panel(const Profile& profile, std::unique_ptr<storage::Storage> storage,
       m_windows(std::make_unique<user::WindowManager>(*m_gdi, *m_trace, *m_clock)),
       m_message_boxes(std::make_unique<user::MessageBoxes>(*m_trace, *m_windows)) {
     devices::register_simulated_drivers(*this);
+    m_windows->set_checkpoint([this] {
+        if (poll_reset()) throw power::PanelReset{*m_power->reset()};
+    });
 }
 
 // Open handles refer to drivers and storage, so they go first.
-Panel::~Panel() { m_handles.reset(); }
+Panel::~Panel() {
+    m_handles.reset();
+}
 
-bool Panel::poll_reset() { return m_power->poll(); }
+bool Panel::poll_reset() {
+    return m_power->poll();
+}
 
 Panel& current_panel() {
     if (current == nullptr) {
@@ -59,10 +67,16 @@ Panel& current_panel() {
     return *current;
 }
 
-bool has_current_panel() { return current != nullptr; }
+bool has_current_panel() {
+    return current != nullptr;
+}
 
-PanelScope::PanelScope(Panel& panel) : m_previous(current) { current = &panel; }
+PanelScope::PanelScope(Panel& panel) : m_previous(current) {
+    current = &panel;
+}
 
-PanelScope::~PanelScope() { current = m_previous; }
+PanelScope::~PanelScope() {
+    current = m_previous;
+}
 
 }  // namespace platform

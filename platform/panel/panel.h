@@ -24,7 +24,7 @@ class Power;
 namespace clock {
 class Clock;
 enum class Mode;
-}
+}  // namespace clock
 namespace text {
 class CodePage;
 }
@@ -37,7 +37,7 @@ class HandleTable;
 namespace user {
 class WindowManager;
 class MessageBoxes;
-}
+}  // namespace user
 namespace gdi {
 class Gdi;
 }
@@ -48,7 +48,8 @@ class Panel {
 public:
     // An in-memory panel for tests: fresh storage, simulated clock.
     static std::unique_ptr<Panel> in_memory(const Profile& profile = default_profile());
-    Panel(const Profile& profile, std::unique_ptr<storage::Storage> storage, clock::Mode clock_mode);
+    Panel(const Profile& profile, std::unique_ptr<storage::Storage> storage,
+          clock::Mode clock_mode);
     ~Panel();
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
@@ -67,9 +68,10 @@ public:
     gdi::Gdi& gdi() { return *m_gdi; }
     user::WindowManager& windows() { return *m_windows; }
 
-    // Called whenever control comes back to the panel from the program (after a handler, at
-    // the end of the run): a reset written to the reset driver's word takes effect here.
-    // Returns true when the panel has been reset.
+    // Called whenever control comes back to the panel from the program (at the end of the
+    // run, and each time it asks for its next message, where a reset then ends the program
+    // with power::PanelReset): a requested reset takes effect here. Returns true when the panel
+    // has been reset.
     bool poll_reset();
 
 private:

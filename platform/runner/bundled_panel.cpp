@@ -12,7 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 BundledPanelResult failure(std::string error) {
     return {std::nullopt, std::move(error)};
 }
@@ -90,7 +89,7 @@ BundledPanelResult prepare_bundled_panel(std::string_view name, const fs::path& 
     // Built beside the target and renamed at the end, so an interrupted copy is never taken
     // for a complete one.
     const fs::path partial =
-         panels / ("." + std::string(name) + ".partial-" + std::to_string(::getpid()));
+        panels / ("." + std::string(name) + ".partial-" + std::to_string(::getpid()));
     fs::remove_all(partial, error);
     fs::copy(source, partial, fs::copy_options::recursive, error);
     std::string problem;

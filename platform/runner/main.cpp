@@ -8,18 +8,21 @@
 #include "platform/input/script_input.h"
 #include "platform/panel/panel.h"
 #include "platform/panel/profile_loader.h"
+#include "platform/power/panel_reset.h"
 #include "platform/runner/bundled_panel.h"
 #include "platform/runner/options.h"
 #include "platform/runner/summary.h"
 #include "platform/storage/host/host_storage.h"
 #include "platform/text/utf.h"
 #include "platform/trace/trace.h"
+#include "platform/trace/trace_file.h"
 #include "platform/user/message_boxes.h"
 #include "platform/user/window_manager.h"
 
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -70,56 +73,92 @@ int main(int argc, char** argv) {
 
     const ProfileResult loaded = load_profile(profile_file);
     if (!loaded.profile) return fail(loaded.error);
-    auto storage = storage::HostStorage::open(loaded.profile->root);
-    if (!storage) return fail(storage.error());
-
-    Panel panel(*loaded.profile, std::move(*storage), clock::Mode::real);
-    runner::Summary summary;
-    panel.trace().keep_events(false);
-    panel.trace().add_listener([&summary](const trace::Event& event) { summary.observe(event); });
+    std::unique_ptr<trace::TraceFile> trace_file;
     if (options.trace) {
-        const std::string error = panel.trace().write_to(*options.trace);
-        if (!error.empty()) return fail(error);
+        trace::TraceFileResult opened = trace::open_trace_file(*options.trace);
+        if (!opened.file) return fail(opened.error);
+        trace_file = std::move(opened.file);
     }
-    panel.message_boxes().set_console([](const user::MessageBoxRecord& box) {
-        std::cout << "[" << text::to_utf8(box.caption) << "] " << text::to_utf8(box.text) << "\n";
-    });
 
-    const gdi::Surface& screen = panel.gdi().screen();
-    const display::DisplayResult opened = display::open_display(options.display, screen);
-    if (!opened.display) return fail(opened.error);
-    if (!opened.notice.empty()) std::cerr << "vantrel: " << opened.notice << "\n";
+    // The display and the script outlive the boots; each boot is a fresh panel on the same
+    // storage, as after a restart of the device.
+    std::unique_ptr<display::Display> display;
     std::optional<input::ScriptInput> scripted;
-    if (script) {
-        scripted.emplace(std::move(*script),
-                         input::ScriptHooks{[](unsigned milliseconds) {
-                                                std::this_thread::sleep_for(
-                                                    std::chrono::milliseconds(milliseconds));
-                                            },
-                                            [&screen](const std::filesystem::path& file) {
-                                                return display::write_screenshot(screen, file);
-                                            }},
-                         opened.display.get());
-    }
-    input::InputSource* source = opened.display.get();
-    if (scripted) source = &*scripted;
-    panel.windows().set_input_source(source);
-
-    PanelScope scope(panel);
+    const gdi::Surface* screen = nullptr;
     std::u16string command_line = options.command_line;
-    panel.trace().record({{"event", "boot"},
-                          {"profile", profile_file.string()},
-                          {"command_line", text::to_utf8(command_line)}});
-    const int code = AfxWinMain(NULL, NULL, command_line.data(), SW_SHOWNORMAL);
-    panel.poll_reset();
-    panel.trace().record({{"event", "exit"}, {"code", code}});
-    panel.windows().set_input_source(nullptr);
-    if (scripted && !scripted->error().empty()) return fail(scripted->error());
-    if (options.screenshot) {
-        const std::string error = display::write_screenshot(screen, *options.screenshot);
-        if (!error.empty()) return fail(error);
-    }
+    int code = 0;
+    for (int boot = 1; boot <= options.boots; ++boot) {
+        auto storage = storage::HostStorage::open(loaded.profile->root);
+        if (!storage) return fail(storage.error());
+        Panel panel(*loaded.profile, std::move(*storage), clock::Mode::real);
+        screen = &panel.gdi().screen();
 
-    std::cout << summary.text();
+        runner::Summary summary;
+        panel.trace().keep_events(false);
+        panel.trace().add_listener(
+            [&summary](const trace::Event& event) { summary.observe(event); });
+        if (trace_file)
+            panel.trace().add_listener(
+                [&trace_file](const trace::Event& event) { trace_file->write(event); });
+        panel.message_boxes().set_console([](const user::MessageBoxRecord& box) {
+            std::cout << "[" << text::to_utf8(box.caption) << "] " << text::to_utf8(box.text)
+                      << "\n";
+        });
+
+        if (!display) {
+            display::DisplayResult opened = display::open_display(options.display, *screen);
+            if (!opened.display) return fail(opened.error);
+            if (!opened.notice.empty()) std::cerr << "vantrel: " << opened.notice << "\n";
+            display = std::move(opened.display);
+            if (script) {
+                scripted.emplace(
+                    std::move(*script),
+                    input::ScriptHooks{[](unsigned milliseconds) {
+                                           std::this_thread::sleep_for(
+                                               std::chrono::milliseconds(milliseconds));
+                                       },
+                                       [&screen](const std::filesystem::path& file) {
+                                           return display::write_screenshot(*screen, file);
+                                       }},
+                    display.get());
+            }
+        }
+        input::InputSource* source = display.get();
+        if (scripted) source = &*scripted;
+        panel.windows().set_input_source(source);
+
+        bool reset = false;
+        {
+            PanelScope scope(panel);
+            panel.trace().record({{"event", "boot"},
+                                  {"profile", profile_file.string()},
+                                  {"command_line", text::to_utf8(command_line)},
+                                  {"number", boot}});
+            try {
+                code = AfxWinMain(NULL, NULL, command_line.data(), SW_SHOWNORMAL);
+                reset = panel.poll_reset();
+            } catch (const power::PanelReset&) {
+                reset = true;
+            }
+            if (reset) {
+                code = 0;
+            } else {
+                panel.trace().record({{"event", "exit"}, {"code", code}});
+            }
+        }
+        panel.windows().set_input_source(nullptr);
+
+        if (options.boots > 1) std::cout << "boot " << boot << ":\n";
+        std::cout << summary.text();
+        const bool last = !reset || boot == options.boots;
+        if (last && options.screenshot) {
+            const std::string error = display::write_screenshot(*screen, *options.screenshot);
+            if (!error.empty()) return fail(error);
+        }
+        if (last) break;
+        // At power-on the launcher has an empty command line.
+        command_line.clear();
+    }
+    if (scripted && !scripted->error().empty()) return fail(scripted->error());
     return code;
 }

@@ -4,6 +4,7 @@
 #include "platform/text/utf.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <vector>
 
@@ -50,6 +51,18 @@ constexpr OptionSpec option_specs[] = {
              return "--screenshot needs a file name ending in .png, not " + std::string(value);
          }
          options.screenshot = value;
+         return std::string();
+     }},
+    {"--boots", "N",
+     "after a reset, boot the panel again with an empty command line, up to N boots (default 1)",
+     [](Options& options, std::string_view value) {
+         int boots = 0;
+         const auto [end, error] =
+             std::from_chars(value.data(), value.data() + value.size(), boots);
+         if (error != std::errc() || end != value.data() + value.size() || boots < 1) {
+             return "--boots needs a whole number of at least 1, not " + std::string(value);
+         }
+         options.boots = boots;
          return std::string();
      }},
     {"--help", "", "print this help and exit",

@@ -19,6 +19,7 @@ struct Options {
     std::optional<display::DisplayKind> display;      // unset: a window when there is a desktop
     std::optional<std::filesystem::path> input;       // a script played as the panel's input
     std::optional<std::filesystem::path> screenshot;  // the screen at the end of the run
+    int boots = 1;  // boots in all: after a reset the panel boots again, as at power-on
 };
 
 // The options, or the reason they are wrong (naming the option).
@@ -28,7 +29,8 @@ struct OptionsResult {
 };
 
 // args without the program name: vantrel [--panel PROFILE] [--trace FILE]
-// [--display window|headless] [--input SCRIPT] [--screenshot FILE.png] [--] [COMMAND LINE ...]
+// [--display window|headless] [--input SCRIPT] [--screenshot FILE.png] [--boots N] [--]
+// [COMMAND LINE ...]
 OptionsResult parse_options(std::span<const std::string_view> args);
 
 // The --help text: every option and the profile keys.

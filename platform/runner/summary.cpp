@@ -48,6 +48,9 @@ std::string Summary::text() const {
     std::ostringstream out;
     if (!m_started.empty()) {
         out << "mode: automatic launch\n";
+    } else if (!m_reset.empty()) {
+        // The reset ended the setup dialog before it could end itself: only it offers Reboot.
+        out << "mode: setup dialog\n";
     } else if (m_setup_dialog) {
         out << (m_setup_shown ? "mode: setup dialog\n"
                               : "mode: setup, but the setup dialog could not be shown\n");

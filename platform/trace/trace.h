@@ -2,10 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +11,8 @@ namespace platform::trace {
 
 using Event = nlohmann::ordered_json;
 
-// What the panel saw, in the order it happened: kept in memory for the run's summary and the
-// tests, and written as JSON Lines to a file when one is given.
+// What the panel saw, in the order it happened: kept in memory for the tests, and handed to
+// listeners (the run's summary, a trace file) as it happens.
 class Trace {
 public:
     using Listener = std::function<void(const Event&)>;
@@ -27,17 +24,10 @@ public:
     const std::vector<Event>& events() const { return m_events; }
     std::vector<Event> events_named(std::string_view name) const;
 
-    // Returns an error text when the file cannot be created.
-    std::string write_to(const std::filesystem::path& file);
-
 private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
     std::vector<Event> m_events;
     std::vector<Listener> m_listeners;
     bool m_keep_events = true;
-    std::unique_ptr<std::FILE, FileCloser> m_file;
 };
 
 // Panel texts in trace events are UTF-8; a null panel text is JSON null.

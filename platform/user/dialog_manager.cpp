@@ -53,6 +53,11 @@ const DialogManager::Dialog* DialogManager::find(HWND dialog) const {
     return it == m_dialogs.end() ? nullptr : &it->second;
 }
 
+bool DialogManager::is_program_dialog(HWND dialog) const {
+    const Dialog* state = find(dialog);
+    return state && state->from_program;
+}
+
 // The template's font at the screen's resolution; a face that isn't installed gets the
 // drawing layer's stand-in, as the system font does.
 HFONT DialogManager::template_font(const resources::DialogTemplate& dialog, bool& owned) {
@@ -87,7 +92,7 @@ gdi::Size DialogManager::measure_base_units(HFONT font) {
 
 HWND DialogManager::create(const resources::DialogTemplate& dialog, HINSTANCE instance, HWND owner,
                            DLGPROC proc, LPARAM init) {
-    return create_dialog(dialog, instance, owner, proc, init, true);
+    return create_dialog(dialog, instance, owner, proc, init, true, false);
 }
 
 // The template's size is the client area's. DS_CENTER puts the dialog in the middle of the
@@ -95,8 +100,10 @@ HWND DialogManager::create(const resources::DialogTemplate& dialog, HINSTANCE in
 // top-level dialog is kept on the screen. WM_INITDIALOG comes after the controls; when it
 // returns TRUE the focus goes to the first tab stop.
 HWND DialogManager::create_dialog(const resources::DialogTemplate& dialog, HINSTANCE instance,
-                                  HWND owner, DLGPROC proc, LPARAM init, bool show) {
+                                  HWND owner, DLGPROC proc, LPARAM init, bool show,
+                                  bool from_program) {
     Dialog state;
+    state.from_program = from_program;
     state.font = template_font(dialog, state.owns_font);
     state.base_units = measure_base_units(state.font);
     const gdi::Size base = state.base_units;
@@ -202,12 +209,12 @@ HWND DialogManager::create_indirect(LPCDLGTEMPLATEW dialog, HINSTANCE instance, 
     if (!dialog) return nullptr;
     const auto parsed = resources::parse_dialog_template(
         std::span(reinterpret_cast<const std::byte*>(dialog), max_template_bytes));
-    return parsed ? create(*parsed, instance, owner, proc, init) : nullptr;
+    return parsed ? create_dialog(*parsed, instance, owner, proc, init, true, true) : nullptr;
 }
 
 INT_PTR DialogManager::dialog_box(const resources::DialogTemplate& dialog, HINSTANCE instance,
                                   HWND owner, DLGPROC proc, LPARAM init) {
-    const HWND window = create_dialog(dialog, instance, owner, proc, init, false);
+    const HWND window = create_dialog(dialog, instance, owner, proc, init, false, true);
     if (!window) return -1;
     return run_modal(window).value_or(0);
 }

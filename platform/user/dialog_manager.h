@@ -24,7 +24,8 @@ public:
     DialogManager(const DialogManager&) = delete;
     DialogManager& operator=(const DialogManager&) = delete;
 
-    // A hidden dialog is shown after WM_INITDIALOG when its template says WS_VISIBLE.
+    // A hidden dialog is shown after WM_INITDIALOG when its template says WS_VISIBLE. This is
+    // for the panel's own dialogs; the others are the program's.
     HWND create(const resources::DialogTemplate& dialog, HINSTANCE instance, HWND owner,
                 DLGPROC proc, LPARAM init);
     // A template in memory, read as far as its items go.
@@ -42,6 +43,8 @@ public:
     // ended it before the input ran out.
     std::optional<INT_PTR> run_modal(HWND dialog);
     bool end_dialog(HWND dialog, INT_PTR result);
+    // The program's dialogs have the commands that reach them traced.
+    bool is_program_dialog(HWND dialog) const;
 
     LRESULT default_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
     bool is_dialog_message(HWND dialog, MSG& message);
@@ -60,9 +63,10 @@ private:
         HWND disabled_owner = nullptr;
         HWND saved_focus = nullptr;
         WORD default_id = IDOK;
+        bool from_program = false;
     };
     HWND create_dialog(const resources::DialogTemplate& dialog, HINSTANCE instance, HWND owner,
-                       DLGPROC proc, LPARAM init, bool show);
+                       DLGPROC proc, LPARAM init, bool show, bool from_program);
     Dialog* find(HWND dialog);
     const Dialog* find(HWND dialog) const;
     HFONT template_font(const resources::DialogTemplate& dialog, bool& owned);

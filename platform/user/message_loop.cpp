@@ -35,6 +35,7 @@ bool WindowManager::post(HWND window, UINT message, WPARAM wparam, LPARAM lparam
 
 // Posted and input messages first, then the quit request, then a window that needs painting.
 bool WindowManager::peek_message(MSG& message, HWND window, UINT first, UINT last, UINT remove) {
+    if (m_checkpoint) m_checkpoint();
     const auto in_range = [first, last](UINT id) {
         return (first == 0 && last == 0) || (id >= first && id <= last);
     };

@@ -2,6 +2,7 @@
 #include "platform/user/window_manager.h"
 
 #include "platform/clock/clock.h"
+#include "platform/gdi/gdi.h"
 #include "platform/input/input_event.h"
 #include "platform/trace/trace.h"
 
@@ -93,7 +94,7 @@ bool WindowManager::wait_for_input() {
     if (m_switched_off || !m_input) return false;
     if (m_frame_dirty) {
         m_frame_dirty = false;
-        m_input->frame_ready();
+        m_input->frame_ready(m_gdi.screen());
     }
     input::InputEvent event;
     if (!m_input->next(event)) {

@@ -4,6 +4,7 @@
 #include "platform/user/button.h"
 #include "platform/user/frame.h"
 #include "platform/user/static_control.h"
+#include "platform/trace/trace.h"
 #include "platform/user/system_classes.h"
 
 #include <algorithm>
@@ -403,6 +404,8 @@ std::u16string_view WindowManager::stored_text(HWND handle) const {
 LRESULT WindowManager::send(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     const Window* window = find(handle);
     if (!window) return 0;
+    if (message == WM_COMMAND && m_dialogs.is_program_dialog(handle))
+        m_trace.record({{"event", "command"}, {"id", LOWORD(wparam)}});
     return window->proc(handle, message, wparam, lparam);
 }
 

@@ -12,6 +12,7 @@
 #include <winuser.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -54,8 +55,8 @@ struct WindowCreation {
 
 // The panel's window system: its windows and their classes, messages, input, focus and
 // capture, and painting straight into the screen. Windows draw into the framebuffer clipped to
-// their visible part; what a window uncovers is invalidated in the windows below it. Nothing is
-// thrown: failures are the values the API gives.
+// their visible part; what a window uncovers is invalidated in the windows below it. Failures are
+// the values the API gives; only the checkpoint may throw (the panel ending the program).
 class WindowManager {
 public:
     WindowManager(gdi::Gdi& gdi, trace::Trace& trace, clock::Clock& clock);
@@ -72,6 +73,9 @@ public:
     void set_input_source(input::InputSource* source) { m_input = source; }
     // The input source has run out: modal loops end and the run ends.
     bool switched_off() const { return m_switched_off; }
+    // Called whenever the program asks for its next message, that is whenever control comes
+    // back to the panel between two messages.
+    void set_checkpoint(std::function<void()> checkpoint) { m_checkpoint = std::move(checkpoint); }
 
     // Classes.
     ATOM register_class(const WNDCLASSW& window_class);
@@ -199,6 +203,7 @@ private:
     DialogManager m_dialogs;
     ProgramIcons m_icons;
     input::InputSource* m_input = nullptr;
+    std::function<void()> m_checkpoint;
     HWND m_capture = nullptr;
     HWND m_focus = nullptr;
     HWND m_active = nullptr;

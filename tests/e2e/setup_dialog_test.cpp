@@ -67,12 +67,28 @@ TEST_F(SetupDialogTest, CreateShortcutBeforeAnyChoiceDoesNothing) {
     EXPECT_EQ(run.events("dialog").at(0)["result"], 1);
 }
 
-TEST_F(SetupDialogTest, RebootOnTheMatchingPanelGoesThroughTheResetDriver) {
-    const auto run = play(TAP_REBOOT + "\n"s);
+TEST_F(SetupDialogTest, TracesEachCommandThatReachesTheDialog) {
+    const auto run = play(TAP_CREATE_SHORTCUT + "\n"s + TAP_EXIT + "\n");
 
-    const auto resets = run.events("reset");
-    ASSERT_EQ(resets.size(), 1u);
-    EXPECT_EQ(resets[0]["by"], "reset_driver");
+    std::vector<int> ids;
+    for (const auto& command : run.events("command")) ids.push_back(command["id"]);
+    EXPECT_EQ(ids, (std::vector<int>{1000, 1003}));
+}
+
+// The reset ends the program where it stands: nothing of it runs afterwards, so the trace ends
+// with the reset.
+TEST_F(SetupDialogTest, RebootOnTheMatchingPanelGoesThroughTheResetDriver) {
+    const auto run = play(TAP_REBOOT + "\n"s + TAP_EXIT + "\n");
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.back(), (nlohmann::json{{"event", "reset"}, {"by", "reset_driver"}}));
+    EXPECT_EQ(run.events("reset").size(), 1u);
+    EXPECT_TRUE(run.events("dialog").empty());
+    EXPECT_EQ(run.events("command").size(), 1u);
+    EXPECT_NE(run.out.find("mode: setup dialog\ncommands: 1\nreset: by the reset driver\n"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST_F(SetupDialogTest, RebootOnAnotherPanelGoesThroughThePowerManager) {
@@ -80,9 +96,37 @@ TEST_F(SetupDialogTest, RebootOnAnotherPanelGoesThroughThePowerManager) {
 
     const auto run = play(TAP_REBOOT + "\n"s);
 
-    const auto resets = run.events("reset");
-    ASSERT_EQ(resets.size(), 1u);
-    EXPECT_EQ(resets[0]["by"], "power_manager");
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.back(), (nlohmann::json{{"event", "reset"}, {"by", "power_manager"}}));
+    for (const auto& open : run.events("open")) EXPECT_NE(open["device"], "HTM1:");
+}
+
+TEST_F(SetupDialogTest, ARefusedResetLeavesTheDialogRunning) {
+    panel.write_profile("[htm]\nrefuse_map = true\n");
+
+    const auto run = play(TAP_REBOOT + "\n"s + TAP_EXIT + "\n");
+
+    EXPECT_TRUE(run.events("reset").empty());
+    EXPECT_EQ(run.events("dialog").at(0)["result"], 1);
+}
+
+// After the reset the panel boots again as at power-on: an empty command line, so the
+// automatic launch follows; it ends the run, however many boots were allowed.
+TEST_F(SetupDialogTest, BootsAgainAfterTheResetWhenAskedTo) {
+    const auto run = play(TAP_REBOOT + "\n"s, {"--boots", "3"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto boots = run.events("boot");
+    ASSERT_EQ(boots.size(), 2u);
+    EXPECT_EQ(boots[0]["command_line"], "-DEV");
+    EXPECT_EQ(boots[1]["command_line"], "");
+    EXPECT_EQ(boots[1]["number"], 2);
+    const auto started = run.events("shell_execute");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0]["file"], "\\Flash Disk\\Run\\Run1\\Panel.exe");
+    EXPECT_EQ(run.trace.back()["event"], "exit");
+    EXPECT_TRUE(panel.exists("Windows/Desktop/Vantrel.lnk"));
+    EXPECT_NE(run.out.find("boot 2:\nmode: automatic launch\n"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -48,16 +48,17 @@ DisplayResult WindowDisplay::open(const gdi::Surface& screen) {
     if (!parts.texture) return failure("SDL cannot make the screen's texture");
     SDL_SetTextureBlendMode(parts.texture.get(), SDL_BLENDMODE_NONE);
     SDL_StartTextInput();
-    auto display = std::make_unique<WindowDisplay>(std::move(parts), screen);
+    auto display = std::make_unique<WindowDisplay>(std::move(parts),
+                                                   gdi::Size{screen.width(), screen.height()});
     display->present(screen);
     return {std::move(display), {}, {}};
 }
 
-WindowDisplay::WindowDisplay(Parts parts, const gdi::Surface& screen)
-    : m_sdl(std::move(parts)), m_screen(screen), m_translator(screen.width(), screen.height()) {}
+WindowDisplay::WindowDisplay(Parts parts, gdi::Size size)
+    : m_sdl(std::move(parts)), m_size(size), m_translator(size.cx, size.cy) {}
 
 void WindowDisplay::present(const gdi::Surface& surface) {
-    if (surface.width() != m_screen.width() || surface.height() != m_screen.height()) return;
+    if (surface.width() != m_size.cx || surface.height() != m_size.cy) return;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(m_sdl.texture.get(), nullptr, &pixels, &pitch) != 0) return;

@@ -24,18 +24,18 @@ public:
     // The window, showing the screen, or why SDL could not open it.
     static DisplayResult open(const gdi::Surface& screen);
 
-    WindowDisplay(Parts parts, const gdi::Surface& screen);
+    WindowDisplay(Parts parts, gdi::Size size);
 
     void present(const gdi::Surface& surface) override;
     // Waits for the person; false once the window is closed.
     bool next(input::InputEvent& event) override;
-    void frame_ready() override { present(m_screen); }
+    void frame_ready(const gdi::Surface& screen) override { present(screen); }
 
 private:
     void show();
 
     Parts m_sdl;
-    const gdi::Surface& m_screen;
+    gdi::Size m_size;
     EventTranslator m_translator;
     std::deque<input::InputEvent> m_pending;
     bool m_closed = false;

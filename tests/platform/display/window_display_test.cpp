@@ -57,14 +57,14 @@ protected:
 TEST_F(WindowDisplayTest, ShowsA565ScreenPixelForPixel) {
     const Surface screen = testing_support::test_surface(PixelFormat::rgb565);
     ASSERT_NO_FATAL_FAILURE(open(screen));
-    m_display->frame_ready();
+    m_display->frame_ready(screen);
     expect_shown(screen);
 }
 
 TEST_F(WindowDisplayTest, ShowsA32BitScreenPixelForPixel) {
     const Surface screen = testing_support::test_surface(PixelFormat::xrgb8888);
     ASSERT_NO_FATAL_FAILURE(open(screen));
-    m_display->frame_ready();
+    m_display->frame_ready(screen);
     expect_shown(screen);
 }
 
@@ -78,7 +78,7 @@ TEST_F(WindowDisplayTest, ShowsEachFrameAndNoSurfaceOfAnotherSize) {
     Surface screen(800, 480, PixelFormat::rgb565);
     ASSERT_NO_FATAL_FAILURE(open(screen));
     screen = testing_support::test_surface(PixelFormat::rgb565);
-    m_display->frame_ready();
+    m_display->frame_ready(screen);
     m_display->present(testing_support::test_surface(PixelFormat::rgb565, 640, 480));
     expect_shown(screen);
 }

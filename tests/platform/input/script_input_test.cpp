@@ -1,5 +1,7 @@
 #include "platform/input/script_input.h"
 
+#include "platform/gdi/surface.h"
+
 #include "event_text.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +81,7 @@ public:
         m_events.pop_front();
         return true;
     }
-    void frame_ready() override { m_log.push_back("frame"); }
+    void frame_ready(const platform::gdi::Surface&) override { m_log.push_back("frame"); }
 
 private:
     std::vector<std::string>& m_log;
@@ -96,7 +98,7 @@ TEST_F(ScriptInputTest, FollowOnSourceGoesOnAfterTheScript) {
 TEST_F(ScriptInputTest, FramesReachTheFollowOnSourceWhileTheScriptPlays) {
     RecordingSource window(log, {});
     ScriptInput input(script_of("tap 1 1"), hooks(), &window);
-    input.frame_ready();
+    input.frame_ready(platform::gdi::Surface(1, 1, platform::gdi::PixelFormat::rgb565));
     EXPECT_EQ(log, (std::vector<std::string>{"frame"}));
 }
 

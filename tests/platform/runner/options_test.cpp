@@ -28,6 +28,7 @@ struct GoodArgs {
     std::optional<DisplayKind> display = {};
     std::optional<std::filesystem::path> input = {};
     std::optional<std::filesystem::path> screenshot = {};
+    int boots = 1;
 };
 
 class GoodArgsTest : public testing::TestWithParam<GoodArgs> {};
@@ -43,6 +44,7 @@ TEST_P(GoodArgsTest, Parses) {
     EXPECT_EQ(result.options->display, expected.display);
     EXPECT_EQ(result.options->input, expected.input);
     EXPECT_EQ(result.options->screenshot, expected.screenshot);
+    EXPECT_EQ(result.options->boots, expected.boots);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             DisplayKind::headless,
             "a b.txt",
-            "end.png"}),
+            "end.png"},
+        GoodArgs{"Boots", {"--boots=2", "--", "-DEV"}, {}, {}, u"-DEV", false, {}, {}, {}, 2}),
     [](const auto& info) { return info.param.name; });
 
 struct BadArgs {
@@ -124,7 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "--screenshot needs a file name ending in .png, not end.bmp"},
         BadArgs{"InputTwice",
                 {"--input", "a.txt", "--input", "b.txt"},
-                "--input is given more than once"}),
+                "--input is given more than once"},
+        BadArgs{"BootsZero", {"--boots", "0"}, "--boots needs a whole number of at least 1, not 0"},
+        BadArgs{"BootsNotANumber",
+                {"--boots", "2x"},
+                "--boots needs a whole number of at least 1, not 2x"},
+        BadArgs{"BootsTooLarge",
+                {"--boots", "99999999999"},
+                "--boots needs a whole number of at least 1, not 99999999999"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(UsageText, DescribesEveryOptionAndProfileKey) {

@@ -73,7 +73,7 @@ public:
     explicit ScriptedInput(std::vector<Step> steps);
     ~ScriptedInput() override;
     bool next(platform::input::InputEvent& event) override;
-    void frame_ready() override { ++m_frames; }
+    void frame_ready(const platform::gdi::Surface&) override { ++m_frames; }
     int frames() const { return m_frames; }
 
 private:
