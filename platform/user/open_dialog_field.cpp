@@ -12,8 +12,18 @@ namespace platform::user {
 namespace {
 
 constexpr int font_offset = 0;
+// The whole text is selected when the field gets the focus, so that typing replaces it.
+constexpr int selected_offset = sizeof(LONG_PTR);
 constexpr int padding = 3;
 constexpr std::size_t max_length = MAX_PATH;
+
+bool is_selected(const WindowManager& windows, HWND field) {
+    return windows.window_long(field, selected_offset, sizeof(LONG_PTR)) != 0;
+}
+
+void set_selected(WindowManager& windows, HWND field, bool selected) {
+    windows.set_window_long(field, selected_offset, selected, sizeof(LONG_PTR));
+}
 
 void paint(WindowManager& windows, HWND field, HDC dc) {
     gdi::Gdi& gdi = windows.gdi();
@@ -26,6 +36,7 @@ void paint(WindowManager& windows, HWND field, HDC dc) {
         reinterpret_cast<HFONT>(windows.window_long(field, font_offset, sizeof(LONG_PTR)));
     const HGDIOBJ previous = select_control_font(windows, dc, font);
     const std::u16string_view text = windows.stored_text(field);
+    const bool focused = windows.focus() == field;
     SIZE extent{};
     gdi.get_text_extent_ex_point(dc, text.empty() ? u" " : text, -1, nullptr, nullptr, &extent);
     const int text_width = text.empty() ? 0 : static_cast<int>(extent.cx);
@@ -34,8 +45,18 @@ void paint(WindowManager& windows, HWND field, HDC dc) {
     const int left = padding - std::max(0, text_width - room);
     gdi::Rect line{left, padding, client.width() - padding, client.height() - padding};
     gdi.set_bk_mode(dc, TRANSPARENT);
+    if (focused && is_selected(windows, field)) {
+        const int top = (client.height() - static_cast<int>(extent.cy)) / 2;
+        gdi.fill_rect(
+            dc, {std::max(left, 1), top, left + text_width, top + static_cast<int>(extent.cy)},
+            colors.brush(COLOR_HIGHLIGHT));
+        gdi.set_text_color(dc, colors.color(COLOR_HIGHLIGHTTEXT));
+        gdi.draw_text(dc, text, line, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+        gdi.select_object(dc, previous);
+        return;
+    }
     gdi.draw_text(dc, text, line, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-    if (windows.focus() == field) {
+    if (focused) {
         const int caret_x = left + text_width;
         const int caret_top = (client.height() - static_cast<int>(extent.cy)) / 2;
         gdi.fill_rect(dc,
@@ -59,29 +80,41 @@ LRESULT CALLBACK field_proc(HWND field, UINT message, WPARAM wparam, LPARAM lpar
         case WM_CHAR: {
             std::u16string text(windows.stored_text(field));
             const auto unit = static_cast<char16_t>(wparam);
-            if (unit == u'\b') {
+            const bool editing = unit == u'\b' || (unit >= u' ' && unit != 0x7F);
+            if (!editing) return 0;
+            if (is_selected(windows, field)) {
+                text.clear();
+            } else if (unit == u'\b') {
                 if (text.empty()) return 0;
                 text.pop_back();
-            } else if (unit >= u' ' && unit != 0x7F && text.size() < max_length) {
-                text.push_back(unit);
-            } else {
-                return 0;
             }
+            if (unit != u'\b' && text.size() < max_length) text.push_back(unit);
             windows.set_text(field, text.c_str());
             return 0;
         }
+        case WM_LBUTTONDOWN:
+            // A tap puts the caret at the end of the text instead of selecting it.
+            windows.set_focus(field);
+            set_selected(windows, field, false);
+            windows.invalidate(field, nullptr, true);
+            return 0;
         case WM_KEYDOWN:
             if (wparam == VK_UP || wparam == VK_DOWN)
                 if (const HWND parent = windows.parent(field))
                     windows.send(parent, WM_KEYDOWN, wparam, lparam);
             return 0;
         case WM_SETTEXT: {
+            set_selected(windows, field, false);
             const LRESULT result = windows.default_window_proc(field, message, wparam, lparam);
             windows.invalidate(field, nullptr, true);
             return result;
         }
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
+            set_selected(windows, field,
+                         message == WM_SETFOCUS && !windows.stored_text(field).empty());
+            windows.invalidate(field, nullptr, true);
+            return 0;
         case WM_ENABLE:
             windows.invalidate(field, nullptr, true);
             return 0;
@@ -107,7 +140,7 @@ void register_open_dialog_field(WindowManager& windows) {
     WNDCLASSW window_class{};
     window_class.style = CS_GLOBALCLASS;
     window_class.lpfnWndProc = field_proc;
-    window_class.cbWndExtra = static_cast<int>(sizeof(LONG_PTR));
+    window_class.cbWndExtra = static_cast<int>(2 * sizeof(LONG_PTR));
     window_class.lpszClassName = open_dialog_field_class;
     windows.register_class(window_class);
 }

@@ -106,13 +106,17 @@ bool WindowManager::wait_for_input() {
     return true;
 }
 
-// The capture window gets the stylus wherever it is; otherwise the window under it, unless that
-// is a disabled top-level window (the owner of a modal dialog), which gets nothing.
+// The capture window gets the stylus wherever it is; otherwise the window under it, unless it or
+// a window it lies in is disabled (the owner of a modal dialog and its controls): then nothing
+// gets it.
 HWND WindowManager::stylus_target(gdi::Point screen) const {
     if (m_capture) return m_capture;
     const HWND under = m_tree.window_at(screen);
-    const Window* window = find(under);
-    return window && !(window->style & WS_DISABLED) ? under : nullptr;
+    for (const Window* window = find(under); window && window->handle != m_tree.desktop();
+         window = find(window->parent)) {
+        if (window->style & WS_DISABLED) return nullptr;
+    }
+    return under;
 }
 
 void WindowManager::deliver(const input::StylusDown& down) {

@@ -175,6 +175,25 @@ TEST_F(MessageLoop, DisabledWindowGetsNoStylus) {
     EXPECT_TRUE(message_log().of(WM_LBUTTONDOWN).empty());
 }
 
+// The owner of a modal dialog is disabled; its controls must not answer taps either.
+TEST_F(MessageLoop, ControlsOfADisabledWindowGetNoStylus) {
+    const HWND disabled = user_test::create_top_level(0, 0, 100, 100);
+    user_test::create_child(disabled, 1, 0, 0, 50, 50);
+    EnableWindow(disabled, FALSE);
+    const HWND enabled = user_test::create_top_level(200, 0, 100, 100);
+    const HWND control = user_test::create_child(enabled, 1, 0, 0, 50, 50);
+    auto steps = user_test::tap(10, 10);
+    const auto second = user_test::tap(210, 10);
+    steps.insert(steps.end(), second.begin(), second.end());
+    ScriptedInput input(steps);
+
+    run();
+
+    const auto presses = message_log().of(WM_LBUTTONDOWN);
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].window, control);
+}
+
 TEST_F(MessageLoop, PressOnTheCaptionIsANonClientPress) {
     const HWND window =
         user_test::create_top_level(0, 0, 100, 100, WS_POPUP | WS_CAPTION | WS_VISIBLE);

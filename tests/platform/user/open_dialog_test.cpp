@@ -77,6 +77,21 @@ TEST_F(OpenDialog, TypingANameAndReturnChoosesItInTheCurrentFolder) {
     EXPECT_EQ(std::u16string(file), u"\\Flash Disk\\Run\\tool.exe");
 }
 
+// The name given at the start is selected, so typing replaces it; a tap on the field puts the
+// caret after it instead.
+TEST_F(OpenDialog, TypingReplacesTheGivenName) {
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    std::char_traits<char16_t>::copy(file, u"*.exe", 6);
+    ASSERT_TRUE(run({Type{u"app.exe"}, Press{VK_RETURN}}));
+    EXPECT_EQ(std::u16string(file), u"\\Flash Disk\\Run\\app.exe");
+}
+
+TEST_F(OpenDialog, TypingAfterATapOnTheFieldAddsToTheGivenName) {
+    std::char_traits<char16_t>::copy(file, u"*.exe", 6);
+    ASSERT_FALSE(run({TapControl{platform::user::open_dialog_name_id}, Type{u"x"},
+                      Inspect{[] { EXPECT_EQ(field_text(), u"*.exex"); }}, Press{VK_ESCAPE}}));
+}
+
 TEST_F(OpenDialog, BackspaceTakesTheLastCharacterAway) {
     ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
     ASSERT_TRUE(
