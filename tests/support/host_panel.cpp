@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -24,10 +28,108 @@ std::string slurp(const std::filesystem::path& file) {
     return out.str();
 }
 
+// A new empty file for a child's output; the descriptor is the caller's to close.
+int output_file(std::filesystem::path& path) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-out-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    if (fd >= 0) path = pattern;
+    return fd;
+}
+
 }  // namespace
 
+ChildProcess::ChildProcess(const std::vector<std::string>& command,
+                           const std::vector<std::string>& environment) {
+    const int out_fd = output_file(m_out);
+    const int err_fd = output_file(m_err);
+    if (out_fd < 0 || err_fd < 0) {
+        if (out_fd >= 0) close(out_fd);
+        if (err_fd >= 0) close(err_fd);
+        return;
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+
+    std::vector<char*> argv;
+    for (const auto& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    // The first definition of a variable wins, so the test's own come first.
+    std::vector<char*> envp;
+    for (const auto& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+    for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
+    envp.push_back(nullptr);
+
+    if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out_fd);
+    close(err_fd);
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : m_pid(std::exchange(other.m_pid, -1)),
+      m_status(other.m_status),
+      m_out(std::exchange(other.m_out, {})),
+      m_err(std::exchange(other.m_err, {})) {}
+
+ChildProcess::~ChildProcess() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        reap(0);
+    }
+    std::error_code ignored;
+    if (!m_out.empty()) std::filesystem::remove(m_out, ignored);
+    if (!m_err.empty()) std::filesystem::remove(m_err, ignored);
+}
+
+// Takes the status of a child that has ended; with WNOHANG, one still running is left alone.
+void ChildProcess::reap(int options) {
+    int status = 0;
+    pid_t reaped;
+    do {
+        reaped = waitpid(m_pid, &status, options);
+    } while (reaped < 0 && errno == EINTR);
+    if (reaped == 0) return;
+    m_status = reaped < 0 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    m_pid = -1;
+}
+
+bool ChildProcess::running() {
+    if (m_pid > 0) reap(WNOHANG);
+    return m_pid > 0;
+}
+
+ProcessResult ChildProcess::finish(std::optional<std::chrono::milliseconds> patience) {
+    if (patience) {
+        const auto deadline = std::chrono::steady_clock::now() + *patience;
+        while (running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (running()) kill(m_pid, SIGKILL);
+    }
+    if (m_pid > 0) reap(0);
+    return {m_status, slurp(m_out), slurp(m_err)};
+}
+
+ProcessResult run_process(const std::vector<std::string>& command,
+                          const std::vector<std::string>& environment) {
+    return ChildProcess(command, environment).finish();
+}
+
+std::vector<nlohmann::json> events_named(const std::vector<nlohmann::json>& trace,
+                                         const std::string& name) {
+    std::vector<nlohmann::json> found;
+    for (const auto& event : trace) {
+        if (event.value("event", "") == name) found.push_back(event);
+    }
+    return found;
+}
+
 HostPanel::HostPanel() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-panel-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vantrel-panel-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     m_folder = pattern;
     std::filesystem::create_directories(root());
@@ -49,77 +151,49 @@ void HostPanel::add_file(const std::string& path, const std::string& content) {
     std::ofstream(file, std::ios::binary) << content;
 }
 
-void HostPanel::add_folder(const std::string& path) { std::filesystem::create_directories(root() / path); }
+void HostPanel::add_folder(const std::string& path) {
+    std::filesystem::create_directories(root() / path);
+}
 
-std::string HostPanel::read(const std::string& path) const { return slurp(root() / path); }
+std::string HostPanel::read(const std::string& path) const {
+    return slurp(root() / path);
+}
 
 bool HostPanel::exists(const std::string& path) const {
     return std::filesystem::exists(std::filesystem::symlink_status(root() / path));
 }
 
-std::vector<nlohmann::json> HostPanel::Run::events(const std::string& name) const {
-    std::vector<nlohmann::json> found;
-    for (const auto& event : trace) {
-        if (event.value("event", "") == name) found.push_back(event);
-    }
-    return found;
+HostPanel::Run HostPanel::boot(const std::vector<std::string>& arguments) const {
+    return start(arguments).finish();
 }
 
-HostPanel::Run HostPanel::boot(const std::vector<std::string>& arguments) const {
-    const auto trace_file = m_folder / "trace.jsonl";
-    std::filesystem::remove(trace_file);
+RunningPanel HostPanel::start(const std::vector<std::string>& arguments) const {
+    std::filesystem::remove(trace_file());
     // Headless unless a test asks for the window: a desktop session must not get windows.
     std::vector<std::string> command = {VANTREL_BINARY, "--panel", profile().string(), "--trace",
-                                        trace_file.string()};
+                                        trace_file().string()};
     const bool display_chosen =
         std::find(arguments.begin(), arguments.end(), "--display") != arguments.end();
     if (!display_chosen) command.insert(command.end(), {"--display", "headless"});
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const ProcessResult result = run_process(command);
-
-    Run run{result.status, result.out, result.err, {}};
-    std::istringstream lines(slurp(trace_file));
-    for (std::string line; std::getline(lines, line);) {
-        run.trace.push_back(nlohmann::json::parse(line));
-    }
-    return run;
+    return RunningPanel(ChildProcess(command), trace_file());
 }
 
-ProcessResult run_process(const std::vector<std::string>& command,
-                          const std::vector<std::string>& environment) {
-    char out_template[] = "/tmp/vantrel-out-XXXXXX";
-    char err_template[] = "/tmp/vantrel-err-XXXXXX";
-    const int out_fd = mkstemp(out_template);
-    const int err_fd = mkstemp(err_template);
+RunningPanel::RunningPanel(ChildProcess process, std::filesystem::path trace_file)
+    : m_process(std::move(process)), m_trace_file(std::move(trace_file)) {}
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+std::vector<nlohmann::json> RunningPanel::trace() const {
+    std::vector<nlohmann::json> events;
+    const std::string text = slurp(m_trace_file);
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        events.push_back(nlohmann::json::parse(text.substr(start, end - start)));
+    return events;
+}
 
-    std::vector<char*> argv;
-    for (const auto& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    // The first definition of a variable wins, so the test's own come first.
-    std::vector<char*> envp;
-    for (const auto& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
-    for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
-    envp.push_back(nullptr);
-
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        waitpid(pid, &status, 0);
-        status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(out_fd);
-    close(err_fd);
-    ProcessResult result{status, slurp(out_template), slurp(err_template)};
-    unlink(out_template);
-    unlink(err_template);
-    return result;
+HostPanel::Run RunningPanel::finish(std::optional<std::chrono::milliseconds> patience) {
+    const ProcessResult result = m_process.finish(patience);
+    return {result.status, result.out, result.err, trace()};
 }
 
 }  // namespace testing_support

@@ -2,11 +2,60 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace testing_support {
+
+// What a program gave back: its exit status (128 + the signal when one ended it) and output.
+struct ProcessResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// A program started and not waited for, so that a test can drive it while it runs. Its
+// standard input is empty; its output is kept in files until it ends. One still running when
+// this goes is killed.
+class ChildProcess {
+public:
+    // The test's own environment variables come before the inherited ones, so they win.
+    explicit ChildProcess(const std::vector<std::string>& command,
+                          const std::vector<std::string>& environment = {});
+    ~ChildProcess();
+    ChildProcess(ChildProcess&& other) noexcept;
+    ChildProcess& operator=(ChildProcess&&) = delete;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Whether it still runs; a program that could not start does not.
+    bool running();
+    // Waits for its end; with patience, one still running after it is killed.
+    ProcessResult finish(std::optional<std::chrono::milliseconds> patience = std::nullopt);
+
+private:
+    void reap(int options);
+
+    pid_t m_pid = -1;
+    int m_status = -1;
+    std::filesystem::path m_out;
+    std::filesystem::path m_err;
+};
+
+// Runs a program with arguments to its end.
+ProcessResult run_process(const std::vector<std::string>& command,
+                          const std::vector<std::string>& environment = {});
+
+// The events of a trace that have that name.
+std::vector<nlohmann::json> events_named(const std::vector<nlohmann::json>& trace,
+                                         const std::string& name);
+
+class RunningPanel;
 
 // A panel in a temporary host folder, booted by the real program.
 class HostPanel {
@@ -19,6 +68,7 @@ public:
     const std::filesystem::path& folder() const { return m_folder; }
     std::filesystem::path root() const { return m_folder / "fs"; }
     std::filesystem::path profile() const { return m_folder / "panel.toml"; }
+    std::filesystem::path trace_file() const { return m_folder / "trace.jsonl"; }
 
     void write_profile(const std::string& toml);
     // Writes a file under the panel's root (a path with '/' separators), creating its folders.
@@ -32,22 +82,35 @@ public:
         std::string out;
         std::string err;
         std::vector<nlohmann::json> trace;
-        std::vector<nlohmann::json> events(const std::string& name) const;
+        std::vector<nlohmann::json> events(const std::string& name) const {
+            return events_named(trace, name);
+        }
     };
-    // Runs build/vantrel with --panel and --trace of this panel, then the arguments given.
+    // Runs build/vantrel with --panel and --trace of this panel, then the arguments given;
+    // headless unless they choose a display.
     Run boot(const std::vector<std::string>& arguments = {}) const;
+    // The same, without waiting for the end.
+    RunningPanel start(const std::vector<std::string>& arguments = {}) const;
 
 private:
     std::filesystem::path m_folder;
 };
 
-// Runs a program with arguments, returns its status and output.
-struct ProcessResult {
-    int status;
-    std::string out;
-    std::string err;
+// build/vantrel booted on a host panel and still going.
+class RunningPanel {
+public:
+    RunningPanel(ChildProcess process, std::filesystem::path trace_file);
+
+    bool running() { return m_process.running(); }
+    // The events written so far. Each is flushed as it happens; a line still being written is
+    // left for the next look.
+    std::vector<nlohmann::json> trace() const;
+    // Waits for the end; with patience, a program still running after it is killed.
+    HostPanel::Run finish(std::optional<std::chrono::milliseconds> patience = std::nullopt);
+
+private:
+    ChildProcess m_process;
+    std::filesystem::path m_trace_file;
 };
-ProcessResult run_process(const std::vector<std::string>& command,
-                          const std::vector<std::string>& environment = {});
 
 }  // namespace testing_support

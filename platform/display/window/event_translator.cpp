@@ -52,15 +52,22 @@ void EventTranslator::translate(const SDL_Event& event, std::deque<input::InputE
             }
             break;
         case SDL_KEYDOWN:
+            m_space_pressed = event.key.keysym.sym == SDLK_SPACE;
             if (const auto key = virtual_key_of(event.key.keysym.sym)) {
                 events.push_back(input::KeyPress{*key});
             }
             break;
-        case SDL_TEXTINPUT:
-            for (const char16_t unit : text::from_utf8(event.text.text)) {
+        case SDL_TEXTINPUT: {
+            // SDL follows the Space key with its text; the panel makes that character from the
+            // key press, so taking the text as well would type two spaces.
+            std::string_view text = event.text.text;
+            if (m_space_pressed && text.starts_with(' ')) text.remove_prefix(1);
+            m_space_pressed = false;
+            for (const char16_t unit : text::from_utf8(text)) {
                 events.push_back(input::Character{unit});
             }
             break;
+        }
         default:
             break;
     }

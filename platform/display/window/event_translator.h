@@ -25,6 +25,7 @@ private:
     int m_width;
     int m_height;
     bool m_touching = false;
+    bool m_space_pressed = false;  // the last key pressed was Space, whose text is still to come
 };
 
 }  // namespace platform::display

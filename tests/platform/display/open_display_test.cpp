@@ -2,7 +2,7 @@
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/window/window_display.h"
-#include "x_server.h"
+#include "support/x_server.h"
 
 #include <gtest/gtest.h>
 

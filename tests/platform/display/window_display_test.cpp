@@ -1,7 +1,7 @@
 #include "platform/display/window/window_display.h"
 
 #include "test_surface.h"
-#include "x_server.h"
+#include "support/x_server.h"
 
 #include <gtest/gtest.h>
 
