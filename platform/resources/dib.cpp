@@ -4,32 +4,43 @@
 
 #include <bit>
 #include <string>
+#include <vector>
 
 namespace platform::resources {
 namespace {
 
-// Widens a masked colour channel to 8 bits, so that the largest value becomes 0xFF.
+// Widens a masked colour channel to 8 bits, so that the largest value becomes 0xFF. Channels
+// up to 16 bits wide (every 16-bit DIB's) are looked up in a table made once per bitmap.
 class Channel {
 public:
     Channel() = default;
     // read_dib_header makes each mask one run of bits; an empty one reads as 0.
     explicit Channel(std::uint32_t mask)
-        : m_shift(mask == 0 ? 0 : std::countr_zero(mask)), m_max(mask >> m_shift) {}
+        : m_shift(mask == 0 ? 0 : std::countr_zero(mask)), m_max(mask >> m_shift) {
+        if (m_max == 0 || m_max > 0xFFFF) return;
+        m_table.resize(m_max + 1);
+        for (std::uint32_t value = 0; value <= m_max; ++value) m_table[value] = widen(value);
+    }
 
     std::uint32_t operator()(std::uint32_t pixel) const {
-        if (m_max == 0) return 0;
         const std::uint32_t value = pixel >> m_shift & m_max;
-        return static_cast<std::uint32_t>((std::uint64_t{value} * 255 + m_max / 2) / m_max);
+        return m_table.empty() ? widen(value) : m_table[value];
     }
 
 private:
+    std::uint32_t widen(std::uint32_t value) const {
+        if (m_max == 0) return 0;
+        return static_cast<std::uint32_t>((std::uint64_t{value} * 255 + m_max / 2) / m_max);
+    }
+
     int m_shift = 0;
     std::uint32_t m_max = 0;
+    std::vector<std::uint8_t> m_table;
 };
 
-std::uint32_t little_endian(std::span<const std::byte> bytes) {
+std::uint32_t little_endian(const std::byte* bytes, std::size_t count) {
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         value |= std::to_integer<std::uint32_t>(bytes[i]) << (8 * i);
     }
     return value;
@@ -56,12 +67,13 @@ Result<Image> decode_dib_pixels(const DibHeader& header, std::span<const std::by
                : std::array<Channel, 3>{};
 
     Image image{header.width, header.height, std::vector<std::uint32_t>(width * rows)};
+    const std::size_t bytes_per_pixel = bit_count / 8;
     for (std::size_t y = 0; y < rows; ++y) {
         const std::size_t stored_row = header.top_down ? y : rows - 1 - y;
-        const auto row = pixels.subspan(stored_row * stride, stride);
+        const std::byte* row = pixels.subspan(stored_row * stride, stride).data();
         std::uint32_t* out = &image.pixels[y * width];
-        for (std::size_t x = 0; x < width; ++x) {
-            if (bit_count <= 8) {
+        if (bit_count <= 8) {
+            for (std::size_t x = 0; x < width; ++x) {
                 const std::size_t bit = x * bit_count;
                 const unsigned byte = std::to_integer<unsigned>(row[bit / 8]);
                 const auto shift = static_cast<unsigned>(8 - bit_count - bit % 8);
@@ -72,13 +84,15 @@ Result<Image> decode_dib_pixels(const DibHeader& header, std::span<const std::by
                                  std::to_string(header.palette.size()) + " colours"};
                 }
                 out[x] = header.palette[index];
-            } else if (masked) {
-                const std::uint32_t pixel =
-                    little_endian(row.subspan(x * bit_count / 8, bit_count / 8));
-                out[x] = channels[0](pixel) << 16 | channels[1](pixel) << 8 | channels[2](pixel);
-            } else {
-                out[x] = little_endian(row.subspan(x * 3, 3));
             }
+        } else if (masked) {
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::uint32_t pixel =
+                    little_endian(row + x * bytes_per_pixel, bytes_per_pixel);
+                out[x] = channels[0](pixel) << 16 | channels[1](pixel) << 8 | channels[2](pixel);
+            }
+        } else {
+            for (std::size_t x = 0; x < width; ++x) out[x] = little_endian(row + x * 3, 3);
         }
     }
     return image;
