@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
                     display.get());
             }
         }
+        // A panel booting again starts from a blank screen.
+        if (boot > 1) display->present(*screen);
         input::InputSource* source = display.get();
         if (scripted) source = &*scripted;
         panel.windows().set_input_source(source);
