@@ -120,7 +120,9 @@ LRESULT Button::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_GETDLGCODE:
             if (type() == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-            if (is_check_box(type())) return DLGC_BUTTON;
+            // An owner-drawn button is never a default one: Return on it gives the dialog's
+            // default command.
+            if (is_check_box(type()) || type() == BS_OWNERDRAW) return DLGC_BUTTON;
             return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         case BM_GETCHECK:
             return state() & check_mask;

@@ -239,6 +239,7 @@ TEST_F(Controls, OwnerDrawnButtonIsDrawnByItsParent) {
     EXPECT_EQ(drawn[0].rcItem.right, 40);
     EXPECT_EQ(drawn[0].rcItem.bottom, 20);
     EXPECT_NE(drawn[0].hDC, nullptr);
+    EXPECT_EQ(SendMessageW(owner_drawn, WM_GETDLGCODE, 0, 0), DLGC_BUTTON);
 }
 
 TEST_F(Controls, AutomaticCheckBoxChecksOnEachClick) {

@@ -5,7 +5,7 @@
 #include "platform/input/input_event.h"
 #include "platform/panel/panel.h"
 #include "platform/user/window_manager.h"
-#include "open_dialog_input.h"
+#include "support/open_dialog_input.h"
 #include "support/panel_fixture.h"
 #include "window_testing.h"
 

@@ -7,7 +7,7 @@
 #include "platform/user/file_list.h"
 #include "platform/user/open_dialog.h"
 #include "platform/user/window_manager.h"
-#include "open_dialog_input.h"
+#include "support/open_dialog_input.h"
 #include "support/panel_fixture.h"
 #include "window_testing.h"
 
