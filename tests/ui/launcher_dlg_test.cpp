@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/panel/panel.h"
+#include "platform/power/panel_reset.h"
 #include "platform/trace/trace.h"
 #include "res/resource.h"
 #include "support/lazy_input.h"
@@ -15,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,7 +188,10 @@ std::string ShortcutBytes(const std::string& target) {
 
 class LauncherDlgTest : public ::testing::Test {
 protected:
-    LauncherDlgTest() { panel.storage().add_file(TOOL_PATH); }
+    explicit LauncherDlgTest(const platform::Profile& profile = platform::default_profile())
+        : panel(profile) {
+        panel.storage().add_file(TOOL_PATH);
+    }
 
     // Runs the dialog as the launcher does, with this input; DoModal's answer.
     INT_PTR Run(std::vector<InputStep> steps) {
@@ -514,6 +520,82 @@ const EndCase end_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Ends, LauncherDlgEndTest, ::testing::ValuesIn(end_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Reboot: which reset the panel's variant gets. A reset ends the dialog where it stands, so
+// DoModal never returns; a reset that does not happen leaves the dialog running.
+struct RebootCase {
+    const char* name;
+    bool config_present;
+    bool identity_matches;
+    bool map_refused;
+    std::optional<platform::power::ResetSource> reset_by;
+    bool reset_driver_opened;
+    bool box_first;
+};
+
+platform::Profile ProfileOf(const RebootCase& c) {
+    platform::Profile profile = platform::default_profile();
+    profile.icf.present = c.config_present;
+    if (!c.identity_matches) profile.icf.identity = "not this panel";
+    profile.htm.refuse_map = c.map_refused;
+    return profile;
+}
+
+class LauncherDlgRebootTest : public LauncherDlgTest,
+                              public ::testing::WithParamInterface<RebootCase> {
+protected:
+    LauncherDlgRebootTest() : LauncherDlgTest(ProfileOf(GetParam())) {}
+};
+
+TEST_P(LauncherDlgRebootTest, ResetsThePanelAsItsVariantNeeds) {
+    const RebootCase& c = GetParam();
+    std::vector<InputStep> steps = {TapControl{IDC_REBOOT}};
+    if (c.box_first) {
+        steps.push_back(Inspect{[] { EXPECT_EQ(WindowText(GetActiveWindow()), u"InfoConfig"); }});
+        steps.push_back(Press{VK_RETURN});
+    }
+    if (!c.reset_by) steps.push_back(TapControl{IDC_EXIT});
+
+    std::optional<platform::power::ResetSource> reset_by;
+    try {
+        EXPECT_EQ(Run(steps), IDOK);
+    } catch (const platform::power::PanelReset& reset) {
+        reset_by = reset.by;
+    }
+
+    EXPECT_EQ(reset_by, c.reset_by);
+    const auto& events = panel.panel().trace().events();
+    ASSERT_FALSE(events.empty());
+    if (c.reset_by) {
+        EXPECT_EQ(events.back()["event"], "reset");
+    }
+    EXPECT_EQ(panel.events("reset").size(), c.reset_by ? 1u : 0u);
+    const auto opened_reset_driver =
+        std::find_if(events.begin(), events.end(), [](const platform::trace::Event& event) {
+            return event["event"] == "open" && event["device"] == "HTM1:";
+        });
+    EXPECT_EQ(opened_reset_driver != events.end(), c.reset_driver_opened);
+    const auto box = std::find_if(
+        events.begin(), events.end(),
+        [](const platform::trace::Event& event) { return event["event"] == "message_box"; });
+    EXPECT_EQ(box != events.end(), c.box_first);
+    if (c.box_first) {
+        EXPECT_LT(box, opened_reset_driver);
+    }
+}
+
+const RebootCase reboot_cases[] = {
+    {"other_variant_by_the_power_manager", true, false, false,
+     platform::power::ResetSource::power_manager, false, false},
+    {"matching_variant_by_the_reset_driver", true, true, false,
+     platform::power::ResetSource::reset_driver, true, false},
+    {"no_configuration_driver_box_then_reset_driver", false, true, false,
+     platform::power::ResetSource::reset_driver, true, true},
+    {"reset_word_not_mapped_dialog_stays", true, true, true, std::nullopt, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reboots, LauncherDlgRebootTest, ::testing::ValuesIn(reboot_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
