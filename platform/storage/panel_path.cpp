@@ -3,6 +3,7 @@
 #include "platform/text/case_fold.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform::storage {
 namespace {
@@ -21,20 +22,32 @@ bool is_low_surrogate(char16_t unit) {
     return unit >= 0xDC00 && unit < 0xE000;
 }
 
+// The ASCII units no name holds: controls, separators and the characters the core library
+// keeps for itself. Every name is checked on every lookup, so this is a table.
+constexpr std::array<bool, 0x80> reserved_units = [] {
+    std::array<bool, 0x80> reserved{};
+    for (std::size_t unit = 0; unit < 0x20; ++unit) reserved[unit] = true;
+    for (const char unit : {':', '"', '<', '>', '|', '\\', '/'}) {
+        reserved[static_cast<unsigned char>(unit)] = true;
+    }
+    return reserved;
+}();
+
 // Why a component cannot be a name; Error::none when it can. Wildcards are judged by the caller.
 // An empty name and one of dots alone ("." and ".." included) are refused.
 Error name_problem(std::u16string_view name, bool wildcards_allowed) {
     if (name.size() > PanelPath::max_name_length) return Error::name_too_long;
-    if (std::all_of(name.begin(), name.end(), [](char16_t unit) { return unit == u'.'; })) {
-        return Error::invalid_name;
-    }
+    bool only_dots = true;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char16_t unit = name[i];
-        if (unit < 0x20 || unit == u':' || unit == u'"' || unit == u'<' || unit == u'>' ||
-            unit == u'|' || is_separator(unit)) {
-            return Error::invalid_name;
+        if (unit < 0x80) {
+            if (reserved_units[unit] || (is_wildcard(unit) && !wildcards_allowed)) {
+                return Error::invalid_name;
+            }
+            only_dots = only_dots && unit == u'.';
+            continue;
         }
-        if (is_wildcard(unit) && !wildcards_allowed) return Error::invalid_name;
+        only_dots = false;
         // An unpaired surrogate has no UTF-8 form, so a host folder could not hold the name.
         if (is_high_surrogate(unit)) {
             if (i + 1 == name.size() || !is_low_surrogate(name[i + 1])) return Error::invalid_name;
@@ -43,7 +56,7 @@ Error name_problem(std::u16string_view name, bool wildcards_allowed) {
             return Error::invalid_name;
         }
     }
-    return Error::none;
+    return only_dots ? Error::invalid_name : Error::none;
 }
 
 }  // namespace
@@ -52,6 +65,7 @@ Result<PanelPath> PanelPath::parse_text(std::u16string_view text, bool pattern) 
     if (text.empty()) return Error::path_not_found;
     if (text.size() > PanelPath::max_text_length) return Error::name_too_long;
     std::vector<std::u16string_view> components;
+    components.reserve(std::count_if(text.begin(), text.end(), is_separator) + 1);
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = start;
@@ -100,7 +114,10 @@ PanelPath PanelPath::child(std::u16string_view name) const {
 
 std::u16string PanelPath::text() const {
     if (is_root()) return u"\\";
+    std::size_t length = 0;
+    for (const auto& component : m_components) length += component.size() + 1;
     std::u16string joined;
+    joined.reserve(length);
     for (const auto& component : m_components) {
         joined += u'\\';
         joined += component;
@@ -109,7 +126,17 @@ std::u16string PanelPath::text() const {
 }
 
 std::u16string PanelPath::key() const {
-    return text::fold_case(text());
+    std::u16string folded = text();
+    text::make_lower(folded);
+    return folded;
+}
+
+bool PanelPath::same_entry(const PanelPath& other) const {
+    return std::equal(m_components.begin(), m_components.end(), other.m_components.begin(),
+                      other.m_components.end(), [](const auto& left, const auto& right) {
+                          return left.size() == right.size() &&
+                                 text::compare_no_case(left, right) == 0;
+                      });
 }
 
 bool is_valid_name(std::u16string_view name) {

@@ -35,7 +35,7 @@ public:
     std::u16string text() const;
     // Equal for two paths that differ only in case.
     std::u16string key() const;
-    bool same_entry(const PanelPath& other) const { return key() == other.key(); }
+    bool same_entry(const PanelPath& other) const;
 
 private:
     explicit PanelPath(std::vector<std::u16string> components)

@@ -143,9 +143,13 @@ Error Storage::copy_file(std::u16string_view from, std::u16string_view to, bool 
     if (!source) return source.error();
     const auto target = PanelPath::parse(to);
     if (!target) return target.error();
-    if (!m_shares->admits(source->key(), reading)) return Error::sharing_violation;
-    const CopyRules rules(fail_if_exists, source->same_entry(*target),
-                          !m_shares->admits(target->key(), writing));
+    // Keys name open files; with none open there is nothing to share.
+    bool target_locked = false;
+    if (m_shares->any_open()) {
+        if (!m_shares->admits(source->key(), reading)) return Error::sharing_violation;
+        target_locked = !m_shares->admits(target->key(), writing);
+    }
+    const CopyRules rules(fail_if_exists, source->same_entry(*target), target_locked);
     return copy_content(*source, *target, rules);
 }
 

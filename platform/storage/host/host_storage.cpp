@@ -14,15 +14,34 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace platform::storage {
 namespace {
 
 constexpr const char* attribute_name = "user.ce.attributes";
-// Folders whose name index is kept, and entries whose word is; past that a cache starts afresh.
+// Folders whose name index is kept, folders kept open, and entries whose word is known; past
+// that a cache starts afresh. Kept folders hold a descriptor each.
 constexpr std::size_t index_limit = 256;
+constexpr std::size_t folder_limit = 64;
 constexpr std::size_t word_limit = 65536;
+
+// getxattrat, newer than the C library's headers; one number on every architecture but Alpha.
+#if defined(SYS_getxattrat)
+constexpr long getxattrat_call = SYS_getxattrat;
+#elif defined(__alpha__)
+constexpr long getxattrat_call = -1;
+#else
+constexpr long getxattrat_call = 464;
+#endif
+
+struct XattrArgs {
+    std::uint64_t value = 0;
+    std::uint32_t size = 0;
+    std::uint32_t flags = 0;
+};
 
 Error from_errno(int error) {
     switch (error) {
@@ -87,15 +106,48 @@ std::int64_t modified_ns(const struct stat& status) {
     return nanoseconds(status.st_mtim);
 }
 
+// Most names are ASCII, which is the same in UTF-8 and UTF-16 unit for unit.
+template <class Unit>
+bool is_ascii(std::basic_string_view<Unit> text) {
+    return std::all_of(text.begin(), text.end(), [](Unit unit) {
+        return static_cast<std::make_unsigned_t<Unit>>(unit) < 0x80;
+    });
+}
+
 // The panel's name for a host name, when the panel can name it at all.
 std::optional<std::u16string> panel_name(const std::string& host_name) {
-    std::u16string name = text::from_utf8(host_name);
-    if (text::to_utf8(name) != host_name || !is_valid_name(name)) return std::nullopt;
+    std::u16string name;
+    if (is_ascii(std::string_view(host_name))) {
+        name.assign(host_name.begin(), host_name.end());
+    } else {
+        name = text::from_utf8(host_name);
+        if (text::to_utf8(name) != host_name) return std::nullopt;
+    }
+    if (!is_valid_name(name)) return std::nullopt;
+    return name;
+}
+
+// The index key of a host name the panel can name.
+std::optional<std::u16string> folded_name(const std::string& host_name) {
+    std::optional<std::u16string> name;
+    if (is_ascii(std::string_view(host_name))) {
+        name.emplace(host_name.size(), u'\0');
+        std::transform(host_name.begin(), host_name.end(), name->begin(),
+                       [](char unit) { return text::to_lower(static_cast<char16_t>(unit)); });
+        // Lower-casing moves no ASCII unit into or out of what a name may hold.
+        if (!is_valid_name(*name)) name.reset();
+    } else if ((name = panel_name(host_name))) {
+        text::make_lower(*name);
+    }
     return name;
 }
 
 std::string host_name(std::u16string_view panel_name) {
-    return text::to_utf8(panel_name);
+    if (!is_ascii(panel_name)) return text::to_utf8(panel_name);
+    std::string name(panel_name.size(), '\0');
+    std::transform(panel_name.begin(), panel_name.end(), name.begin(),
+                   [](char16_t unit) { return static_cast<char>(unit); });
+    return name;
 }
 
 struct DirectoryCloser {
@@ -128,16 +180,6 @@ Result<std::vector<std::string>, int> read_names(int folder) {
 std::optional<DWORD> word_of(const std::array<unsigned char, 4>& bytes, ssize_t length) {
     if (length != static_cast<ssize_t>(bytes.size())) return std::nullopt;
     return DWORD{bytes[0]} | DWORD{bytes[1]} << 8 | DWORD{bytes[2]} << 16 | DWORD{bytes[3]} << 24;
-}
-
-// The stored word of a resolved entry (through its descriptor's link), or of a name in a folder
-// without following a link (a name swapped for a link meanwhile reads as having no word).
-std::optional<DWORD> stored_attributes(const std::string& path, bool follow_link) {
-    std::array<unsigned char, 4> bytes{};
-    const ssize_t length =
-        follow_link ? getxattr(path.c_str(), attribute_name, bytes.data(), bytes.size())
-                    : lgetxattr(path.c_str(), attribute_name, bytes.data(), bytes.size());
-    return word_of(bytes, length);
 }
 
 // The descriptor may be an O_PATH one, which takes no f*xattr calls.
@@ -261,7 +303,7 @@ int copy_bytes(int from, int to, std::uint64_t size) {
 }  // namespace
 
 std::string HostStorage::Location::host_path() const {
-    return join(folder_path, name);
+    return join(folder->host_path, name);
 }
 
 Result<std::unique_ptr<HostStorage>, std::string> HostStorage::open(
@@ -280,7 +322,12 @@ Result<std::unique_ptr<HostStorage>, std::string> HostStorage::open(
     return storage;
 }
 
-HostStorage::HostStorage(Passkey, Descriptor root) : m_root(std::move(root)) {}
+HostStorage::HostStorage(Passkey, Descriptor root) {
+    Folder folder;
+    folder.fd = std::move(root);
+    folder.kept = true;
+    m_root = std::make_shared<const Folder>(std::move(folder));
+}
 
 HostStorage::~HostStorage() = default;
 
@@ -290,24 +337,32 @@ Result<Descriptor, int> HostStorage::open_in_root(const std::string& host_path, 
     how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS | RESOLVE_NO_XDEV;
     const char* relative = host_path.empty() ? "." : host_path.c_str();
     for (;;) {
-        const long fd = syscall(SYS_openat2, m_root.get(), relative, &how, sizeof how);
+        const long fd = syscall(SYS_openat2, m_root->fd.get(), relative, &how, sizeof how);
         if (fd >= 0) return Descriptor(static_cast<int>(fd));
         // EAGAIN: a rename elsewhere raced the lookup; the kernel asks for another try.
         if (errno != EAGAIN && errno != EINTR) return errno;
     }
 }
 
-HostStorage::FolderIndex* HostStorage::current_index(int folder) {
-    struct stat status {};
-    if (fstat(folder, &status) != 0) return nullptr;
+HostStorage::FolderIndex* HostStorage::current_index(const struct stat& status) {
     const auto found = m_indexes.find({status.st_dev, status.st_ino});
     if (found == m_indexes.end() || found->second.modified != modified_ns(status)) return nullptr;
     return &found->second;
 }
 
-HostStorage::FolderIndex* HostStorage::folder_index(int folder) {
+HostStorage::FolderIndex* HostStorage::current_index(int folder) {
     struct stat status {};
     if (fstat(folder, &status) != 0) return nullptr;
+    return current_index(status);
+}
+
+HostStorage::FolderIndex* HostStorage::folder_index(int folder, const Status& known) {
+    struct stat status {};
+    if (known) {
+        status = *known;
+    } else if (fstat(folder, &status) != 0) {
+        return nullptr;
+    }
     const FileId id{status.st_dev, status.st_ino};
     if (const auto found = m_indexes.find(id);
         found != m_indexes.end() && found->second.modified == modified_ns(status)) {
@@ -319,9 +374,9 @@ HostStorage::FolderIndex* HostStorage::folder_index(int folder) {
     FolderIndex& index = m_indexes[id];
     index.modified = modified_ns(status);
     index.by_key.clear();
+    index.by_key.reserve(names->size());
     for (const auto& name : *names) {
-        if (const auto panel = panel_name(name))
-            index.by_key.emplace(text::fold_case(*panel), name);
+        if (auto key = folded_name(name)) index.by_key.try_emplace(std::move(*key), name);
     }
     return &index;
 }
@@ -329,109 +384,212 @@ HostStorage::FolderIndex* HostStorage::folder_index(int folder) {
 void HostStorage::note_change(FolderIndex* index, int folder, const std::string& name, bool added) {
     if (index == nullptr) return;
     struct stat status {};
-    const auto panel = panel_name(name);
-    if (fstat(folder, &status) != 0 || !panel) {
+    auto key = folded_name(name);
+    if (fstat(folder, &status) != 0 || !key) {
         index->modified = -1;  // no longer trusted
         return;
     }
-    const std::u16string key = text::fold_case(*panel);
     if (added) {
-        index->by_key.emplace(key, name);
-    } else if (const auto found = index->by_key.find(key);
+        index->by_key.try_emplace(std::move(*key), name);
+    } else if (const auto found = index->by_key.find(*key);
                found != index->by_key.end() && found->second == name) {
         index->by_key.erase(found);
     }
     index->modified = modified_ns(status);
 }
 
-void HostStorage::find_name(Location& location, std::u16string_view panel_name) {
-    const int folder = location.folder.get();
+int HostStorage::find_name(Location& location, std::u16string_view panel_name, bool index_first) {
+    const int folder = location.folder->fd.get();
+    if (index_first && location.folder_status) {
+        FolderIndex* index = current_index(*location.folder_status);
+        if (index != nullptr && !index->by_key.contains(text::fold_case(panel_name))) {
+            location.index = index;
+            location.looked_up = false;
+            return ENOENT;
+        }
+    }
     if (fstatat(folder, location.name.c_str(), &location.status, AT_SYMLINK_NOFOLLOW) == 0) {
         location.exists = true;
-        return;
+        return 0;
     }
-    location.index = folder_index(folder);
-    if (location.index == nullptr) return;
+    const int error = errno;
+    location.index = folder_index(folder, location.folder_status);
+    if (location.index == nullptr) return error;
     const auto found = location.index->by_key.find(text::fold_case(panel_name));
     // A name the index still holds may have gone since it was read.
     if (found == location.index->by_key.end() ||
         fstatat(folder, found->second.c_str(), &location.status, AT_SYMLINK_NOFOLLOW) != 0) {
-        return;
+        return error;
     }
     location.name = found->second;
     location.exists = true;
+    return error;
 }
 
-Result<Descriptor> HostStorage::open_folder_walking(const PanelPath& folder,
-                                                    std::string& folder_path) {
-    folder_path.clear();
-    auto root = open_in_root("", O_PATH | O_DIRECTORY);
-    if (!root) return path_error(root.error());
+Result<HostStorage::FolderRef> HostStorage::enter_folder(const FolderRef& parent,
+                                                         std::u16string_view component,
+                                                         std::string name, bool lookup_errors_count,
+                                                         Status& status) {
     Location level;
-    level.folder = std::move(*root);
-    for (const auto& component : folder.components()) {
-        level.name = host_name(component);
-        level.exists = false;
-        find_name(level, component);
-        if (!level.exists) return Error::path_not_found;
-        folder_path = join(folder_path, level.name);
-        auto next = open_in_root(folder_path, O_PATH | O_DIRECTORY);
-        if (!next) return path_error(next.error());
-        level.folder = std::move(*next);
+    level.folder = parent;
+    level.folder_status = status;
+    level.name = std::move(name);
+    status.reset();
+    const int written_error = find_name(level, component);
+    // As the whole path would have been looked up at once: a name as written that fails for
+    // another reason than being missing fails the path.
+    if (parent->as_written && written_error != 0 && written_error != ENOENT &&
+        lookup_errors_count) {
+        return path_error(written_error);
     }
-    return std::move(level.folder);
+    if (!level.exists) return Error::path_not_found;
+
+    Folder child;
+    child.host_path = join(parent->host_path, level.name);
+    child.as_written = parent->as_written && written_error == 0;
+    const mode_t kind = level.status.st_mode;
+    if (S_ISDIR(kind)) {
+        // One real folder down: beneath the parent, no link, no other file system.
+        open_how how{};
+        how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+        how.resolve =
+            RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_NO_XDEV;
+        long fd = -1;
+        do {
+            fd = syscall(SYS_openat2, parent->fd.get(), level.name.c_str(), &how, sizeof how);
+        } while (fd < 0 && (errno == EAGAIN || errno == EINTR));
+        if (fd >= 0) {
+            child.fd = Descriptor(static_cast<int>(fd));
+            // The folder opened, not the one looked at: the name may have changed in between.
+            struct stat opened {};
+            if (fstat(child.fd.get(), &opened) == 0) {
+                status = opened;
+                if (parent->kept && child.as_written) {
+                    child.kept = true;
+                    child.id = {opened.st_dev, opened.st_ino};
+                    child.parent = parent;
+                }
+            }
+            return FolderRef(std::make_shared<const Folder>(std::move(child)));
+        }
+        // Replaced meanwhile, or another file system: the lookup from the root decides.
+    } else if (!S_ISLNK(kind)) {
+        return Error::path_not_found;
+    }
+    // A link is followed from the root; what lies behind it is never kept.
+    auto fd = open_in_root(child.host_path, O_PATH | O_DIRECTORY);
+    if (!fd) return path_error(fd.error());
+    child.fd = std::move(*fd);
+    return FolderRef(std::make_shared<const Folder>(std::move(child)));
 }
 
-Result<HostStorage::Location> HostStorage::locate(const PanelPath& path) {
-    Location location;
+Result<HostStorage::FolderRef> HostStorage::child_folder(const FolderRef& parent,
+                                                         std::u16string_view component,
+                                                         bool lookup_errors_count, Status& status) {
+    std::string name = host_name(component);
+    std::string& key = m_folder_key;
+    if (parent->kept) {
+        key.assign(parent->host_path);
+        if (!key.empty()) key += '/';
+        key += name;
+        // Used again while the name still stands for the folder kept, whose inode number no
+        // other folder can take while it is held open: one removed, renamed, moved out of the
+        // root or replaced, here or on the host, is looked up afresh.
+        if (const auto found = m_folders.find(key);
+            found != m_folders.end() && found->second->parent == parent) {
+            struct stat current {};
+            if (fstatat(parent->fd.get(), name.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISDIR(current.st_mode) &&
+                FileId{current.st_dev, current.st_ino} == found->second->id) {
+                status = current;
+                return found->second;
+            }
+        }
+    }
+    auto child = enter_folder(parent, component, std::move(name), lookup_errors_count, status);
+    if (child && (*child)->kept) {
+        if (m_folders.size() >= folder_limit) m_folders.clear();
+        m_folders.insert_or_assign((*child)->host_path, *child);
+    }
+    return child;
+}
+
+Result<HostStorage::FolderRef> HostStorage::open_folder(const PanelPath& path, std::size_t count,
+                                                        Status& status) {
+    status.reset();
+    FolderRef folder = m_root;
     const auto& components = path.components();
-    for (std::size_t i = 0; i + 1 < components.size(); ++i) {
-        location.folder_path = join(location.folder_path, host_name(components[i]));
+    for (std::size_t i = 0; i < count; ++i) {
+        auto child = child_folder(folder, components[i], true, status);
+        if (!child) return child.error();
+        folder = std::move(*child);
     }
-    // The folder as written is found in one step; only a folder named in another case than
-    // the host's is looked up level by level.
-    auto folder = open_in_root(location.folder_path, O_PATH | O_DIRECTORY);
-    if (folder) {
-        location.folder = std::move(*folder);
-    } else if (folder.error() == ENOENT) {
-        auto walked = open_folder_walking(path.parent(), location.folder_path);
-        if (!walked) return walked.error();
-        location.folder = std::move(*walked);
-    } else {
-        return path_error(folder.error());
-    }
+    return folder;
+}
+
+Result<HostStorage::Location> HostStorage::locate(const PanelPath& path, bool index_first) {
+    const std::size_t count = path.components().size();
+    Location location;
+    auto folder = open_folder(path, count == 0 ? 0 : count - 1, location.folder_status);
+    if (!folder) return folder.error();
+    location.folder = std::move(*folder);
     location.name = host_name(path.name());
-    find_name(location, path.name());
+    find_name(location, path.name(), index_first);
     return location;
 }
 
-std::optional<DWORD> HostStorage::stored_word(const struct stat& status, const std::string& path,
-                                              bool follow_link) {
+std::optional<DWORD> HostStorage::read_word(int fd, const std::string& name) {
+    std::array<unsigned char, 4> bytes{};
+    if (!name.empty() && !m_words_through_links && getxattrat_call >= 0) {
+        XattrArgs args;
+        args.value = reinterpret_cast<std::uintptr_t>(bytes.data());
+        args.size = bytes.size();
+        const long length = syscall(getxattrat_call, fd, name.c_str(), AT_SYMLINK_NOFOLLOW,
+                                    attribute_name, &args, sizeof args);
+        // Refused by an older kernel or a filter that does not know the call.
+        if (length >= 0 || (errno != ENOSYS && errno != EPERM)) {
+            return word_of(bytes, static_cast<ssize_t>(length));
+        }
+        m_words_through_links = true;
+    }
+    // Through the descriptor's link: a name swapped for a link meanwhile reads as having no
+    // word, and without a name the descriptor's own file is read.
+    const ssize_t length =
+        name.empty() ? getxattr(fd_link(fd).c_str(), attribute_name, bytes.data(), bytes.size())
+                     : lgetxattr((fd_link(fd) + '/' + name).c_str(), attribute_name, bytes.data(),
+                                 bytes.size());
+    return word_of(bytes, length);
+}
+
+std::optional<DWORD> HostStorage::stored_word(const struct stat& status, int fd,
+                                              const std::string& name) {
     const FileId id{status.st_dev, status.st_ino};
     // Writing an extended attribute or the permissions moves the change time.
     const std::int64_t changed = nanoseconds(status.st_ctim);
-    if (const auto known = m_words.find(id);
-        known != m_words.end() && known->second.changed == changed) {
-        return known->second.word;
+    const auto known = m_words.find(id);
+    if (known != m_words.end() && known->second.changed == changed) return known->second.word;
+    const auto word = read_word(fd, name);
+    if (known != m_words.end()) {
+        known->second = {changed, word};
+    } else {
+        if (m_words.size() >= word_limit) m_words.clear();
+        m_words.emplace(id, KnownWord{changed, word});
     }
-    if (m_words.size() >= word_limit) m_words.clear();
-    const auto word = stored_attributes(path, follow_link);
-    m_words[id] = {changed, word};
     return word;
 }
 
-Result<Entry> HostStorage::describe(int folder, const std::string& folder_path,
-                                    const std::string& name, const struct stat& status) {
+Result<Entry> HostStorage::describe(const Folder& folder, const std::string& name,
+                                    const struct stat& status) {
     const auto panel = panel_name(name);
     if (!panel) return Error::file_not_found;
     struct stat resolved = status;
     std::optional<DWORD> word;
     if (S_ISLNK(status.st_mode)) {
-        const auto fd = open_in_root(join(folder_path, name), O_PATH);
+        const auto fd = open_in_root(join(folder.host_path, name), O_PATH);
         if (!fd || fstat(fd->get(), &resolved) != 0) return Error::file_not_found;
-        word = stored_word(resolved, fd_link(fd->get()), true);
+        word = stored_word(resolved, fd->get(), {});
     } else if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
-        word = stored_word(status, fd_link(folder) + '/' + name, false);
+        word = stored_word(status, folder.fd.get(), name);
     }
     // Pipes, sockets and device nodes are no entries of the panel's.
     if (!S_ISREG(resolved.st_mode) && !S_ISDIR(resolved.st_mode)) return Error::file_not_found;
@@ -441,7 +599,7 @@ Result<Entry> HostStorage::describe(int folder, const std::string& folder_path,
 
 Result<Entry> HostStorage::describe(const Location& location) {
     if (!location.exists) return Error::file_not_found;
-    return describe(location.folder.get(), location.folder_path, location.name, location.status);
+    return describe(*location.folder, location.name, location.status);
 }
 
 Result<Entry> HostStorage::stat(const PanelPath& path) {
@@ -452,24 +610,24 @@ Result<Entry> HostStorage::stat(const PanelPath& path) {
 }
 
 Result<std::vector<Entry>> HostStorage::list_folder(const PanelPath& folder) {
-    std::string folder_path;
+    FolderRef listed = m_root;
     if (!folder.is_root()) {
-        const auto location = locate(folder);
-        if (!location || !location->exists) return Error::path_not_found;
-        folder_path = location->host_path();
+        Status status;
+        const auto parent = open_folder(folder, folder.components().size() - 1, status);
+        if (!parent) return Error::path_not_found;
+        auto opened = child_folder(*parent, folder.name(), false, status);
+        if (!opened) return opened.error();
+        listed = std::move(*opened);
     }
-    const auto fd = open_in_root(folder_path, O_PATH | O_DIRECTORY);
-    if (!fd) return path_error(fd.error());
-    const auto names = read_names(fd->get());
+    const int fd = listed->fd.get();
+    const auto names = read_names(fd);
     if (!names) return path_error(names.error());
     std::vector<Entry> entries;
     entries.reserve(names->size());
     for (const auto& name : *names) {
         struct stat status {};
-        if (fstatat(fd->get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (auto entry = describe(fd->get(), folder_path, name, status)) {
-            entries.push_back(std::move(*entry));
-        }
+        if (fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (auto entry = describe(*listed, name, status)) entries.push_back(std::move(*entry));
     }
     return entries;
 }
@@ -478,8 +636,9 @@ Error HostStorage::make_folder(const PanelPath& path) {
     const auto location = locate(path);
     if (!location) return location.error();
     if (location->exists) return Error::already_exists;
-    const int folder = location->folder.get();
+    const int folder = location->folder->fd.get();
     if (mkdirat(folder, location->name.c_str(), 0777) != 0) return path_error(errno);
+    forget_folders();
     note_change(location->index, folder, location->name, true);
     return Error::none;
 }
@@ -488,7 +647,7 @@ Error HostStorage::make_file(const PanelPath& path) {
     const auto location = locate(path);
     if (!location) return location.error();
     if (location->exists) return Error::already_exists;
-    const int folder = location->folder.get();
+    const int folder = location->folder->fd.get();
     Descriptor fd(openat(folder, location->name.c_str(),
                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid()) return path_error(errno);
@@ -502,7 +661,7 @@ Result<Descriptor> HostStorage::open_regular(const Location& location, int flags
     if (!S_ISLNK(location.status.st_mode)) {
         if (S_ISDIR(location.status.st_mode)) return Error::access_denied;
         if (!S_ISREG(location.status.st_mode)) return Error::file_not_found;
-        Descriptor fd(openat(location.folder.get(), location.name.c_str(), flags | O_NOFOLLOW));
+        Descriptor fd(openat(location.folder->fd.get(), location.name.c_str(), flags | O_NOFOLLOW));
         if (!fd.valid()) return from_errno(errno);
         return fd;
     }
@@ -548,11 +707,14 @@ Error HostStorage::remove_entry(const PanelPath& path) {
     const auto location = locate(path);
     if (!location) return location.error();
     if (!location->exists) return Error::file_not_found;
-    const int folder = location->folder.get();
+    const int folder = location->folder->fd.get();
     FolderIndex* index = location->index != nullptr ? location->index : current_index(folder);
     // A symbolic link goes itself; what it points at stays.
-    const int flags = S_ISDIR(location->status.st_mode) ? AT_REMOVEDIR : 0;
-    if (unlinkat(folder, location->name.c_str(), flags) != 0) return from_errno(errno);
+    const mode_t kind = location->status.st_mode;
+    if (unlinkat(folder, location->name.c_str(), S_ISDIR(kind) ? AT_REMOVEDIR : 0) != 0) {
+        return from_errno(errno);
+    }
+    if (S_ISDIR(kind) || S_ISLNK(kind)) forget_folders();
     forget_word(location->status);
     note_change(index, folder, location->name, false);
     return Error::none;
@@ -561,7 +723,8 @@ Error HostStorage::remove_entry(const PanelPath& path) {
 Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
                                 const CopyRules& rules) {
     const auto source = locate(from);
-    const auto target = locate(to);
+    // A target the index does not know is most likely new: creating it tells.
+    auto target = locate(to, true);
     const auto entry_at = [this](const Result<Location>& location) -> Result<Entry> {
         if (!location) return location.error();
         return describe(*location);
@@ -581,7 +744,25 @@ Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
     const mode_t mode = source_status.st_mode & 0777;
 
     Descriptor output;
-    if (target->exists) {
+    if (!target->exists) {
+        const int folder = target->folder->fd.get();
+        output = Descriptor(openat(folder, target->name.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (output.valid()) {
+            note_change(target->index, folder, target->name, true);
+        } else {
+            const int error = errno;
+            if (error != EEXIST || target->looked_up) return path_error(error);
+            // Made on the host since the index was read: copied onto as any existing target.
+            target = locate(to);
+            if (const Error refused = rules.check(source_entry, entry_at(target));
+                refused != Error::none) {
+                return refused;
+            }
+            if (!target || !target->exists) return path_error(error);
+        }
+    }
+    if (!output.valid()) {
         auto opened = open_regular(*target, O_WRONLY);
         if (!opened) return opened.error();
         struct stat target_status {};
@@ -596,12 +777,6 @@ Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
             return from_errno(errno);
         }
         output = std::move(*opened);
-    } else {
-        const int folder = target->folder.get();
-        output = Descriptor(openat(folder, target->name.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-        if (!output.valid()) return path_error(errno);
-        note_change(target->index, folder, target->name, true);
     }
     if (const int copied = copy_bytes(input->get(), output.get(), source_status.st_size);
         copied != 0) {

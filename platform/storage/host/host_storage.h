@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,7 +24,8 @@ namespace platform::storage {
 // resolved inside the folder, so no panel path, ".." or symbolic link reaches anything outside
 // it. Attribute words live in the extended attribute "user.ce.attributes"; without one a
 // folder is 0x10 and a file 0x20, plus 0x01 when its owner may not write it. Folders list
-// their entries in byte order of the host names, so every run sees the same order.
+// their entries in byte order of the host names, so every run sees the same order. Folders on
+// the way are kept open and checked, name by name, on each request.
 class HostStorage final : public Storage {
     struct Passkey {
         explicit Passkey() = default;
@@ -54,48 +58,92 @@ private:
         std::unordered_map<std::u16string, std::string> by_key;
     };
     using FileId = std::pair<dev_t, ino_t>;
+    struct FileIdHash {
+        std::size_t operator()(const FileId& id) const {
+            return std::hash<ino_t>{}(id.second) ^ (std::hash<dev_t>{}(id.first) << 1);
+        }
+    };
     // An attribute word read from the host, good while the entry's change time stays.
     struct KnownWord {
         std::int64_t changed = 0;
         std::optional<DWORD> word;
     };
 
+    // A host folder resolved inside the root. One reached from the root through real folders
+    // alone, each under the name as written, is kept by its path and used again while every
+    // name on the way still names the same folder; anything else is looked up each time.
+    struct Folder {
+        Descriptor fd;
+        std::string host_path;  // from the root, '/'-separated; empty for the root
+        // Every component was found under its own name: a lookup's error then is the path's.
+        bool as_written = true;
+        bool kept = false;
+        FileId id{};                           // of a kept folder
+        std::shared_ptr<const Folder> parent;  // of a kept folder
+    };
+    using FolderRef = std::shared_ptr<const Folder>;
+
     // Where a panel path lies: the host folder that holds it and the host name in it (the
     // stored one when the entry exists, else the name as given).
     struct Location {
-        Descriptor folder;
-        std::string folder_path;  // from the root, '/'-separated; empty for the root
+        FolderRef folder;
+        std::optional<struct stat> folder_status;  // when the lookup of the folder read it
         std::string name;
         bool exists = false;
         struct stat status {};  // of the name itself, a link not followed; when it exists
         // The folder's index when the lookup found it current, to be kept so after a change.
         FolderIndex* index = nullptr;
+        // False when the name was taken as missing because the current index has no name of
+        // its fold, without looking it up as written.
+        bool looked_up = true;
 
         std::string host_path() const;
     };
 
+    using Status = std::optional<struct stat>;
+
     Result<Descriptor, int> open_in_root(const std::string& host_path, int flags) const;
-    Result<Location> locate(const PanelPath& path);
-    Result<Descriptor> open_folder_walking(const PanelPath& folder, std::string& folder_path);
+    Result<Location> locate(const PanelPath& path, bool index_first = false);
+    // The folder of the first count components, and its status when the lookup read it.
+    Result<FolderRef> open_folder(const PanelPath& path, std::size_t count, Status& status);
+    // The folder one level down; status goes in as the parent's and comes out as the child's.
+    // Without lookup_errors_count, a failed lookup of the name as written only sends it to the
+    // index, as for the last name of a path.
+    Result<FolderRef> child_folder(const FolderRef& parent, std::u16string_view component,
+                                   bool lookup_errors_count, Status& status);
+    Result<FolderRef> enter_folder(const FolderRef& parent, std::u16string_view component,
+                                   std::string name, bool lookup_errors_count, Status& status);
+    // After this storage made or removed a folder or a link.
+    void forget_folders() { m_folders.clear(); }
     // Finds a name in a folder: as written, else in another case through the folder's index.
-    void find_name(Location& location, std::u16string_view panel_name);
+    // The error of the lookup as written; 0 when it found the name so. With index_first, a
+    // current index without the name's fold settles that it is missing.
+    int find_name(Location& location, std::u16string_view panel_name, bool index_first = false);
+    // The folder's index when it is current; none is read.
+    FolderIndex* current_index(const struct stat& status);
     FolderIndex* current_index(int folder);
-    FolderIndex* folder_index(int folder);
+    // The index of a folder, read again unless current; status is the folder's when known.
+    FolderIndex* folder_index(int folder, const Status& status);
     // After this storage added or removed a name in a folder whose index was current.
     static void note_change(FolderIndex* index, int folder, const std::string& name, bool added);
-    Result<Entry> describe(int folder, const std::string& folder_path, const std::string& name,
+    Result<Entry> describe(const Folder& folder, const std::string& name,
                            const struct stat& status);
     Result<Entry> describe(const Location& location);
-    // The word of a resolved entry, read through path (a link followed or not) unless known.
-    std::optional<DWORD> stored_word(const struct stat& status, const std::string& path,
-                                     bool follow_link);
+    // The word of a resolved entry unless known: read from the name in the folder, a link not
+    // followed, or with an empty name from the file the descriptor stands for.
+    std::optional<DWORD> stored_word(const struct stat& status, int fd, const std::string& name);
+    std::optional<DWORD> read_word(int fd, const std::string& name);
     // After this storage wrote or removed an entry's word.
     void forget_word(const struct stat& status) { m_words.erase({status.st_dev, status.st_ino}); }
     Result<Descriptor> open_regular(const Location& location, int flags) const;
 
-    Descriptor m_root;
+    FolderRef m_root;
+    std::unordered_map<std::string, FolderRef> m_folders;  // by host path, which is as written
+    std::string m_folder_key;                              // reused for lookups
     std::map<FileId, FolderIndex> m_indexes;
-    std::map<FileId, KnownWord> m_words;
+    std::unordered_map<FileId, KnownWord, FileIdHash> m_words;
+    // The host lacks the call that reads a word by folder and name.
+    bool m_words_through_links = false;
 };
 
 }  // namespace platform::storage

@@ -34,9 +34,10 @@ struct Attack {
     std::function<void(Storage&)> run;
 };
 
-class Confinement : public ::testing::TestWithParam<Attack> {
+// A panel's folder beside one outside it, with links leading out.
+class HostileFolders : public ::testing::Test {
 protected:
-    Confinement() : root(folder.path() / "panel" / "fs"), outside(folder.path() / "outside") {
+    HostileFolders() : root(folder.path() / "panel" / "fs"), outside(folder.path() / "outside") {
         fs::create_directories(root / "Flash Disk");
         storage_support::write_host_file(outside / "secret.txt", "secret");
         fs::create_directories(outside / "Run");
@@ -53,6 +54,8 @@ protected:
     fs::path root;
     fs::path outside;
 };
+
+class Confinement : public HostileFolders, public ::testing::WithParamInterface<Attack> {};
 
 TEST_P(Confinement, OutsideStaysUntouched) {
     const auto before = snapshot(outside);
@@ -148,5 +151,59 @@ TEST_F(Confinement, ALinkLeadingNowhereInsideTheRootIsNoFolder) {
     EXPECT_EQ(storage->add_file(u"\\relative\\made.txt"), Error::already_exists);
     EXPECT_FALSE(fs::exists(root / "outside"));
 }
+
+// A folder the storage has already used, taken away by the host before the next requests.
+struct Swap {
+    const char* name;
+    std::function<void(const fs::path& root, const fs::path& outside)> swap;
+};
+
+class UsedFolderSwap : public HostileFolders, public ::testing::WithParamInterface<Swap> {};
+
+TEST_P(UsedFolderSwap, LaterRequestsStayInside) {
+    const auto storage = storage_support::open_host(root);
+    ASSERT_EQ(storage->add_file(u"\\Flash Disk\\Work\\a.txt", FILE_ATTRIBUTE_ARCHIVE, "kept"),
+              Error::none);
+    ASSERT_EQ(storage->copy_file(u"\\Flash Disk\\app.exe", u"\\Flash Disk\\Work\\b.txt", false),
+              Error::none);
+    storage_support::write_host_file(root / "plain.txt", "plain");
+
+    GetParam().swap(root, outside);
+    const auto before = snapshot(outside);
+
+    storage->copy_file(u"\\plain.txt", u"\\Flash Disk\\Work\\c.txt", false);
+    storage->copy_file(u"\\plain.txt", u"\\Flash Disk\\Work\\b.txt", false);
+    storage->copy_file(u"\\Flash Disk\\Work\\a.txt", u"\\leak.txt", false);
+    EXPECT_NE(storage_support::text_of(storage->read_file(u"\\leak.txt")), "kept");
+    EXPECT_NE(storage_support::text_of(storage->read_file(u"\\Flash Disk\\Work\\a.txt")), "kept");
+    const auto listed = storage->list(u"\\Flash Disk\\Work");
+    EXPECT_TRUE(!listed || listed->empty());
+    write_through(*storage, u"\\Flash Disk\\Work\\a.txt", Disposition::open_always);
+    storage->set_attributes(u"\\Flash Disk\\Work\\b.txt", 0x21);
+    storage->remove_file(u"\\Flash Disk\\Work\\b.txt");
+    storage->add_file(u"\\Flash Disk\\Work\\d.txt");
+
+    EXPECT_EQ(snapshot(outside), before);
+}
+
+const Swap swaps[] = {
+    {"moved_outside",
+     [](const fs::path& root, const fs::path& outside) {
+         fs::rename(root / "Flash Disk", outside / "moved");
+     }},
+    {"replaced_by_absolute_link",
+     [](const fs::path& root, const fs::path& outside) {
+         fs::rename(root / "Flash Disk", root / "old");
+         fs::create_directory_symlink(outside, root / "Flash Disk");
+     }},
+    {"inner_folder_replaced_by_relative_link",
+     [](const fs::path& root, const fs::path&) {
+         fs::rename(root / "Flash Disk/Work", root / "old");
+         fs::create_directory_symlink("../../../outside", root / "Flash Disk/Work");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Swaps, UsedFolderSwap, ::testing::ValuesIn(swaps),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ using platform::storage::Disposition;
 using platform::storage::Error;
 using platform::storage::HostStorage;
 using platform::storage::OpenMode;
+using platform::storage::Storage;
 using storage_support::read_host_file;
 using storage_support::TempFolder;
 using storage_support::text_of;
@@ -173,5 +175,111 @@ TEST_F(HostStorageTest, LargeFilesCopyWhole) {
     ASSERT_EQ(storage->copy_file(u"\\big.bin", u"\\copy.bin", false), Error::none);
     EXPECT_EQ(read_host_file(root / "copy.bin"), content);
 }
+
+TEST_F(HostStorageTest, CopyOntoAFileTheIndexMissedReplacesIt) {
+    write_host_file(root / "src.lnk", "new");
+    fs::create_directories(root / "Desktop");
+    // The first copy reads the folder's index; the storage keeps it current.
+    ASSERT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\a.lnk", false), Error::none);
+    const auto modified = fs::last_write_time(root / "Desktop");
+    write_host_file(root / "Desktop/b.lnk", "old");
+    // Made on the host within one tick of a coarse clock: the folder looks unchanged.
+    fs::last_write_time(root / "Desktop", modified);
+
+    EXPECT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\b.lnk", false), Error::none);
+    EXPECT_EQ(read_host_file(root / "Desktop/b.lnk"), "new");
+    EXPECT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\b.lnk", true), Error::file_exists);
+}
+
+TEST_F(HostStorageTest, CopiesAmongManyFoldersLandWhereNamed) {
+    // More folders than are kept open, so that some are let go between a copy's two paths.
+    constexpr int folders = 300;
+    const auto path = [](int folder, const char* name) {
+        const std::string text = "\\f" + std::to_string(folder) + "\\" + name;
+        return std::u16string(text.begin(), text.end());
+    };
+    const auto target = [](int source) { return (source * 7 + 3) % folders; };
+    for (int i = 0; i < folders; ++i) {
+        write_host_file(root / ("f" + std::to_string(i)) / "a.lnk", std::to_string(i));
+    }
+    for (int i = 0; i < folders; ++i) {
+        ASSERT_EQ(storage->copy_file(path(i, "a.lnk"), path(target(i), "b.lnk"), false),
+                  Error::none)
+            << i;
+    }
+    for (int i = 0; i < folders; ++i) {
+        EXPECT_EQ(read_host_file(root / ("f" + std::to_string(target(i))) / "b.lnk"),
+                  std::to_string(i));
+    }
+}
+
+// A folder the storage has used, changed here or on the host before the next request: the next
+// request goes where the path leads now.
+struct FolderChange {
+    const char* name;
+    std::function<void(Storage&, const fs::path& root)> change;
+    Error copied;
+    const char* landed;  // where the second copy is on the host, from the root; null: nowhere
+};
+
+class UsedFolderChange : public HostStorageTest,
+                         public ::testing::WithParamInterface<FolderChange> {};
+
+TEST_P(UsedFolderChange, NextRequestFollowsThePath) {
+    write_host_file(root / "src.lnk", "shortcut");
+    fs::create_directories(root / "Windows/Desktop");
+    fs::create_directories(root / "Windows/Other");
+    ASSERT_EQ(storage->copy_file(u"\\src.lnk", u"\\Windows\\Desktop\\first.lnk", false),
+              Error::none);
+
+    GetParam().change(*storage, root);
+
+    EXPECT_EQ(storage->copy_file(u"\\src.lnk", u"\\Windows\\Desktop\\second.lnk", false),
+              GetParam().copied);
+    std::vector<std::string> found;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        if (item.path().filename() == "second.lnk") {
+            found.push_back(fs::relative(item.path(), root).string());
+        }
+    }
+    const std::vector<std::string> expected = GetParam().landed
+                                                  ? std::vector<std::string>{GetParam().landed}
+                                                  : std::vector<std::string>{};
+    EXPECT_EQ(found, expected);
+}
+
+const FolderChange folder_changes[] = {
+    {"removed_and_made_again_here",
+     [](Storage& s, const fs::path&) {
+         EXPECT_EQ(s.remove_file(u"\\Windows\\Desktop\\first.lnk"), Error::none);
+         EXPECT_EQ(s.remove_directory(u"\\Windows\\Desktop"), Error::none);
+         EXPECT_EQ(s.create_directory(u"\\Windows\\Desktop"), Error::none);
+     },
+     Error::none, "Windows/Desktop/second.lnk"},
+    {"renamed_and_made_again_on_the_host",
+     [](Storage&, const fs::path& root) {
+         fs::rename(root / "Windows/Desktop", root / "Windows/Old");
+         fs::create_directory(root / "Windows/Desktop");
+     },
+     Error::none, "Windows/Desktop/second.lnk"},
+    {"parent_renamed_and_made_again_on_the_host",
+     [](Storage&, const fs::path& root) {
+         fs::rename(root / "Windows", root / "Old");
+         fs::create_directories(root / "Windows/Desktop");
+     },
+     Error::none, "Windows/Desktop/second.lnk"},
+    {"replaced_by_a_link_on_the_host",
+     [](Storage&, const fs::path& root) {
+         fs::rename(root / "Windows/Desktop", root / "Windows/Old");
+         fs::create_directory_symlink("Other", root / "Windows/Desktop");
+     },
+     Error::none, "Windows/Other/second.lnk"},
+    {"removed_on_the_host",
+     [](Storage&, const fs::path& root) { fs::remove_all(root / "Windows/Desktop"); },
+     Error::path_not_found, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, UsedFolderChange, ::testing::ValuesIn(folder_changes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
