@@ -1,9 +1,8 @@
 #pragma once
 
-#include <winerror.h>
+#include "platform/result.h"
 
-#include <utility>
-#include <variant>
+#include <winerror.h>
 
 namespace platform::storage {
 
@@ -40,28 +39,6 @@ constexpr DWORD win32_error(Error error) {
 // A value or the reason there is none. E is Error inside the storage, a text where a person
 // reads the reason (opening a backend).
 template <class T, class E = Error>
-class Result {
-public:
-    Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-    Result(E error) : m_state(std::in_place_index<1>, std::move(error)) {}
-
-    bool ok() const { return m_state.index() == 0; }
-    explicit operator bool() const { return ok(); }
-
-    T& value() & { return std::get<0>(m_state); }
-    const T& value() const& { return std::get<0>(m_state); }
-    T&& value() && { return std::get<0>(std::move(m_state)); }
-    T& operator*() & { return value(); }
-    const T& operator*() const& { return value(); }
-    T&& operator*() && { return std::move(*this).value(); }
-    T* operator->() { return &value(); }
-    const T* operator->() const { return &value(); }
-
-    // The reason; Error::none for a Result that holds a value.
-    E error() const { return ok() ? E{} : std::get<1>(m_state); }
-
-private:
-    std::variant<T, E> m_state;
-};
+using Result = platform::Result<T, E>;
 
 }  // namespace platform::storage

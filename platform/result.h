@@ -1,0 +1,35 @@
+#pragma once
+
+#include <utility>
+#include <variant>
+
+namespace platform {
+
+// A value or the reason there is none. Readers and storage return this instead of throwing, so a
+// malformed resource or a refused file operation reaches the caller as an error it can report.
+template <class T, class E>
+class Result {
+public:
+    Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+    Result(E error) : m_state(std::in_place_index<1>, std::move(error)) {}
+
+    bool ok() const { return m_state.index() == 0; }
+    explicit operator bool() const { return ok(); }
+
+    T& value() & { return std::get<0>(m_state); }
+    const T& value() const& { return std::get<0>(m_state); }
+    T&& value() && { return std::get<0>(std::move(m_state)); }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
+    T&& operator*() && { return std::move(*this).value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+
+    // The reason; a default E (no error) for a Result that holds a value.
+    E error() const { return ok() ? E{} : std::get<1>(m_state); }
+
+private:
+    std::variant<T, E> m_state;
+};
+
+}  // namespace platform
