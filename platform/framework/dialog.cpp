@@ -50,6 +50,11 @@ HWND CDialog::OwnerWindow() const {
 INT_PTR CDialog::DoModal() {
     const HWND hWndOwner = OwnerWindow();
     const LPARAM lParam = reinterpret_cast<LPARAM>(this);
+    // Disabled before the window exists, so the owner is already dead to input while
+    // OnInitDialog runs; an owner that was disabled by someone else stays so afterwards.
+    const BOOL bEnableOwner =
+        hWndOwner != NULL && hWndOwner != ::GetDesktopWindow() && ::IsWindowEnabled(hWndOwner);
+    if (bEnableOwner) ::EnableWindow(hWndOwner, FALSE);
     if (m_lpDialogTemplate != NULL)
         m_nModalResult = static_cast<int>(::DialogBoxIndirectParamW(
             AfxGetResourceHandle(), m_lpDialogTemplate, hWndOwner, AfxDlgProc, lParam));
@@ -60,6 +65,8 @@ INT_PTR CDialog::DoModal() {
                                               {"template", m_nIDHelp},
                                               {"ok", m_nModalResult != -1},
                                               {"result", m_nModalResult}});
+    // Enabled before the dialog goes, so the owner is there to take the activation.
+    if (bEnableOwner) ::EnableWindow(hWndOwner, TRUE);
     DestroyWindow();
     return m_nModalResult;
 }

@@ -44,10 +44,12 @@ public:
     int m_initialised = 0;
     int m_go = 0;
     HWND m_owner_seen = nullptr;
+    BOOL m_owner_enabled_at_init = TRUE;
 
     BOOL OnInitDialog() override {
         ++m_initialised;
         m_owner_seen = ::GetWindow(m_hWnd, GW_OWNER);
+        m_owner_enabled_at_init = ::IsWindowEnabled(m_owner_seen);
         return CDialog::OnInitDialog();
     }
 
@@ -114,7 +116,7 @@ TEST_F(Dialogs, ButtonCommandsReachTheMessageMap) {
 
 BOOL owner_enabled = TRUE;
 
-TEST_F(Dialogs, ParentIsDisabledWhileTheDialogRuns) {
+TEST_F(Dialogs, ParentIsDisabledFromBeforeInitialisationUntilTheDialogEnds) {
     CWnd owner;
     owner.Attach(user_test::create_top_level(0, 0, 800, 480));
     CTestDialog dialog;
@@ -126,8 +128,23 @@ TEST_F(Dialogs, ParentIsDisabledWhileTheDialogRuns) {
     EXPECT_EQ(dialog.DoModal(), 0);
 
     EXPECT_EQ(dialog.m_owner_seen, owner.m_hWnd);
+    EXPECT_FALSE(dialog.m_owner_enabled_at_init);
     EXPECT_FALSE(owner_enabled);
     EXPECT_TRUE(owner.IsWindowEnabled());
+    owner.DestroyWindow();
+}
+
+TEST_F(Dialogs, ParentDisabledBeforehandStaysDisabled) {
+    CWnd owner;
+    owner.Attach(user_test::create_top_level(0, 0, 800, 480));
+    owner.EnableWindow(FALSE);
+    CTestDialog dialog;
+    dialog.InitModalIndirect(bytes.get(), &owner);
+    user_test::ScriptedInput input({user_test::key(VK_ESCAPE)});
+
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+
+    EXPECT_FALSE(owner.IsWindowEnabled());
     owner.DestroyWindow();
 }
 
