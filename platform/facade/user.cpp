@@ -363,6 +363,10 @@ HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     return windows().dialogs().next_tab_item(hDlg, hCtl, bPrevious != FALSE);
 }
 
+HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
+    return windows().dialogs().next_group_item(hDlg, hCtl, bPrevious != FALSE);
+}
+
 BOOL MapDialogRect(HWND hDlg, LPRECT lpRect) {
     if (!lpRect) return FALSE;
     gdi::Rect rect{lpRect->left, lpRect->top, lpRect->right, lpRect->bottom};

@@ -15,9 +15,12 @@ constexpr LONG_PTR held = 0x100;
 constexpr LONG_PTR check_mask = BST_CHECKED;
 constexpr int check_box_size = 13;
 
+bool is_radio_button(DWORD type) {
+    return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
 bool is_check_box(DWORD type) {
-    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
-           type == BS_AUTORADIOBUTTON;
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || is_radio_button(type);
 }
 
 class Button {
@@ -51,6 +54,7 @@ private:
     void press();
     void release(LPARAM lparam);
     void click();
+    void check_within_group();
     void paint(HDC dc);
     void paint_push(HDC dc, const gdi::Rect& client, LONG_PTR state);
     void paint_check_box(HDC dc, const gdi::Rect& client, LONG_PTR state, HBRUSH background);
@@ -80,11 +84,22 @@ void Button::click() {
     if (kind == BS_AUTOCHECKBOX)
         set_state(state() ^ check_mask);
     else if (kind == BS_AUTORADIOBUTTON)
-        set_state(state() | check_mask);
+        check_within_group();
     const HWND parent = m_windows.parent(m_handle);
     if (!parent) return;
     m_windows.send(parent, WM_COMMAND, MAKEWPARAM(m_windows.control_id(m_handle), BN_CLICKED),
                    reinterpret_cast<LPARAM>(m_handle));
+}
+
+// This radio button is checked and the others of its group, whatever their kind, lose
+// the check, hidden and disabled ones too.
+void Button::check_within_group() {
+    set_state(state() | check_mask);
+    const HWND parent = m_windows.parent(m_handle);
+    if (!parent) return;
+    for (const HWND other : m_windows.dialogs().group_of(parent, m_handle))
+        if (other != m_handle && (m_windows.send(other, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
+            m_windows.send(other, BM_SETCHECK, BST_UNCHECKED, 0);
 }
 
 LRESULT Button::handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -122,6 +137,7 @@ LRESULT Button::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             if (type() == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
             // An owner-drawn button is never a default one: Return on it gives the dialog's
             // default command.
+            if (is_radio_button(type())) return DLGC_BUTTON | DLGC_RADIOBUTTON;
             if (is_check_box(type()) || type() == BS_OWNERDRAW) return DLGC_BUTTON;
             return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         case BM_GETCHECK:

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::user {
 
@@ -16,8 +17,8 @@ class WindowManager;
 gdi::Rect dialog_units_to_pixels(const gdi::Rect& units, gdi::Size base);
 
 // Dialog boxes: windows made from a template, their controls, the modal loop and the keyboard
-// of a dialog (Return, Escape, Tab). The dialog class's procedure is DefDlgProc, which asks the
-// dialog's DLGPROC first.
+// of a dialog (Return, Escape, Tab, the arrows). The dialog class's procedure is DefDlgProc, which
+// asks the dialog's DLGPROC first.
 class DialogManager {
 public:
     explicit DialogManager(WindowManager& windows);
@@ -49,6 +50,14 @@ public:
     LRESULT default_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
     bool is_dialog_message(HWND dialog, MSG& message);
     HWND next_tab_item(HWND dialog, HWND control, bool previous) const;
+    // The children of a window in the group a child is in, in z-order and whatever their state:
+    // from the WS_GROUP child at or before it (or the first child) up to the next WS_GROUP child.
+    // Empty when the control is not a child of the window.
+    std::vector<HWND> group_of(HWND dialog, HWND control) const;
+    // The next (or previous) visible, enabled control in the control's group, going round within
+    // the group; the control itself when no other qualifies. Without a control, the search starts
+    // before the first child (after the last one when going back).
+    HWND next_group_item(HWND dialog, HWND control, bool previous) const;
     bool map_dialog_rect(HWND dialog, gdi::Rect& rect);
     // The units of a dialog made by create, or of the system font for any other window.
     gdi::Size base_units(HWND dialog);
@@ -77,6 +86,11 @@ private:
     WORD default_button(HWND dialog, HWND focus);
     void press(HWND dialog, WORD id);
     bool dialog_keys(HWND dialog, MSG& message);
+    void arrow_key(HWND dialog, WPARAM key);
+    std::vector<HWND> children(HWND dialog) const;
+    // The child of the dialog that is the control or holds it, else nullptr.
+    HWND direct_child(HWND dialog, HWND control) const;
+    bool can_focus(HWND control) const;
     void forget(HWND dialog);
 
     WindowManager& m_windows;

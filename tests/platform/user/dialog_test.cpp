@@ -292,6 +292,197 @@ const KeyCase key_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, DialogKeys, ::testing::ValuesIn(key_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Arrow keys: groups of controls, each begun by WS_GROUP. Group A has a disabled and a hidden
+// button, group B automatic radio buttons, group C a control that wants the arrows and one that
+// wants nothing, group D one radio button alone.
+constexpr int a1 = 201, a2 = 202, a3_disabled = 203, a4_hidden = 204, a5 = 205;
+constexpr int r1 = 211, r2 = 212, r3 = 213;
+constexpr int c_wants_arrows = 221, c_plain = 222;
+constexpr int d_alone = 231;
+
+DialogSpec arrow_groups() {
+    constexpr DWORD shown = WS_CHILD | WS_VISIBLE;
+    constexpr DWORD radio = shown | BS_AUTORADIOBUTTON;
+    return DialogSpec{
+        DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION,
+        0,
+        0,
+        200,
+        120,
+        u"Groups",
+        9,
+        u"Tahoma",
+        {{a1, user_test::button_class, u"A1", shown | WS_GROUP | WS_TABSTOP, 5, 5, 30, 14},
+         {a2, user_test::button_class, u"A2", shown, 40, 5, 30, 14},
+         {a3_disabled, user_test::button_class, u"A3", shown | WS_DISABLED, 75, 5, 30, 14},
+         {a4_hidden, user_test::button_class, u"A4", WS_CHILD, 110, 5, 30, 14},
+         {a5, user_test::button_class, u"A5", shown, 145, 5, 30, 14},
+         {r1, user_test::button_class, u"R1", radio | WS_GROUP | WS_TABSTOP, 5, 25, 40, 12},
+         {r2, user_test::button_class, u"R2", radio, 5, 40, 40, 12},
+         {r3, user_test::button_class, u"R3", radio, 5, 55, 40, 12},
+         {c_wants_arrows, 0, u"", shown | WS_GROUP | WS_TABSTOP, 60, 25, 40, 12,
+          user_test::test_class},
+         {c_plain, 0, u"", shown | WS_TABSTOP, 60, 40, 40, 12, user_test::test_class},
+         {d_alone, user_test::button_class, u"D", radio | WS_GROUP | WS_TABSTOP, 110, 25, 40, 12}}};
+}
+
+// The keys the test-class controls were given, as "id:key", and the characters.
+std::vector<std::string> keys_reaching_controls;
+std::vector<std::string> characters_reaching_controls;
+
+// The test class answers WM_GETDLGCODE with DefWindowProc's 0, except for the control that
+// takes the arrows itself.
+bool arrow_test_controls(HWND window, UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
+    if (message == WM_KEYDOWN)
+        keys_reaching_controls.push_back(std::to_string(GetDlgCtrlID(window)) + ":" +
+                                         std::to_string(wparam));
+    if (message == WM_CHAR)
+        characters_reaching_controls.push_back(std::to_string(GetDlgCtrlID(window)) + ":" +
+                                               std::to_string(wparam));
+    if (message != WM_GETDLGCODE || GetDlgCtrlID(window) != c_wants_arrows) return false;
+    result = DLGC_WANTARROWS;
+    return true;
+}
+
+struct ArrowCase {
+    const char* name;
+    std::vector<unsigned> keys;
+    std::vector<int> focus;  // seen after each key
+    std::vector<std::string> reached_controls = {};
+};
+
+class ArrowKeys : public Dialogs, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ArrowKeys, MoveTheFocusWithinTheGroup) {
+    keys_reaching_controls.clear();
+    characters_reaching_controls.clear();
+    user_test::set_handler(arrow_test_controls);
+    const DialogBytes bytes(arrow_groups());
+    std::vector<user_test::Step> steps;
+    for (unsigned key : GetParam().keys) {
+        steps.push_back(user_test::key(key));
+        steps.push_back(note_focus);
+    }
+    steps.push_back(user_test::key(VK_ESCAPE));
+    ScriptedInput input(std::move(steps));
+
+    EXPECT_EQ(DialogBoxIndirectParamW(NULL, bytes.get(), NULL, test_dialog_proc, 0), IDCANCEL);
+    EXPECT_EQ(focus_seen, GetParam().focus);
+    EXPECT_EQ(keys_reaching_controls, GetParam().reached_controls);
+}
+
+const std::string right_key = std::to_string(VK_RIGHT);
+const std::string left_key = std::to_string(VK_LEFT);
+
+const ArrowCase arrow_cases[] = {
+    {"right_goes_to_the_next_control", {VK_RIGHT}, {a2}},
+    {"down_skips_the_disabled_and_the_hidden", {VK_DOWN, VK_DOWN}, {a2, a5}},
+    {"right_wraps_round_within_the_group", {VK_RIGHT, VK_RIGHT, VK_RIGHT}, {a2, a5, a1}},
+    {"left_wraps_back_to_the_group_end", {VK_LEFT}, {a5}},
+    {"up_skips_the_hidden_and_the_disabled", {VK_LEFT, VK_UP}, {a5, a2}},
+    {"radio_group_wraps_on_its_own", {VK_TAB, VK_DOWN, VK_DOWN, VK_DOWN}, {r1, r2, r3, r1}},
+    {"up_in_the_radio_group", {VK_TAB, VK_UP, VK_UP}, {r1, r3, r2}},
+    {"a_control_that_wants_arrows_gets_them",
+     {VK_TAB, VK_TAB, VK_RIGHT, VK_LEFT},
+     {r1, c_wants_arrows, c_wants_arrows, c_wants_arrows},
+     {std::to_string(c_wants_arrows) + ":" + right_key,
+      std::to_string(c_wants_arrows) + ":" + left_key}},
+    {"a_control_that_wants_none_lets_the_focus_move",
+     {VK_TAB, VK_TAB, VK_TAB, VK_DOWN},
+     {r1, c_wants_arrows, c_plain, c_wants_arrows}},
+    {"a_control_alone_in_its_group_keeps_the_focus",
+     {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_RIGHT},
+     {r1, c_wants_arrows, c_plain, d_alone, d_alone}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, ArrowKeys, ::testing::ValuesIn(arrow_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The checks of R1, R2, R3 and D each time they are looked at.
+std::vector<std::vector<LRESULT>> radio_checks;
+
+void note_radio_checks() {
+    const HWND dialog = GetParent(GetFocus());
+    std::vector<LRESULT> checks;
+    for (int id : {r1, r2, r3, d_alone})
+        checks.push_back(SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0));
+    radio_checks.push_back(checks);
+}
+
+TEST_F(Dialogs, ArrowsCheckTheAutomaticRadioButtonTheyReachAloneInItsGroup) {
+    radio_checks.clear();
+    const DialogBytes bytes(arrow_groups());
+    ScriptedInput input(
+        {[] { SendDlgItemMessageW(GetParent(GetFocus()), d_alone, BM_SETCHECK, BST_CHECKED, 0); },
+         user_test::key(VK_TAB), note_radio_checks, user_test::key(VK_DOWN), note_radio_checks,
+         user_test::key(VK_UP), note_radio_checks, user_test::key(VK_ESCAPE)});
+
+    EXPECT_EQ(DialogBoxIndirectParamW(NULL, bytes.get(), NULL, test_dialog_proc, 0), IDCANCEL);
+    // Tab only moves the focus; each arrow checks where it lands and unchecks the rest of the
+    // radio group, not the radio button of the next group.
+    EXPECT_EQ(radio_checks, (std::vector<std::vector<LRESULT>>{
+                                {BST_UNCHECKED, BST_UNCHECKED, BST_UNCHECKED, BST_CHECKED},
+                                {BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, BST_CHECKED},
+                                {BST_CHECKED, BST_UNCHECKED, BST_UNCHECKED, BST_CHECKED}}));
+    EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(r2, BN_CLICKED), MAKEWPARAM(r1, BN_CLICKED),
+                                             MAKEWPARAM(IDCANCEL, BN_CLICKED)}));
+}
+
+// The arrows' key codes are also characters ('%' is VK_LEFT's); typed, they stay characters.
+TEST_F(Dialogs, CharactersWithAnArrowsCodeReachTheControl) {
+    keys_reaching_controls.clear();
+    characters_reaching_controls.clear();
+    user_test::set_handler(arrow_test_controls);
+    const DialogBytes bytes(arrow_groups());
+    ScriptedInput input({user_test::key(VK_TAB), user_test::key(VK_TAB), user_test::key(VK_TAB),
+                         platform::input::Character{u'%'}, platform::input::Character{u'('},
+                         note_focus, user_test::key(VK_ESCAPE)});
+
+    EXPECT_EQ(DialogBoxIndirectParamW(NULL, bytes.get(), NULL, test_dialog_proc, 0), IDCANCEL);
+    EXPECT_EQ(focus_seen, (std::vector<int>{c_plain}));
+    EXPECT_EQ(characters_reaching_controls,
+              (std::vector<std::string>{std::to_string(c_plain) + ":" + std::to_string(u'%'),
+                                        std::to_string(c_plain) + ":" + std::to_string(u'(')}));
+}
+
+struct GroupItemCase {
+    const char* name;
+    int from;  // 0: no control
+    bool previous;
+    int expected;
+};
+
+class GroupItems : public Dialogs, public ::testing::WithParamInterface<GroupItemCase> {};
+
+TEST_P(GroupItems, NextDlgGroupItemGoesRoundItsGroup) {
+    const DialogBytes bytes(arrow_groups());
+    const HWND dialog = CreateDialogIndirectParamW(NULL, bytes.get(), NULL, test_dialog_proc, 0);
+    ASSERT_NE(dialog, nullptr);
+    const HWND from = GetParam().from ? GetDlgItem(dialog, GetParam().from) : NULL;
+    const HWND found = GetNextDlgGroupItem(dialog, from, GetParam().previous);
+    EXPECT_EQ(GetDlgCtrlID(found), GetParam().expected);
+    DestroyWindow(dialog);
+}
+
+const GroupItemCase group_item_cases[] = {
+    {"next", a1, false, a2},
+    {"next_skips_disabled_and_hidden", a2, false, a5},
+    {"next_wraps_to_the_group_start", a5, false, a1},
+    {"previous_wraps_to_the_group_end", a1, true, a5},
+    {"previous_skips_hidden_and_disabled", a5, true, a2},
+    {"from_a_disabled_control", a3_disabled, false, a5},
+    {"from_a_hidden_control", a4_hidden, true, a2},
+    {"last_of_a_group_before_the_next_group", r3, false, r1},
+    {"first_of_a_group_after_the_one_before", r1, true, r3},
+    {"control_class_makes_no_difference", c_plain, false, c_wants_arrows},
+    {"alone_in_its_group_gives_itself", d_alone, false, d_alone},
+    {"no_control_starts_before_the_first", 0, false, a1},
+    {"no_control_going_back_starts_after_the_last", 0, true, d_alone},
+};
+
+INSTANTIATE_TEST_SUITE_P(Groups, GroupItems, ::testing::ValuesIn(group_item_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Dialogs, ReturnOnALabelGivesTheDefaultButtonIdOk) {
     DialogSpec spec = three_buttons();
     for (ItemSpec& item : spec.items) item.style &= ~WS_TABSTOP;
