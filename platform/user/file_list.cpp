@@ -61,7 +61,7 @@ HWND FileList::create(HWND parent, int id, const gdi::Rect& place) {
     WindowCreation creation;
     creation.class_name = file_list_class;
     creation.title = u"";
-    creation.style = WS_CHILD | WS_VISIBLE;
+    creation.style = WS_CHILD | WS_VISIBLE | WS_GROUP;
     creation.ex_style = WS_EX_NOPARENTNOTIFY;
     creation.x = place.left;
     creation.y = place.top;

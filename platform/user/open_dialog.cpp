@@ -155,26 +155,28 @@ HWND OpenDialog::add_control(LPCWSTR class_name, LPCWSTR text, DWORD style, int 
     return m_windows.create_window(creation);
 }
 
-// The field comes first, so that it is the first tab stop and has the focus.
+// The field comes first, so that it is the first tab stop and has the focus. Each control is a
+// group of its own but OK and Cancel, so the arrows move only between those two.
 void OpenDialog::create_controls() {
     const gdi::Rect client = m_windows.client_rect(m_dialog).value_or(gdi::Rect{});
     const int right = client.width() - margin;
     const int buttons_top = client.height() - margin - button_height;
     const int field_top = buttons_top - gap - field_height;
     const int list_top = margin + line_height + gap;
-    m_field = add_control(open_dialog_field_class, u"", WS_TABSTOP, open_dialog_name_id,
+    m_field = add_control(open_dialog_field_class, u"", WS_GROUP | WS_TABSTOP, open_dialog_name_id,
                           {margin, field_top, right, field_top + field_height});
-    add_control(WC_STATIC, u"", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, open_dialog_folder_id,
+    add_control(WC_STATIC, u"", WS_GROUP | SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE,
+                open_dialog_folder_id,
                 {margin, margin, right - up_width - gap, margin + line_height});
-    add_control(WC_BUTTON, u"Up", BS_PUSHBUTTON | WS_TABSTOP, open_dialog_up_id,
+    add_control(WC_BUTTON, u"Up", WS_GROUP | BS_PUSHBUTTON | WS_TABSTOP, open_dialog_up_id,
                 {right - up_width, margin, right, margin + line_height});
     m_list.create(m_dialog, open_dialog_list_id, {margin, list_top, right, field_top - gap});
     const int cancel_left = right - button_width;
     const int ok_left = cancel_left - gap - button_width;
-    add_control(WC_STATIC, filter_description().c_str(), SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE,
-                open_dialog_filter_id,
+    add_control(WC_STATIC, filter_description().c_str(),
+                WS_GROUP | SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, open_dialog_filter_id,
                 {margin, buttons_top, ok_left - gap, client.height() - margin});
-    add_control(WC_BUTTON, u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK,
+    add_control(WC_BUTTON, u"OK", WS_GROUP | BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK,
                 {ok_left, buttons_top, ok_left + button_width, buttons_top + button_height});
     add_control(WC_BUTTON, u"Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL,
                 {cancel_left, buttons_top, right, buttons_top + button_height});

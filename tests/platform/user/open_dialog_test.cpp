@@ -358,6 +358,19 @@ TEST_F(OpenDialog, TheDownKeyScrollsALongListAndSelectsAsItGoes) {
     EXPECT_EQ(std::u16string(file), u"\\Many\\filec3.exe");
 }
 
+// The arrows move between OK and Cancel only: Up, the labels and the list are groups of their own.
+TEST_F(OpenDialog, ArrowsMoveTheFocusBetweenOkAndCancelOnly) {
+    ofn.lpstrInitialDir = u"\\Flash Disk\\Run";
+    const auto focused = [](int id) {
+        return Inspect{[id] { EXPECT_EQ(GetFocus(), GetDlgItem(dialog_window(), id)); }};
+    };
+    EXPECT_FALSE(run({Press{VK_TAB}, focused(platform::user::open_dialog_up_id), Press{VK_RIGHT},
+                      focused(platform::user::open_dialog_up_id), Press{VK_DOWN},
+                      focused(platform::user::open_dialog_up_id), Press{VK_TAB}, focused(IDOK),
+                      Press{VK_RIGHT}, focused(IDCANCEL), Press{VK_DOWN}, focused(IDOK),
+                      Press{VK_LEFT}, focused(IDCANCEL), Press{VK_RETURN}}));
+}
+
 TEST_F(OpenDialog, TheScrollButtonsPageThroughALongList) {
     for (int i = 0; i < 30; ++i)
         panel.storage().add_file(u"\\Many\\file" + std::u16string(1, u'a' + i / 10) +
