@@ -101,6 +101,57 @@ HFONT CreateFontIndirectW(const LOGFONTW* lplf) {
     return lplf ? current().create_font_indirect(*lplf) : nullptr;
 }
 
+HRGN CreateRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
+    return current().create_rect_rgn(nLeftRect, nTopRect, nRightRect, nBottomRect);
+}
+
+HRGN CreateRectRgnIndirect(const RECT* lprc) {
+    if (!lprc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return CreateRectRgn(lprc->left, lprc->top, lprc->right, lprc->bottom);
+}
+
+int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int fnCombineMode) {
+    return current().combine_rgn(hrgnDest, hrgnSrc1, hrgnSrc2, fnCombineMode);
+}
+
+int GetRgnBox(HRGN hrgn, LPRECT lprc) {
+    gdi::Rect box;
+    const int result = lprc ? current().get_rgn_box(hrgn, box) : ERROR;
+    if (result != ERROR) store(box, lprc);
+    return result;
+}
+
+int OffsetRgn(HRGN hrgn, int nXOffset, int nYOffset) {
+    return current().offset_rgn(hrgn, nXOffset, nYOffset);
+}
+
+BOOL PtInRegion(HRGN hrgn, int X, int Y) {
+    return current().pt_in_region(hrgn, X, Y);
+}
+
+BOOL RectInRegion(HRGN hrgn, const RECT* lprc) {
+    return lprc ? current().rect_in_region(hrgn, to_rect(*lprc)) : FALSE;
+}
+
+BOOL EqualRgn(HRGN hSrcRgn1, HRGN hSrcRgn2) {
+    return current().equal_rgn(hSrcRgn1, hSrcRgn2);
+}
+
+BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr) {
+    if (current().fill_rgn(hdc, hrgn, hbr)) return TRUE;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+}
+
+int SelectClipRgn(HDC hdc, HRGN hrgn) {
+    const int result = current().select_clip_rgn(hdc, hrgn);
+    if (result == ERROR) SetLastError(ERROR_INVALID_HANDLE);
+    return result;
+}
+
 int SetBkMode(HDC hdc, int iBkMode) {
     return current().set_bk_mode(hdc, iBkMode);
 }

@@ -93,6 +93,14 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ hObject) {
     return ::SelectObject(m_hDC, hObject);
 }
 
+int CDC::SelectObject(CRgn* pRgn) {
+    return SelectClipRgn(pRgn);
+}
+
+int CDC::SelectClipRgn(CRgn* pRgn) {
+    return ::SelectClipRgn(m_hDC, pRgn != NULL ? static_cast<HRGN>(*pRgn) : NULL);
+}
+
 CGdiObject* CDC::SelectStockObject(int nIndex) {
     return CGdiObject::FromHandle(::SelectObject(m_hDC, ::GetStockObject(nIndex)));
 }
@@ -114,6 +122,10 @@ int CDC::SetStretchBltMode(int nStretchMode) {
 
 void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush) {
     ::FillRect(m_hDC, lpRect, static_cast<HBRUSH>(pBrush->GetSafeHandle()));
+}
+
+BOOL CDC::FillRgn(CRgn* pRgn, CBrush* pBrush) {
+    return ::FillRgn(m_hDC, *pRgn, *pBrush);
 }
 
 // As the framework does it: the background colour stays set afterwards.

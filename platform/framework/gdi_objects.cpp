@@ -1,4 +1,4 @@
-// CGdiObject, CBitmap, CBrush and CFont: owners of the panel's drawing objects.
+// CGdiObject, CBitmap, CBrush, CFont and CRgn: owners of the panel's drawing objects.
 #include <afxwin.h>
 
 #include "platform/framework/handle_map.h"
@@ -41,6 +41,7 @@ AFX_IMPLEMENT_RUNTIMECLASS(CGdiObject, NULL, CGdiObject::CreateObject)
 IMPLEMENT_DYNCREATE(CBitmap, CGdiObject)
 IMPLEMENT_DYNCREATE(CBrush, CGdiObject)
 IMPLEMENT_DYNCREATE(CFont, CGdiObject)
+IMPLEMENT_DYNCREATE(CRgn, CGdiObject)
 
 CGdiObject::CGdiObject() : m_hObject(NULL) {}
 
@@ -122,4 +123,52 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
 
 int CFont::GetLogFont(LOGFONT* pLogFont) {
     return GetObject(sizeof(LOGFONT), pLogFont);
+}
+
+CRgn* CRgn::FromHandle(HRGN hRgn) {
+    return object_from_handle<CRgn>(hRgn);
+}
+
+BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2) {
+    return Attach(::CreateRectRgn(x1, y1, x2, y2));
+}
+
+BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect) {
+    return Attach(::CreateRectRgnIndirect(lpRect));
+}
+
+int CRgn::CombineRgn(CRgn* pRgn1, CRgn* pRgn2, int nCombineMode) {
+    return ::CombineRgn(*this, *pRgn1, *pRgn2, nCombineMode);
+}
+
+int CRgn::CopyRgn(CRgn* pRgnSrc) {
+    return ::CombineRgn(*this, *pRgnSrc, NULL, RGN_COPY);
+}
+
+int CRgn::GetRgnBox(LPRECT lpRect) const {
+    return ::GetRgnBox(*this, lpRect);
+}
+
+int CRgn::OffsetRgn(int x, int y) {
+    return ::OffsetRgn(*this, x, y);
+}
+
+int CRgn::OffsetRgn(POINT point) {
+    return OffsetRgn(point.x, point.y);
+}
+
+BOOL CRgn::PtInRegion(int x, int y) const {
+    return ::PtInRegion(*this, x, y);
+}
+
+BOOL CRgn::PtInRegion(POINT point) const {
+    return PtInRegion(point.x, point.y);
+}
+
+BOOL CRgn::RectInRegion(LPCRECT lpRect) const {
+    return ::RectInRegion(*this, lpRect);
+}
+
+BOOL CRgn::EqualRgn(CRgn* pRgn) const {
+    return ::EqualRgn(*this, *pRgn);
 }

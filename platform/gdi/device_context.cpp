@@ -4,20 +4,36 @@
 
 namespace platform::gdi {
 
-DeviceContext::DeviceContext(Surface& target, Point origin, Region clip, bool memory)
-    : m_target(&target), m_origin(origin), m_memory(memory) {
-    set_clip(std::move(clip));
+DeviceContext::DeviceContext(Surface& target, Point origin, Region visible, bool memory)
+    : m_target(&target), m_origin(origin), m_visible(std::move(visible)), m_memory(memory) {
+    update_clip();
 }
 
-void DeviceContext::set_target(Surface& target, Point origin, Region clip) {
+void DeviceContext::set_target(Surface& target, Point origin, Region visible) {
     m_target = &target;
     m_origin = origin;
-    set_clip(std::move(clip));
+    m_visible = std::move(visible);
+    update_clip();
 }
 
-void DeviceContext::set_clip(Region clip) {
-    clip.intersect(m_target->bounds());
-    m_clip = std::move(clip);
+void DeviceContext::set_origin(Point origin) {
+    m_origin = origin;
+    update_clip();
+}
+
+void DeviceContext::set_app_clip(std::optional<Region> app_clip) {
+    m_app_clip = std::move(app_clip);
+    update_clip();
+}
+
+void DeviceContext::update_clip() {
+    m_clip = m_visible;
+    m_clip.intersect(m_target->bounds());
+    if (m_app_clip) {
+        Region app = *m_app_clip;
+        app.offset(m_origin.x, m_origin.y);
+        m_clip.intersect(app);
+    }
 }
 
 Rect DeviceContext::to_surface(long long left, long long top, long long right,

@@ -5,24 +5,29 @@
 
 #include <wingdi.h>
 
+#include <optional>
+
 namespace platform::gdi {
 
-// Where drawing goes and how. Coordinates given to a DC are relative to its origin; the clip
-// region is in the target surface's coordinates and never reaches past the surface. A window's
+// Where drawing goes and how. Coordinates given to a DC are relative to its origin. A window's
 // DC draws on the screen with the window's client origin and visible part; a memory DC draws on
-// the bitmap selected into it. The DC does not own its target.
+// the bitmap selected into it. The DC does not own its target. Drawing is clipped to the
+// visible part, further limited by the application's clip region when one is selected.
 class DeviceContext {
 public:
-    DeviceContext(Surface& target, Point origin, Region clip, bool memory);
+    DeviceContext(Surface& target, Point origin, Region visible, bool memory);
 
     Surface& surface() const { return *m_target; }
     Point origin() const { return m_origin; }
+    // Where drawing may go, in the target surface's coordinates; never past the surface.
     const Region& clip() const { return m_clip; }
     bool is_memory() const { return m_memory; }
 
-    void set_target(Surface& target, Point origin, Region clip);
-    void set_origin(Point origin) { m_origin = origin; }
-    void set_clip(Region clip);
+    // The visible part is in the target surface's coordinates.
+    void set_target(Surface& target, Point origin, Region visible);
+    void set_origin(Point origin);
+    // In the DC's own coordinates, so that it moves with the origin; none removes it.
+    void set_app_clip(std::optional<Region> app_clip);
 
     // Logical coordinates to surface coordinates; the result is clamped to a safe range.
     Rect to_surface(long long left, long long top, long long right, long long bottom) const;
@@ -51,8 +56,12 @@ public:
     int set_stretch_mode(int mode);
 
 private:
+    void update_clip();
+
     Surface* m_target;
     Point m_origin;
+    Region m_visible;
+    std::optional<Region> m_app_clip;
     Region m_clip;
     bool m_memory;
     HGDIOBJ m_bitmap = nullptr;

@@ -22,6 +22,9 @@ namespace platform::gdi {
 inline constexpr int screen_dpi = 96;
 // Bitmaps larger than this are refused, as the panel's memory would.
 inline constexpr std::size_t max_bitmap_bytes = 32u << 20;
+// Regions hold 16-bit coordinates on the panel.
+inline constexpr int region_min = -32768;
+inline constexpr int region_max = 32767;
 
 // The drawing layer of one panel: the screen, the GDI objects, the device contexts and the
 // fonts. Every call reports failure by its return value, as the panel's API does.
@@ -47,7 +50,8 @@ public:
     // Objects.
     HGDIOBJ get_stock_object(int index);
     // The previously selected object of the same kind; nullptr on failure (a bitmap into a
-    // window DC, a bitmap already selected elsewhere, an unknown handle).
+    // window DC, a bitmap already selected elsewhere, an unknown handle). A region is selected
+    // as the clip region, and the result is its complexity as select_clip_rgn gives it.
     HGDIOBJ select_object(HDC hdc, HGDIOBJ object);
     // Stock objects are never deleted (TRUE all the same); a bitmap selected into a DC is not
     // deleted (FALSE).
@@ -69,6 +73,23 @@ public:
     HBRUSH create_solid_brush(COLORREF color);
     HPEN create_pen(int style, int width, COLORREF color);
     HFONT create_font_indirect(const LOGFONTW& logfont);
+
+    // Regions. Coordinates are clamped to the 16-bit range; a rectangle with no area gives an
+    // empty region. Calls that report a complexity give ERROR for a handle that is no region.
+    HRGN create_rect_rgn(int left, int top, int right, int bottom);
+    // The destination must exist already; any of the three may be the same region.
+    int combine_rgn(HRGN dest, HRGN src1, HRGN src2, int mode);
+    int get_rgn_box(HRGN region, Rect& box);
+    // ERROR, leaving the region as it was, when it would leave the 16-bit range.
+    int offset_rgn(HRGN region, int dx, int dy);
+    BOOL pt_in_region(HRGN region, int x, int y);
+    BOOL rect_in_region(HRGN region, const Rect& rect);
+    BOOL equal_rgn(HRGN a, HRGN b);
+    // The region is in the DC's logical coordinates.
+    BOOL fill_rgn(HDC hdc, HRGN region, HBRUSH brush);
+    // A copy of the region, in the DC's coordinates, limits drawing within the visible part;
+    // a null region removes it. The result is the complexity of where drawing may then go.
+    int select_clip_rgn(HDC hdc, HRGN region);
 
     // Attributes; each setter returns the previous value, or the API's error value for an
     // unknown DC (0 for modes, CLR_INVALID for colours, GDI_ERROR for the alignment).

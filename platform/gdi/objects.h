@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 
 #include <wingdi.h>
@@ -30,6 +31,6 @@ struct LogicalFont {
     LOGFONTW logfont{};
 };
 
-using GdiObject = std::variant<Bitmap, Brush, Pen, LogicalFont>;
+using GdiObject = std::variant<Bitmap, Brush, Pen, LogicalFont, Region>;
 
 }  // namespace platform::gdi

@@ -25,6 +25,22 @@ long long Region::area() const {
     return total;
 }
 
+bool Region::overlaps(const Rect& rect) const {
+    return std::any_of(m_rects.begin(), m_rects.end(),
+                       [&rect](const Rect& r) { return !gdi::intersect(r, rect).empty(); });
+}
+
+bool Region::is_rectangle() const {
+    const Rect box = bounds();
+    return !empty() && area() == static_cast<long long>(box.width()) * box.height();
+}
+
+bool Region::same_shape(const Region& other) const {
+    Region common = *this;
+    common.intersect(other);
+    return area() == other.area() && common.area() == area();
+}
+
 void Region::intersect(const Rect& rect) {
     std::vector<Rect> kept;
     for (const Rect& r : m_rects) {
@@ -62,6 +78,32 @@ void Region::unite(const Rect& rect) {
 
 void Region::offset(int dx, int dy) {
     for (Rect& r : m_rects) r = gdi::offset(r, dx, dy);
+}
+
+void Region::intersect(const Region& other) {
+    // Both regions' rectangles are disjoint, so the pieces are too.
+    std::vector<Rect> kept;
+    for (const Rect& rect : other.m_rects)
+        for (const Rect& r : m_rects)
+            if (const Rect part = gdi::intersect(r, rect); !part.empty()) kept.push_back(part);
+    m_rects = std::move(kept);
+}
+
+void Region::subtract(const Region& other) {
+    const std::vector<Rect> cuts = other.m_rects;
+    for (const Rect& cut : cuts) subtract(cut);
+}
+
+void Region::unite(const Region& other) {
+    const std::vector<Rect> added = other.m_rects;
+    for (const Rect& rect : added) unite(rect);
+}
+
+void Region::symmetric_difference(const Region& other) {
+    Region only_other = other;
+    only_other.subtract(*this);
+    subtract(other);
+    m_rects.insert(m_rects.end(), only_other.m_rects.begin(), only_other.m_rects.end());
 }
 
 }  // namespace platform::gdi

@@ -18,12 +18,25 @@ public:
     Rect bounds() const;
     bool contains(Point p) const;
     long long area() const;
+    // Whether any point of the rectangle is in the region.
+    bool overlaps(const Rect& rect) const;
+    // One rectangle, however it is cut; the empty region is none.
+    bool is_rectangle() const;
+    // The same points, however each region is cut into rectangles.
+    bool same_shape(const Region& other) const;
 
     void intersect(const Rect& rect);
     void subtract(const Rect& rect);
     // Adds the part of the rectangle not yet in the region.
     void unite(const Rect& rect);
     void offset(int dx, int dy);
+
+    // The same with a region; the other region may be this one.
+    void intersect(const Region& other);
+    void subtract(const Region& other);
+    void unite(const Region& other);
+    // Keeps what lies in exactly one of the two.
+    void symmetric_difference(const Region& other);
 
 private:
     std::vector<Rect> m_rects;

@@ -336,6 +336,26 @@ public:
     operator HFONT() const { return static_cast<HFONT>(m_hObject); }
 };
 
+// The calls that report a complexity give NULLREGION, SIMPLEREGION, COMPLEXREGION or ERROR.
+class CRgn : public CGdiObject {
+    DECLARE_DYNCREATE(CRgn)
+public:
+    static CRgn* FromHandle(HRGN hRgn);
+    BOOL CreateRectRgn(int x1, int y1, int x2, int y2);
+    BOOL CreateRectRgnIndirect(LPCRECT lpRect);
+    // Into this region, which must have been created already.
+    int CombineRgn(CRgn* pRgn1, CRgn* pRgn2, int nCombineMode);
+    int CopyRgn(CRgn* pRgnSrc);
+    int GetRgnBox(LPRECT lpRect) const;
+    int OffsetRgn(int x, int y);
+    int OffsetRgn(POINT point);
+    BOOL PtInRegion(int x, int y) const;
+    BOOL PtInRegion(POINT point) const;
+    BOOL RectInRegion(LPCRECT lpRect) const;
+    BOOL EqualRgn(CRgn* pRgn) const;
+    operator HRGN() const { return static_cast<HRGN>(m_hObject); }
+};
+
 // A device context; the DC it was attached to is deleted with it.
 class CDC : public CObject {
     DECLARE_DYNCREATE(CDC)
@@ -359,7 +379,11 @@ public:
     CFont* SelectObject(CFont* pFont);
     CBrush* SelectObject(CBrush* pBrush);
     HGDIOBJ SelectObject(HGDIOBJ hObject);
+    // A region is selected as the clip region: the result is SelectClipRgn's.
+    int SelectObject(CRgn* pRgn);
     CGdiObject* SelectStockObject(int nIndex);
+    // A copy of the region, in device coordinates, limits drawing; NULL removes it.
+    int SelectClipRgn(CRgn* pRgn);
 
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                 DWORD dwRop);
@@ -367,6 +391,7 @@ public:
                     int nSrcWidth, int nSrcHeight, DWORD dwRop);
     int SetStretchBltMode(int nStretchMode);
     void FillRect(LPCRECT lpRect, CBrush* pBrush);
+    BOOL FillRgn(CRgn* pRgn, CBrush* pBrush);
     void FillSolidRect(LPCRECT lpRect, COLORREF clr);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
     int SetBkMode(int nBkMode);

@@ -14,6 +14,8 @@ struct HPEN__;
 typedef HPEN__* HPEN;
 struct HFONT__;
 typedef HFONT__* HFONT;
+struct HRGN__;
+typedef HRGN__* HRGN;
 
 typedef struct tagPOINT {
     LONG x;
@@ -83,7 +85,21 @@ typedef LOGFONTW LOGFONT;
 #define OBJ_DC 3
 #define OBJ_FONT 6
 #define OBJ_BITMAP 7
+#define OBJ_REGION 8
 #define OBJ_MEMDC 10
+
+// Region complexities, and the error the region calls report.
+#define ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+
+// CombineRgn modes.
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
 
 #define HGDI_ERROR ((HGDIOBJ)(LONG_PTR)-1)
 #define CLR_INVALID 0xFFFFFFFF
@@ -199,6 +215,18 @@ HBRUSH CreateSolidBrush(COLORREF crColor);
 HPEN CreatePen(int fnPenStyle, int nWidth, COLORREF crColor);
 HFONT CreateFontIndirectW(const LOGFONTW* lplf);
 #define CreateFontIndirect CreateFontIndirectW
+
+// Regions keep 16-bit coordinates: larger ones are clamped when a region is made.
+HRGN CreateRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
+HRGN CreateRectRgnIndirect(const RECT* lprc);
+int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int fnCombineMode);
+int GetRgnBox(HRGN hrgn, LPRECT lprc);
+int OffsetRgn(HRGN hrgn, int nXOffset, int nYOffset);
+BOOL PtInRegion(HRGN hrgn, int X, int Y);
+BOOL RectInRegion(HRGN hrgn, const RECT* lprc);
+BOOL EqualRgn(HRGN hSrcRgn1, HRGN hSrcRgn2);
+BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr);
+int SelectClipRgn(HDC hdc, HRGN hrgn);
 
 int SetBkMode(HDC hdc, int iBkMode);
 int GetBkMode(HDC hdc);

@@ -4,7 +4,6 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/frame.h"
-#include "platform/user/region_math.h"
 
 #include <vector>
 
@@ -134,7 +133,7 @@ std::optional<gdi::Rect> WindowManager::update_rect(HWND handle, bool erase) {
 HDC WindowManager::window_dc(HWND handle, bool client_only, const gdi::Region* within) {
     const Window& window = *find(handle);
     gdi::Region clip = m_tree.visible_region(window, client_only);
-    if (within) clip = intersection(clip, *within);
+    if (within) clip.intersect(*within);
     const gdi::Rect place = m_tree.screen_rect(window);
     const gdi::Point origin =
         client_only ? m_tree.client_origin(window) : gdi::Point{place.left, place.top};

@@ -76,4 +76,75 @@ TEST(Region, EmptyRectanglesAreNotKept) {
     EXPECT_TRUE(region.empty());
 }
 
+bool in(const Rect& r, Point p) {
+    return r.contains(p);
+}
+
+TEST(Region, IntersectingWithARegionKeepsWhatBothHold) {
+    Region frame(Rect{0, 0, 10, 10});
+    frame.subtract({2, 2, 8, 8});
+    Region bands(Rect{-5, 1, 15, 3});
+    bands.unite({4, 6, 6, 20});
+    frame.intersect(bands);
+    expect_region(frame, {-6, -2, 16, 22}, [](Point p) {
+        const bool in_frame = in({0, 0, 10, 10}, p) && !in({2, 2, 8, 8}, p);
+        return in_frame && (in({-5, 1, 15, 3}, p) || in({4, 6, 6, 20}, p));
+    });
+}
+
+TEST(Region, SymmetricDifferenceKeepsWhatOnlyOneHolds) {
+    Region region(Rect{0, 0, 6, 6});
+    region.symmetric_difference(Region(Rect{3, 3, 9, 9}));
+    EXPECT_EQ(region.area(), 36 + 36 - 2 * 9);
+    expect_region(region, {-1, -1, 10, 10}, [](Point p) {
+        return in({0, 0, 6, 6}, p) != in({3, 3, 9, 9}, p);
+    });
+}
+
+TEST(Region, CombiningARegionWithItself) {
+    Region shape(Rect{0, 0, 6, 6});
+    shape.subtract({2, 2, 4, 4});
+    Region both = shape;
+    both.intersect(both);
+    EXPECT_TRUE(both.same_shape(shape));
+    Region all = shape;
+    all.unite(all);
+    EXPECT_TRUE(all.same_shape(shape));
+    EXPECT_EQ(all.area(), shape.area());
+    Region none = shape;
+    none.subtract(none);
+    EXPECT_TRUE(none.empty());
+    Region neither = shape;
+    neither.symmetric_difference(neither);
+    EXPECT_TRUE(neither.empty());
+}
+
+TEST(Region, ShapeAndRectangleDoNotDependOnHowTheRegionIsCut) {
+    Region halves(Rect{0, 0, 4, 8});
+    halves.unite({4, 0, 8, 8});
+    EXPECT_EQ(halves.rects().size(), 2u);
+    EXPECT_TRUE(halves.is_rectangle());
+    EXPECT_TRUE(halves.same_shape(Region(Rect{0, 0, 8, 8})));
+    EXPECT_FALSE(halves.same_shape(Region(Rect{0, 0, 8, 7})));
+
+    Region corner(Rect{0, 0, 8, 8});
+    corner.subtract({4, 4, 8, 8});
+    EXPECT_FALSE(corner.is_rectangle());
+    Region other_corner(Rect{0, 0, 8, 8});
+    other_corner.subtract({0, 4, 4, 8});
+    EXPECT_EQ(corner.area(), other_corner.area());
+    EXPECT_FALSE(corner.same_shape(other_corner));
+    EXPECT_FALSE(Region().is_rectangle());
+    EXPECT_TRUE(Region().same_shape(Region(Rect{3, 3, 3, 9})));
+}
+
+TEST(Region, OverlapsAnyPointOfARectangle) {
+    Region frame(Rect{0, 0, 9, 9});
+    frame.subtract({3, 3, 6, 6});
+    EXPECT_FALSE(frame.overlaps({3, 3, 6, 6}));
+    EXPECT_TRUE(frame.overlaps({5, 5, 7, 7}));
+    EXPECT_FALSE(frame.overlaps({9, 0, 12, 9}));  // right edge is not in the region
+    EXPECT_FALSE(frame.overlaps({0, 0, 0, 9}));
+}
+
 }  // namespace
