@@ -200,9 +200,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                     data.ConsumeBool() ? data.ConsumeIntegralInRange(-2, 50) : coordinate(data);
                 const int height =
                     data.ConsumeBool() ? data.ConsumeIntegralInRange(-2, 50) : coordinate(data);
-                const HBITMAP bitmap = data.ConsumeBool()
-                                           ? layer.create_compatible_bitmap(dc, width, height)
-                                           : layer.create_bitmap(width, height, 1, 32, nullptr);
+                HBITMAP bitmap = nullptr;
+                if (data.ConsumeBool()) {
+                    bitmap = layer.create_compatible_bitmap(dc, width, height);
+                } else {
+                    const UINT depth = data.PickValueInArray({1u, 16u, 24u, 32u});
+                    if (auto created = layer.create_bitmap(width, height, 1, depth, nullptr))
+                        bitmap = *created;
+                }
                 if (!bitmap) break;
                 made.push_back(bitmap);
                 layer.select_object(memory_dcs[data.ConsumeIntegralInRange<std::size_t>(0, 1)],

@@ -86,7 +86,11 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
 }
 
 HBITMAP CreateBitmap(int nWidth, int nHeight, UINT cPlanes, UINT cBitsPerPel, const void* lpvBits) {
-    return current().create_bitmap(nWidth, nHeight, cPlanes, cBitsPerPel, lpvBits);
+    const auto bitmap = current().create_bitmap(nWidth, nHeight, cPlanes, cBitsPerPel, lpvBits);
+    if (bitmap) return *bitmap;
+    SetLastError(bitmap.error() == gdi::BitmapError::too_large ? ERROR_NOT_ENOUGH_MEMORY
+                                                               : ERROR_INVALID_PARAMETER);
+    return nullptr;
 }
 
 HBRUSH CreateSolidBrush(COLORREF crColor) {

@@ -81,6 +81,26 @@ void fill(Surface& dest, const Region& clip, const Rect& rect, std::uint32_t dev
     for (const Rect& c : clip.rects()) dest.fill(intersect(area, c), device);
 }
 
+Surface colorize(const Surface& mono, PixelFormat format, COLORREF foreground,
+                 COLORREF background) {
+    Surface result(mono.width(), mono.height(), format);
+    const std::uint32_t ink = to_device(format, foreground);
+    const std::uint32_t paper = to_device(format, background);
+    for (int y = 0; y < mono.height(); ++y)
+        for (int x = 0; x < mono.width(); ++x)
+            result.set_pixel(x, y, mono.pixel(x, y) ? paper : ink);
+    return result;
+}
+
+Surface to_monochrome(const Surface& src, COLORREF background) {
+    Surface result(src.width(), src.height(), PixelFormat::mono);
+    const std::uint32_t paper = to_device(src.format(), background);
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x)
+            result.set_pixel(x, y, src.pixel(x, y) == paper ? 1 : 0);
+    return result;
+}
+
 void copy(Surface& dest, const Region& clip, const Rect& rect, const Surface& src, long long src_x,
           long long src_y) {
     const long long shift_x = src_x - rect.left;

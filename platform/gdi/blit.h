@@ -15,6 +15,13 @@ inline constexpr long long max_extent = coordinate_limit;
 
 void fill(Surface& dest, const Region& clip, const Rect& rect, std::uint32_t device);
 
+// A monochrome surface in a colour format: black pixels take the foreground colour and white
+// ones the background colour.
+Surface colorize(const Surface& mono, PixelFormat format, COLORREF foreground, COLORREF background);
+// A colour surface in monochrome: pixels of the background colour become white, all others
+// black.
+Surface to_monochrome(const Surface& src, COLORREF background);
+
 // Copies the rectangle's pixels from the source, whose pixel (src_x, src_y) lands on the
 // rectangle's top-left corner.
 void copy(Surface& dest, const Region& clip, const Rect& rect, const Surface& src, long long src_x,

@@ -46,6 +46,42 @@ std::optional<Surface> new_surface(int width, int height, PixelFormat format) {
     return Surface(width, height, format);
 }
 
+// Bits a caller gives in rows padded to a whole number of 16-bit words.
+std::size_t word_aligned_row_bytes(int width, int bits_per_pixel) {
+    return (static_cast<std::size_t>(width) * bits_per_pixel + 15) / 16 * 2;
+}
+
+// One row of CreateBitmap's bits: 16 and 32 bits a pixel are already the surface's format, a
+// monochrome row has its leftmost pixel in the highest bit, 24 bits a pixel are blue, green, red.
+void read_bitmap_row(Surface& surface, int y, const std::uint8_t* row, UINT bits_per_pixel) {
+    if (bits_per_pixel == 16 || bits_per_pixel == 32) {
+        std::memcpy(surface.row(y), row,
+                    static_cast<std::size_t>(surface.width()) * bytes_per_pixel(surface.format()));
+        return;
+    }
+    for (int x = 0; x < surface.width(); ++x) {
+        if (bits_per_pixel == 1) {
+            surface.set_pixel(x, y, (row[x / 8] >> (7 - x % 8)) & 1);
+        } else {
+            const std::uint8_t* p = row + 3 * x;
+            surface.set_pixel(x, y, to_device(surface.format(), RGB(p[2], p[1], p[0])));
+        }
+    }
+}
+
+// Blits between monochrome and colour bitmaps convert through the DCs' colours: the
+// destination's text and background colours for monochrome to colour, the source's background
+// colour for colour to monochrome.
+std::optional<Surface> converted_source(const DeviceContext& source, const DeviceContext& target) {
+    const PixelFormat from = source.surface().format();
+    const PixelFormat to = target.surface().format();
+    if (from == to) return std::nullopt;
+    if (from == PixelFormat::mono)
+        return colorize(source.surface(), to, target.text_color(), target.bk_color());
+    if (to == PixelFormat::mono) return to_monochrome(source.surface(), source.bk_color());
+    return std::nullopt;
+}
+
 }  // namespace
 
 Gdi::Gdi(const DisplaySettings& display)
@@ -161,9 +197,10 @@ int Gdi::get_object(HGDIOBJ object, int size, void* buffer) {
         record.bmType = 0;
         record.bmWidth = surface.width();
         record.bmHeight = surface.height();
-        record.bmWidthBytes = surface.stride();
         record.bmPlanes = 1;
         record.bmBitsPixel = static_cast<WORD>(bits_per_pixel(surface.format()));
+        record.bmWidthBytes =
+            static_cast<LONG>(word_aligned_row_bytes(surface.width(), record.bmBitsPixel));
         record.bmBits = nullptr;  // a device-dependent bitmap's bits are not the caller's
         std::memcpy(buffer, &record, sizeof record);
         return sizeof(BITMAP);
@@ -203,19 +240,34 @@ HBITMAP Gdi::create_compatible_bitmap(HDC hdc, int width, int height) {
     return surface ? add_bitmap(std::move(*surface)) : nullptr;
 }
 
-HBITMAP Gdi::create_bitmap(int width, int height, UINT planes, UINT bits_per_pixel,
-                           const void* bits) {
-    if (planes != 1 || (bits_per_pixel != 16 && bits_per_pixel != 32) || width < 0 || height < 0)
-        return nullptr;
+Result<HBITMAP, BitmapError> Gdi::create_bitmap(int width, int height, UINT planes,
+                                                UINT bits_per_pixel, const void* bits) {
+    if (planes != 1) return BitmapError::unsupported_format;
+    PixelFormat format;
+    switch (bits_per_pixel) {
+        case 1:
+            format = PixelFormat::mono;
+            break;
+        case 16:
+            format = PixelFormat::rgb565;
+            break;
+        case 24:
+        case 32:
+            format = PixelFormat::xrgb8888;
+            break;
+        default:
+            return BitmapError::unsupported_format;
+    }
+    if (width < 0 || height < 0) return BitmapError::invalid_size;
     if (width == 0 || height == 0) return static_cast<HBITMAP>(m_default_bitmap);
-    const PixelFormat format = bits_per_pixel == 16 ? PixelFormat::rgb565 : PixelFormat::xrgb8888;
     std::optional<Surface> surface = new_surface(width, height, format);
-    if (!surface) return nullptr;
+    if (!surface) return BitmapError::too_large;
     if (bits) {
-        const std::size_t row_bytes = static_cast<std::size_t>(width) * bytes_per_pixel(format);
+        const std::size_t row_bytes =
+            word_aligned_row_bytes(width, static_cast<int>(bits_per_pixel));
         for (int y = 0; y < height; ++y)
-            std::memcpy(surface->row(y), static_cast<const std::uint8_t*>(bits) + y * row_bytes,
-                        row_bytes);
+            read_bitmap_row(*surface, y, static_cast<const std::uint8_t*>(bits) + y * row_bytes,
+                            bits_per_pixel);
     }
     return add_bitmap(std::move(*surface));
 }
@@ -471,7 +523,8 @@ BOOL Gdi::bit_blt(HDC dest, int x, int y, int width, int height, HDC src, int sr
     if (!source) return FALSE;
     if (width <= 0 || height <= 0) return TRUE;
     const Rect rect = target->to_surface(x, y, 1LL * x + width, 1LL * y + height);
-    copy(target->surface(), target->clip(), rect, source->surface(),
+    const std::optional<Surface> converted = converted_source(*source, *target);
+    copy(target->surface(), target->clip(), rect, converted ? *converted : source->surface(),
          1LL * src_x + source->origin().x, 1LL * src_y + source->origin().y);
     return TRUE;
 }
@@ -490,8 +543,10 @@ BOOL Gdi::stretch_blt(HDC dest, int x, int y, int width, int height, HDC src, in
     if (width == src_width && height == src_height && width > 0 && height > 0)
         return bit_blt(dest, x, y, width, height, src, src_x, src_y, rop);
     const Point from = source->origin();
-    return stretch(target->surface(), target->clip(), dest_x, dest_y, source->surface(),
-                   {1LL * src_x + from.x, src_width}, {1LL * src_y + from.y, src_height})
+    const std::optional<Surface> converted = converted_source(*source, *target);
+    return stretch(target->surface(), target->clip(), dest_x, dest_y,
+                   converted ? *converted : source->surface(), {1LL * src_x + from.x, src_width},
+                   {1LL * src_y + from.y, src_height})
                ? TRUE
                : FALSE;
 }

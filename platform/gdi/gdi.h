@@ -6,6 +6,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/gdi/text_line.h"
 #include "platform/panel/profile.h"
+#include "platform/result.h"
 
 #include <wingdi.h>
 
@@ -25,6 +26,8 @@ inline constexpr std::size_t max_bitmap_bytes = 32u << 20;
 // Regions hold 16-bit coordinates on the panel.
 inline constexpr int region_min = -32768;
 inline constexpr int region_max = 32767;
+
+enum class BitmapError { none, unsupported_format, invalid_size, too_large };
 
 // The drawing layer of one panel: the screen, the GDI objects, the device contexts and the
 // fonts. Every call reports failure by its return value, as the panel's API does.
@@ -65,9 +68,10 @@ public:
     // screen's format, also for a memory DC that still holds its 1x1 default bitmap. A zero
     // width or height gives the stock 1x1 bitmap.
     HBITMAP create_compatible_bitmap(HDC hdc, int width, int height);
-    // 16 or 32 bits a pixel in one plane; bits, when given, are rows of width * bits / 8 bytes.
-    HBITMAP create_bitmap(int width, int height, UINT planes, UINT bits_per_pixel,
-                          const void* bits);
+    // 1, 16, 24 or 32 bits a pixel in one plane; bits, when given, are rows padded to whole
+    // 16-bit words. One bit a pixel makes a monochrome bitmap; 24 bits are kept as 32.
+    Result<HBITMAP, BitmapError> create_bitmap(int width, int height, UINT planes,
+                                               UINT bits_per_pixel, const void* bits);
     // Pixels 0x00RRGGBB, top row first, as the resource decoder gives them.
     HBITMAP create_bitmap_from_image(int width, int height, std::span<const std::uint32_t> pixels);
     HBRUSH create_solid_brush(COLORREF color);

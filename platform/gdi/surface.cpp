@@ -15,11 +15,18 @@ void fill_row(std::uint8_t* row, int count, Pixel value) {
 }  // namespace
 
 int bits_per_pixel(PixelFormat format) {
-    return format == PixelFormat::rgb565 ? 16 : 32;
+    switch (format) {
+        case PixelFormat::rgb565:
+            return 16;
+        case PixelFormat::mono:
+            return 1;
+        default:
+            return 32;
+    }
 }
 
 int bytes_per_pixel(PixelFormat format) {
-    return bits_per_pixel(format) / 8;
+    return format == PixelFormat::mono ? 1 : bits_per_pixel(format) / 8;
 }
 
 std::uint32_t colorref_to_rgb(COLORREF color) {
@@ -34,6 +41,8 @@ std::uint32_t rgb_to_colorref(std::uint32_t rgb) {
 std::uint32_t to_device(PixelFormat format, COLORREF color) {
     const std::uint32_t rgb = colorref_to_rgb(color);
     if (format == PixelFormat::xrgb8888) return rgb;
+    if (format == PixelFormat::mono)
+        return GetRValue(color) + GetGValue(color) + GetBValue(color) >= 3 * 128 ? 1 : 0;
     const std::uint32_t r = (rgb >> 19) & 0x1F;
     const std::uint32_t g = (rgb >> 10) & 0x3F;
     const std::uint32_t b = (rgb >> 3) & 0x1F;
@@ -42,6 +51,7 @@ std::uint32_t to_device(PixelFormat format, COLORREF color) {
 
 std::uint32_t device_to_rgb(PixelFormat format, std::uint32_t pixel) {
     if (format == PixelFormat::xrgb8888) return pixel & 0xFFFFFF;
+    if (format == PixelFormat::mono) return pixel ? 0xFFFFFF : 0;
     const std::uint32_t r5 = (pixel >> 11) & 0x1F;
     const std::uint32_t g6 = (pixel >> 5) & 0x3F;
     const std::uint32_t b5 = pixel & 0x1F;
@@ -64,6 +74,7 @@ Surface::Surface(int width, int height, PixelFormat format, int stride)
 
 std::uint32_t Surface::pixel(int x, int y) const {
     const std::uint8_t* p = row(y) + x * bytes_per_pixel(m_format);
+    if (m_format == PixelFormat::mono) return *p;
     if (m_format == PixelFormat::rgb565) {
         std::uint16_t value;
         std::memcpy(&value, p, sizeof value);
@@ -76,7 +87,9 @@ std::uint32_t Surface::pixel(int x, int y) const {
 
 void Surface::set_pixel(int x, int y, std::uint32_t device) {
     std::uint8_t* p = row(y) + x * bytes_per_pixel(m_format);
-    if (m_format == PixelFormat::rgb565) {
+    if (m_format == PixelFormat::mono) {
+        *p = device ? 1 : 0;
+    } else if (m_format == PixelFormat::rgb565) {
         const auto value = static_cast<std::uint16_t>(device);
         std::memcpy(p, &value, sizeof value);
     } else {
@@ -90,7 +103,9 @@ void Surface::fill(const Rect& rect, std::uint32_t device) {
     if (r.top >= r.bottom || r.left >= r.right) return;
     const std::size_t offset = static_cast<std::size_t>(r.left) * bytes_per_pixel(m_format);
     std::uint8_t* first = row(r.top) + offset;
-    if (m_format == PixelFormat::rgb565)
+    if (m_format == PixelFormat::mono)
+        std::memset(first, device ? 1 : 0, static_cast<std::size_t>(r.width()));
+    else if (m_format == PixelFormat::rgb565)
         fill_row(first, r.width(), static_cast<std::uint16_t>(device));
     else
         fill_row(first, r.width(), device);

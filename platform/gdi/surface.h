@@ -9,13 +9,15 @@
 
 namespace platform::gdi {
 
-enum class PixelFormat { rgb565, xrgb8888 };
+// A monochrome bitmap keeps each pixel in a byte of its own: 0 black, 1 white.
+enum class PixelFormat { rgb565, xrgb8888, mono };
 
 int bits_per_pixel(PixelFormat format);
 int bytes_per_pixel(PixelFormat format);
 
 // Device pixel values: 565 keeps the high bits of each channel; reading back expands the 5 and
-// 6 bit channels by repeating their high bits, so white stays 0xFFFFFF and black 0.
+// 6 bit channels by repeating their high bits, so white stays 0xFFFFFF and black 0. A colour
+// drawn on a monochrome bitmap becomes whichever of black and white is nearer.
 std::uint32_t to_device(PixelFormat format, COLORREF color);
 std::uint32_t device_to_rgb(PixelFormat format, std::uint32_t pixel);  // 0x00RRGGBB
 COLORREF device_to_colorref(PixelFormat format, std::uint32_t pixel);

@@ -163,6 +163,41 @@ TEST_F(Drawing, ObjectsDeleteWhatTheyOwnAndDetachedOnesLetGo) {
     EXPECT_EQ(::GetObjectType(handle), 0u);
 }
 
+TEST_F(Drawing, MonochromeBitmapsDrawInTheDcsColoursAndOtherDepthsAreRefused) {
+    CBitmap refused;
+    ::SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(refused.CreateBitmap(4, 4, 1, 8, NULL));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(refused.CreateBitmap(4, 4, 2, 1, NULL));
+    EXPECT_FALSE(refused.CreateBitmap(30000, 30000, 1, 32, NULL));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    EXPECT_EQ(refused.GetSafeHandle(), nullptr);
+
+    const BYTE bits[] = {0b01000000, 0};  // black, white, black
+    CBitmap mono;
+    ASSERT_TRUE(mono.CreateBitmap(3, 1, 1, 1, bits));
+    BITMAP info{};
+    EXPECT_EQ(mono.GetBitmap(&info), static_cast<int>(sizeof(BITMAP)));
+    EXPECT_EQ(info.bmBitsPixel, 1);
+    CDC source;
+    ASSERT_TRUE(source.CreateCompatibleDC(NULL));
+    CBitmap* previous = source.SelectObject(&mono);
+
+    CDC dest;
+    ASSERT_TRUE(dest.CreateCompatibleDC(NULL));
+    CBitmap colour;
+    ASSERT_TRUE(colour.CreateCompatibleBitmap(&dest, 3, 1));
+    CBitmap* dest_previous = dest.SelectObject(&colour);
+    dest.SetTextColor(RGB(255, 0, 0));
+    dest.SetBkColor(RGB(0, 0, 255));
+    EXPECT_TRUE(dest.BitBlt(0, 0, 3, 1, &source, 0, 0, SRCCOPY));
+    EXPECT_EQ(dest.GetPixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(dest.GetPixel(1, 0), RGB(0, 0, 255));
+    EXPECT_EQ(dest.GetPixel(2, 0), RGB(255, 0, 0));
+    dest.SelectObject(dest_previous);
+    source.SelectObject(previous);
+}
+
 TEST_F(Drawing, BitmapsMissingFromTheProgramDoNotLoad) {
     CBitmap bitmap;
     EXPECT_FALSE(bitmap.LoadBitmap(4242));

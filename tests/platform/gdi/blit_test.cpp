@@ -155,7 +155,7 @@ TEST(BitBlt, RasterOperationsWithoutASource) {
 TEST(BitBlt, ConvertsBetweenFormats) {
     Gdi gdi(display(16));
     const std::uint32_t rgb[] = {0xFF0000, 0x00FF00, 0x0000FF, 0x808080};
-    const HBITMAP deep = gdi.create_bitmap(2, 2, 1, 32, rgb);
+    const HBITMAP deep = *gdi.create_bitmap(2, 2, 1, 32, rgb);
     const HDC src = gdi.create_compatible_dc(nullptr);
     const HGDIOBJ old = gdi.select_object(src, deep);
     Canvas dest(gdi, 2, 2, background);
