@@ -16,11 +16,6 @@ void DeviceContext::set_target(Surface& target, Point origin, Region visible) {
     update_clip();
 }
 
-void DeviceContext::set_origin(Point origin) {
-    m_origin = origin;
-    update_clip();
-}
-
 void DeviceContext::set_app_clip(std::optional<Region> app_clip) {
     m_app_clip = std::move(app_clip);
     update_clip();

@@ -25,7 +25,6 @@ public:
 
     // The visible part is in the target surface's coordinates.
     void set_target(Surface& target, Point origin, Region visible);
-    void set_origin(Point origin);
     // In the DC's own coordinates, so that it moves with the origin; none removes it.
     void set_app_clip(std::optional<Region> app_clip);
 
