@@ -15,6 +15,12 @@ namespace platform::clock {
 
 enum class Mode { real, simulated };
 
+// A file time: 100-nanosecond intervals since 1601-01-01 00:00 UTC, as the core library counts.
+using FileTime = std::uint64_t;
+
+// The file time of a host moment given in nanoseconds since 1970-01-01 UTC.
+FileTime file_time_from_unix(std::int64_t nanoseconds);
+
 // The panel's millisecond clock. Simulated, a pause costs no time: it only moves the clock on,
 // so runs and tests are reproducible.
 class Clock {
@@ -26,6 +32,9 @@ public:
     void sleep(DWORD milliseconds);
     // Milliseconds since the panel started, wrapping like the platform's counter.
     DWORD tick_count() const;
+    // The panel's date and time. Simulated, the panel starts at a fixed moment and the time moves
+    // only with its pauses, so that files it stamps read the same in every run.
+    FileTime now() const;
 
     // Called at every pause, after the clock has moved on; the first pause is number 1.
     void on_sleep(SleepObserver observer);

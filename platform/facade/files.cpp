@@ -44,9 +44,16 @@ private:
     std::size_t m_next = 0;
 };
 
+FILETIME file_time(platform::clock::FileTime time) {
+    return {static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+}
+
 void fill_find_data(const Entry& entry, WIN32_FIND_DATAW& data) {
     data = WIN32_FIND_DATAW{};
     data.dwFileAttributes = entry.attributes;
+    data.ftCreationTime = file_time(entry.times.created);
+    data.ftLastAccessTime = file_time(entry.times.accessed);
+    data.ftLastWriteTime = file_time(entry.times.written);
     data.nFileSizeHigh = static_cast<DWORD>(entry.size >> 32);
     data.nFileSizeLow = static_cast<DWORD>(entry.size);
     // Names are at most 255 characters, so the terminator always fits.
@@ -97,6 +104,19 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
     const Error error = storage().copy_file(lpExistingFileName, lpNewFileName, bFailIfExists);
     platform::current_panel().trace().record(
         {{"event", "copy"},
+         {"from", platform::trace::text_value(lpExistingFileName)},
+         {"to", platform::trace::text_value(lpNewFileName)},
+         {"ok", error == Error::none}});
+    return report(error);
+}
+
+BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
+    if (lpExistingFileName == nullptr || lpNewFileName == nullptr) {
+        return report(Error::invalid_parameter);
+    }
+    const Error error = storage().move(lpExistingFileName, lpNewFileName);
+    platform::current_panel().trace().record(
+        {{"event", "move"},
          {"from", platform::trace::text_value(lpExistingFileName)},
          {"to", platform::trace::text_value(lpNewFileName)},
          {"ok", error == Error::none}});
@@ -166,4 +186,16 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
     // A size whose low word reads as the error value is told apart by a last error of zero.
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(*size);
+}
+
+BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
+                 LPFILETIME lpLastWriteTime) {
+    FileObject* file = file_object(hFile);
+    if (file == nullptr) return report(Error::invalid_handle);
+    const auto times = file->times();
+    if (!times) return report(times.error());
+    if (lpCreationTime != nullptr) *lpCreationTime = file_time(times->created);
+    if (lpLastAccessTime != nullptr) *lpLastAccessTime = file_time(times->accessed);
+    if (lpLastWriteTime != nullptr) *lpLastWriteTime = file_time(times->written);
+    return TRUE;
 }

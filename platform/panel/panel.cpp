@@ -25,8 +25,12 @@ Panel* current = nullptr;
 }
 
 std::unique_ptr<Panel> Panel::in_memory(const Profile& profile) {
-    return std::make_unique<Panel>(profile, std::make_unique<storage::MemoryStorage>(),
-                                   clock::Mode::simulated);
+    auto storage = std::make_unique<storage::MemoryStorage>();
+    storage::MemoryStorage& files = *storage;
+    auto panel = std::make_unique<Panel>(profile, std::move(storage), clock::Mode::simulated);
+    // The panel's handles, which hold its open files, go before its clock.
+    files.set_time_source([&clock = panel->clock()] { return clock.now(); });
+    return panel;
 }
 
 Panel::Panel(const Profile& profile, std::unique_ptr<storage::Storage> storage,

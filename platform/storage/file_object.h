@@ -24,6 +24,7 @@ public:
     Transfer read(std::span<std::byte> into);
     Transfer write(std::span<const std::byte> bytes);
     Result<std::uint64_t> size() const { return m_file.size(); }
+    Result<FileTimes> times() const { return m_file.times(); }
     // The handle may still be closed afterwards; a second close reports invalid_handle.
     Error close();
 

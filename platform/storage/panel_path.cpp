@@ -8,6 +8,10 @@
 namespace platform::storage {
 namespace {
 
+bool same_name(const std::u16string& left, const std::u16string& right) {
+    return left.size() == right.size() && text::compare_no_case(left, right) == 0;
+}
+
 bool is_separator(char16_t unit) {
     return unit == u'\\' || unit == u'/';
 }
@@ -133,10 +137,13 @@ std::u16string PanelPath::key() const {
 
 bool PanelPath::same_entry(const PanelPath& other) const {
     return std::equal(m_components.begin(), m_components.end(), other.m_components.begin(),
-                      other.m_components.end(), [](const auto& left, const auto& right) {
-                          return left.size() == right.size() &&
-                                 text::compare_no_case(left, right) == 0;
-                      });
+                      other.m_components.end(), same_name);
+}
+
+bool PanelPath::contains(const PanelPath& other) const {
+    return other.m_components.size() > m_components.size() &&
+           std::equal(m_components.begin(), m_components.end(), other.m_components.begin(),
+                      same_name);
 }
 
 bool is_valid_name(std::u16string_view name) {

@@ -36,6 +36,8 @@ public:
     // Equal for two paths that differ only in case.
     std::u16string key() const;
     bool same_entry(const PanelPath& other) const;
+    // The other path lies strictly beneath this one, case ignored.
+    bool contains(const PanelPath& other) const;
 
 private:
     explicit PanelPath(std::vector<std::u16string> components)

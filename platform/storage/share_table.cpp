@@ -49,6 +49,16 @@ bool ShareTable::is_open(const std::u16string& key) const {
     return false;
 }
 
+bool ShareTable::any_open_within(const std::u16string& key) const {
+    for (const auto& [id, opening] : m_openings) {
+        if (opening.key.starts_with(key) &&
+            (opening.key.size() == key.size() || opening.key[key.size()] == u'\\')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 ShareTable::Ticket ShareTable::enter(std::u16string key, const Sharing& sharing) {
     const std::uint64_t id = m_next_id++;
     m_openings.emplace(id, Opening{std::move(key), sharing});

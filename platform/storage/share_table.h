@@ -38,6 +38,8 @@ public:
     // False when an opening of the same path refuses this one, or this one refuses it.
     bool admits(const std::u16string& key, const Sharing& sharing) const;
     bool is_open(const std::u16string& key) const;
+    // The entry of the key, or any entry beneath it, is open.
+    bool any_open_within(const std::u16string& key) const;
     bool any_open() const { return !m_openings.empty(); }
     // The caller has checked admits().
     Ticket enter(std::u16string key, const Sharing& sharing);

@@ -49,6 +49,12 @@ Result<std::uint64_t> File::size() const {
     return m_content->size();
 }
 
+Result<FileTimes> File::times() const {
+    if (!is_open()) return Error::invalid_handle;
+    if (!m_readable) return Error::access_denied;
+    return m_content->times();
+}
+
 Error File::close() {
     if (!is_open()) return Error::invalid_handle;
     const Error finished = m_content->finish();
@@ -151,6 +157,23 @@ Error Storage::copy_file(std::u16string_view from, std::u16string_view to, bool 
     }
     const CopyRules rules(fail_if_exists, source->same_entry(*target), target_locked);
     return copy_content(*source, *target, rules);
+}
+
+Error Storage::move(std::u16string_view from, std::u16string_view to) {
+    const auto source = PanelPath::parse(from);
+    if (!source) return source.error();
+    const auto target = PanelPath::parse(to);
+    if (!target) return target.error();
+    if (source->is_root()) return Error::access_denied;
+    if (const auto moved = stat(*source); !moved) return moved.error();
+    // The root and the source itself, in any case, are there too.
+    const auto taken = stat(*target);
+    if (taken) return Error::already_exists;
+    if (taken.error() != Error::file_not_found) return taken.error();
+    if (source->contains(*target)) return Error::access_denied;
+    // Open files are known by their paths, which the move would take from them.
+    if (m_shares->any_open_within(source->key())) return Error::sharing_violation;
+    return move_entry(*source, *target);
 }
 
 Result<std::vector<Entry>> Storage::list(std::u16string_view folder) {

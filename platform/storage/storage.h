@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/clock/clock.h"
 #include "platform/storage/error.h"
 #include "platform/storage/panel_path.h"
 #include "platform/storage/share_table.h"
@@ -18,11 +19,21 @@
 
 namespace platform::storage {
 
+using clock::FileTime;
+
+// When an entry was made, last read or written and last written; 0 where a backend keeps none.
+struct FileTimes {
+    FileTime created = 0;
+    FileTime accessed = 0;
+    FileTime written = 0;
+};
+
 // One entry of a folder, as a search reports it.
 struct Entry {
     std::u16string name;  // as stored; the root folder has an empty name
     DWORD attributes = 0;
     std::uint64_t size = 0;
+    FileTimes times;
 
     bool is_folder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 };
@@ -41,6 +52,7 @@ public:
     virtual Transfer write_at(std::uint64_t offset, std::span<const std::byte> bytes) = 0;
     virtual Result<std::uint64_t> size() const = 0;
     virtual Error resize(std::uint64_t size) = 0;
+    virtual Result<FileTimes> times() const = 0;
     // Whatever the backend still has to do for the bytes to be kept; called once, at close.
     virtual Error finish() = 0;
 };
@@ -83,6 +95,8 @@ public:
     Transfer read(std::span<std::byte> into);
     Transfer write(std::span<const std::byte> bytes);
     Result<std::uint64_t> size() const;
+    // Only for an opening that may read, as the core library asks.
+    Result<FileTimes> times() const;
     // Reports what finishing the file met; a closed file reports invalid_handle.
     Error close();
 
@@ -121,6 +135,9 @@ public:
     // Copies the bytes and the attribute word; an existing target is replaced unless
     // fail_if_exists.
     Error copy_file(std::u16string_view from, std::u16string_view to, bool fail_if_exists);
+    // Renames a file or a folder with everything in it, keeping its attribute word and times.
+    // The target must be free (already_exists), and nothing in what moves may be open.
+    Error move(std::u16string_view from, std::u16string_view to);
     // A folder's entries in the backend's enumeration order.
     Result<std::vector<Entry>> list(std::u16string_view folder);
     // The entries that a search pattern matches, in enumeration order: file_not_found when
@@ -156,6 +173,9 @@ protected:
     // existing target is emptied first; a missing one is created.
     virtual Error copy_content(const PanelPath& from, const PanelPath& to,
                                const CopyRules& rules) = 0;
+    // The source exists, the target's folder exists and lies outside the source, and the
+    // target's name was free when checked: a backend never replaces what took it since.
+    virtual Error move_entry(const PanelPath& from, const PanelPath& to) = 0;
     virtual std::optional<std::filesystem::path> host_location(const PanelPath& path);
 
 private:

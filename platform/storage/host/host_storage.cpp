@@ -4,6 +4,7 @@
 #include "platform/text/utf.h"
 
 #include <dirent.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
@@ -104,6 +105,22 @@ std::int64_t nanoseconds(const timespec& time) {
 
 std::int64_t modified_ns(const struct stat& status) {
     return nanoseconds(status.st_mtim);
+}
+
+// The times of an entry whose status is known, its birth read by statx from fd and name with
+// flags. Not every file system keeps a birth time; without one the earlier of the change and
+// modification times is the nearest the host tells.
+FileTimes times_of(const struct stat& status, int fd, const char* name, int flags) {
+    std::int64_t created = std::min(nanoseconds(status.st_ctim), nanoseconds(status.st_mtim));
+    struct statx extended {};
+    if (statx(fd, name, flags | AT_STATX_DONT_SYNC, STATX_BTIME, &extended) == 0 &&
+        (extended.stx_mask & STATX_BTIME) != 0) {
+        created = static_cast<std::int64_t>(extended.stx_btime.tv_sec) * 1'000'000'000 +
+                  extended.stx_btime.tv_nsec;
+    }
+    return {clock::file_time_from_unix(created),
+            clock::file_time_from_unix(nanoseconds(status.st_atim)),
+            clock::file_time_from_unix(modified_ns(status))};
 }
 
 // Most names are ASCII, which is the same in UTF-8 and UTF-16 unit for unit.
@@ -253,6 +270,12 @@ public:
     Error resize(std::uint64_t size) override {
         return ftruncate(m_fd.get(), static_cast<off_t>(size)) == 0 ? Error::none
                                                                     : from_errno(errno);
+    }
+
+    Result<FileTimes> times() const override {
+        struct stat status {};
+        if (fstat(m_fd.get(), &status) != 0) return from_errno(errno);
+        return times_of(status, m_fd.get(), "", AT_EMPTY_PATH);
     }
 
     Error finish() override { return from_errno(m_fd.close()); }
@@ -584,17 +607,20 @@ Result<Entry> HostStorage::describe(const Folder& folder, const std::string& nam
     if (!panel) return Error::file_not_found;
     struct stat resolved = status;
     std::optional<DWORD> word;
+    FileTimes times;
     if (S_ISLNK(status.st_mode)) {
         const auto fd = open_in_root(join(folder.host_path, name), O_PATH);
         if (!fd || fstat(fd->get(), &resolved) != 0) return Error::file_not_found;
         word = stored_word(resolved, fd->get(), {});
+        times = times_of(resolved, fd->get(), "", AT_EMPTY_PATH);
     } else if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
         word = stored_word(status, folder.fd.get(), name);
+        times = times_of(status, folder.fd.get(), name.c_str(), AT_SYMLINK_NOFOLLOW);
     }
     // Pipes, sockets and device nodes are no entries of the panel's.
     if (!S_ISREG(resolved.st_mode) && !S_ISDIR(resolved.st_mode)) return Error::file_not_found;
     const std::uint64_t size = S_ISREG(resolved.st_mode) ? resolved.st_size : 0;
-    return Entry{*panel, attributes_of(resolved, word), size};
+    return Entry{*panel, attributes_of(resolved, word), size, times};
 }
 
 Result<Entry> HostStorage::describe(const Location& location) {
@@ -603,7 +629,7 @@ Result<Entry> HostStorage::describe(const Location& location) {
 }
 
 Result<Entry> HostStorage::stat(const PanelPath& path) {
-    if (path.is_root()) return Entry{u"", FILE_ATTRIBUTE_DIRECTORY, 0};
+    if (path.is_root()) return Entry{u"", FILE_ATTRIBUTE_DIRECTORY, 0, {}};
     const auto location = locate(path);
     if (!location) return location.error();
     return describe(*location);
@@ -787,7 +813,39 @@ Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
             return from_errno(stored);
         }
     }
+    // A copy is as new as what it copies, though accessed now.
+    const timespec stamps[2] = {{.tv_sec = 0, .tv_nsec = UTIME_NOW}, source_status.st_mtim};
+    if (futimens(output.get(), stamps) != 0) return from_errno(errno);
     return from_errno(output.close());
+}
+
+Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
+    const auto source = locate(from);
+    if (!source) return source.error();
+    if (!source->exists) return Error::file_not_found;
+    // A target the index does not know is most likely free: the rename tells.
+    const auto target = locate(to, true);
+    if (!target) return target.error();
+    if (target->exists) return Error::already_exists;
+    const int source_folder = source->folder->fd.get();
+    const int target_folder = target->folder->fd.get();
+    // Taken before the rename moves the folders' modification times on.
+    FolderIndex* source_index =
+        source->index != nullptr ? source->index : current_index(source_folder);
+    FolderIndex* target_index =
+        target->index != nullptr ? target->index : current_index(target_folder);
+    // Both names are single components in folders resolved inside the root, and a name taken
+    // on the host meanwhile is refused rather than replaced.
+    if (renameat2(source_folder, source->name.c_str(), target_folder, target->name.c_str(),
+                  RENAME_NOREPLACE) != 0) {
+        // EINVAL: the folder would go beneath itself, reached through a link.
+        return errno == EINVAL ? Error::access_denied : from_errno(errno);
+    }
+    const mode_t kind = source->status.st_mode;
+    if (S_ISDIR(kind) || S_ISLNK(kind)) forget_folders();
+    note_change(source_index, source_folder, source->name, false);
+    note_change(target_index, target_folder, target->name, true);
+    return Error::none;
 }
 
 std::optional<std::filesystem::path> HostStorage::host_location(const PanelPath& path) {

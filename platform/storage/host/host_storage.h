@@ -49,6 +49,7 @@ protected:
     Error store_attributes(const PanelPath& path, DWORD attributes) override;
     Error remove_entry(const PanelPath& path) override;
     Error copy_content(const PanelPath& from, const PanelPath& to, const CopyRules& rules) override;
+    Error move_entry(const PanelPath& from, const PanelPath& to) override;
     std::optional<std::filesystem::path> host_location(const PanelPath& path) override;
 
 private:

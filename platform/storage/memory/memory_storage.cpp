@@ -11,26 +11,49 @@ namespace platform::storage {
 struct MemoryVolume {
     std::optional<std::uint64_t> capacity;
     std::uint64_t used = 0;
+    MemoryStorage::TimeSource now;
 
     std::uint64_t room() const {
         return capacity ? (*capacity > used ? *capacity - used : 0) : UINT64_MAX;
     }
+    FileTime time() const { return now ? now() : 0; }
+};
+
+// What an entry holds besides its name: shared with a file's open contents, so that all of them
+// see every write and stamp its times.
+struct MemoryData {
+    std::vector<std::byte> bytes;
+    FileTimes times;
+
+    void written_at(FileTime time) { times.accessed = times.written = time; }
 };
 
 struct MemoryNode {
     std::u16string name;
     DWORD attributes = 0;
-    // A file's bytes, shared with its open contents so that all of them see every write.
-    std::shared_ptr<std::vector<std::byte>> bytes;
+    bool folder = false;
+    std::shared_ptr<MemoryData> data = std::make_shared<MemoryData>();
     std::vector<std::unique_ptr<MemoryNode>> children;  // in creation order
     std::unordered_map<std::u16string, MemoryNode*> by_key;
 
-    bool is_folder() const { return bytes == nullptr; }
-    Entry entry() const { return {name, attributes, bytes ? bytes->size() : 0}; }
+    bool is_folder() const { return folder; }
+    Entry entry() const { return {name, attributes, folder ? 0 : data->bytes.size(), data->times}; }
 
     MemoryNode* child(std::u16string_view child_name) const {
         const auto found = by_key.find(text::fold_case(child_name));
         return found == by_key.end() ? nullptr : found->second;
+    }
+    void adopt(std::unique_ptr<MemoryNode> node) {
+        by_key.emplace(text::fold_case(node->name), node.get());
+        children.push_back(std::move(node));
+    }
+    std::unique_ptr<MemoryNode> release(MemoryNode* node) {
+        by_key.erase(text::fold_case(node->name));
+        const auto found = std::find_if(children.begin(), children.end(),
+                                        [node](const auto& child) { return child.get() == node; });
+        std::unique_ptr<MemoryNode> released = std::move(*found);
+        children.erase(found);
+        return released;
     }
 };
 
@@ -38,20 +61,21 @@ namespace {
 
 class MemoryContent final : public FileContent {
 public:
-    MemoryContent(std::shared_ptr<std::vector<std::byte>> bytes,
-                  std::shared_ptr<MemoryVolume> volume)
-        : m_bytes(std::move(bytes)), m_volume(std::move(volume)) {}
+    MemoryContent(std::shared_ptr<MemoryData> data, std::shared_ptr<MemoryVolume> volume)
+        : m_data(std::move(data)), m_volume(std::move(volume)) {}
 
     Transfer read_at(std::uint64_t offset, std::span<std::byte> into) override {
-        if (offset >= m_bytes->size()) return {};
-        const std::size_t count = std::min<std::uint64_t>(into.size(), m_bytes->size() - offset);
-        std::memcpy(into.data(), m_bytes->data() + offset, count);
+        const std::vector<std::byte>& bytes = m_data->bytes;
+        if (offset >= bytes.size()) return {};
+        const std::size_t count = std::min<std::uint64_t>(into.size(), bytes.size() - offset);
+        std::memcpy(into.data(), bytes.data() + offset, count);
         return {count, Error::none};
     }
 
     Transfer write_at(std::uint64_t offset, std::span<const std::byte> bytes) override {
         if (bytes.empty()) return {};
-        const std::uint64_t size = m_bytes->size();
+        std::vector<std::byte>& stored = m_data->bytes;
+        const std::uint64_t size = stored.size();
         const std::uint64_t room = m_volume->room();
         // The file may grow into the free room and no further.
         const std::uint64_t limit = room > UINT64_MAX - size ? UINT64_MAX : size + room;
@@ -59,25 +83,29 @@ public:
         const std::size_t count = std::min<std::uint64_t>(bytes.size(), limit - offset);
         const std::uint64_t end = std::max(size, offset + count);
         m_volume->used += end - size;
-        m_bytes->resize(end);
-        std::memcpy(m_bytes->data() + offset, bytes.data(), count);
+        stored.resize(end);
+        std::memcpy(stored.data() + offset, bytes.data(), count);
+        m_data->written_at(m_volume->time());
         return {count, count < bytes.size() ? Error::disk_full : Error::none};
     }
 
-    Result<std::uint64_t> size() const override { return std::uint64_t{m_bytes->size()}; }
+    Result<std::uint64_t> size() const override { return std::uint64_t{m_data->bytes.size()}; }
 
     Error resize(std::uint64_t size) override {
-        const std::uint64_t old_size = m_bytes->size();
+        const std::uint64_t old_size = m_data->bytes.size();
         if (size > old_size && size - old_size > m_volume->room()) return Error::disk_full;
         m_volume->used = m_volume->used + size - old_size;
-        m_bytes->resize(size);
+        m_data->bytes.resize(size);
+        m_data->written_at(m_volume->time());
         return Error::none;
     }
+
+    Result<FileTimes> times() const override { return m_data->times; }
 
     Error finish() override { return Error::none; }
 
 private:
-    std::shared_ptr<std::vector<std::byte>> m_bytes;
+    std::shared_ptr<MemoryData> m_data;
     std::shared_ptr<MemoryVolume> m_volume;
 };
 
@@ -86,12 +114,17 @@ private:
 MemoryStorage::MemoryStorage()
     : m_root(std::make_unique<MemoryNode>()), m_volume(std::make_shared<MemoryVolume>()) {
     m_root->attributes = FILE_ATTRIBUTE_DIRECTORY;
+    m_root->folder = true;
 }
 
 MemoryStorage::~MemoryStorage() = default;
 
 void MemoryStorage::set_capacity(std::optional<std::uint64_t> bytes) {
     m_volume->capacity = bytes;
+}
+
+void MemoryStorage::set_time_source(TimeSource now) {
+    m_volume->now = std::move(now);
 }
 
 Result<MemoryNode*> MemoryStorage::find(const PanelPath& path) {
@@ -128,11 +161,10 @@ Error MemoryStorage::add_node(const PanelPath& path, DWORD attributes) {
     auto node = std::make_unique<MemoryNode>();
     node->name = std::u16string(path.name());
     node->attributes = attributes;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        node->bytes = std::make_shared<std::vector<std::byte>>();
-    }
-    (*parent)->by_key.emplace(text::fold_case(node->name), node.get());
-    (*parent)->children.push_back(std::move(node));
+    node->folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const FileTime now = m_volume->time();
+    node->data->times = {now, now, now};
+    (*parent)->adopt(std::move(node));
     return Error::none;
 }
 
@@ -148,7 +180,7 @@ Result<std::unique_ptr<FileContent>> MemoryStorage::open_content(const PanelPath
     const auto node = find(path);
     if (!node) return node.error();
     if ((*node)->is_folder()) return Error::access_denied;
-    return std::unique_ptr<FileContent>(std::make_unique<MemoryContent>((*node)->bytes, m_volume));
+    return std::unique_ptr<FileContent>(std::make_unique<MemoryContent>((*node)->data, m_volume));
 }
 
 Error MemoryStorage::store_attributes(const PanelPath& path, DWORD attributes) {
@@ -163,9 +195,8 @@ Error MemoryStorage::remove_entry(const PanelPath& path) {
     if (!parent) return parent.error();
     MemoryNode* const node = (*parent)->child(path.name());
     if (node == nullptr) return Error::file_not_found;
-    if (node->bytes) m_volume->used -= node->bytes->size();
-    (*parent)->by_key.erase(text::fold_case(node->name));
-    std::erase_if((*parent)->children, [node](const auto& child) { return child.get() == node; });
+    if (!node->is_folder()) m_volume->used -= node->data->bytes.size();
+    (*parent)->release(node);
     return Error::none;
 }
 
@@ -185,14 +216,32 @@ Error MemoryStorage::copy_content(const PanelPath& from, const PanelPath& to,
         if (const Error made = make_file(to); made != Error::none) return made;
         target = find(to);
     }
-    const std::vector<std::byte>& bytes = *(*source)->bytes;
-    std::vector<std::byte>& replaced = *(*target)->bytes;
-    if (bytes.size() > replaced.size() && bytes.size() - replaced.size() > m_volume->room()) {
+    const MemoryData& copied = *(*source)->data;
+    MemoryData& replaced = *(*target)->data;
+    if (copied.bytes.size() > replaced.bytes.size() &&
+        copied.bytes.size() - replaced.bytes.size() > m_volume->room()) {
         return Error::disk_full;
     }
-    m_volume->used = m_volume->used + bytes.size() - replaced.size();
-    replaced = bytes;
+    m_volume->used = m_volume->used + copied.bytes.size() - replaced.bytes.size();
+    replaced.bytes = copied.bytes;
+    // A copy keeps the last write of what it copies; it is accessed now, and made now if new.
+    replaced.times.accessed = m_volume->time();
+    replaced.times.written = copied.times.written;
     (*target)->attributes = (*source)->attributes;
+    return Error::none;
+}
+
+Error MemoryStorage::move_entry(const PanelPath& from, const PanelPath& to) {
+    const auto source_folder = find(from.parent());
+    const auto target_folder = find(to.parent());
+    if (!source_folder) return source_folder.error();
+    if (!target_folder) return target_folder.error();
+    MemoryNode* const moved = (*source_folder)->child(from.name());
+    if (moved == nullptr) return Error::file_not_found;
+    if ((*target_folder)->child(to.name()) != nullptr) return Error::already_exists;
+    std::unique_ptr<MemoryNode> node = (*source_folder)->release(moved);
+    node->name = std::u16string(to.name());
+    (*target_folder)->adopt(std::move(node));
     return Error::none;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/storage/storage.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,8 +18,13 @@ public:
     MemoryStorage();
     ~MemoryStorage() override;
 
+    using TimeSource = std::function<FileTime()>;
+
     // The bytes all files together may hold; a write past it fails with disk_full.
     void set_capacity(std::optional<std::uint64_t> bytes);
+    // What entries are stamped with when made, written or copied onto; without a source every
+    // time reads 0. Open files call it too, so it must outlive them.
+    void set_time_source(TimeSource now);
 
 protected:
     Result<Entry> stat(const PanelPath& path) override;
@@ -30,6 +36,7 @@ protected:
     Error store_attributes(const PanelPath& path, DWORD attributes) override;
     Error remove_entry(const PanelPath& path) override;
     Error copy_content(const PanelPath& from, const PanelPath& to, const CopyRules& rules) override;
+    Error move_entry(const PanelPath& from, const PanelPath& to) override;
 
 private:
     Result<MemoryNode*> find(const PanelPath& path);

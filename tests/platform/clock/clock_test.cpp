@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,6 +37,42 @@ TEST(SimulatedClock, TickCountWrapsLikeTheCounterOfThePlatform) {
     clock.sleep(2);
     EXPECT_EQ(clock.tick_count(), 1u);
 }
+
+TEST(SimulatedClock, DateStartsFixedAndMovesOnlyWithPauses) {
+    Trace trace;
+    Clock clock(Mode::simulated, trace);
+    // 2020-01-01 00:00 UTC.
+    constexpr platform::clock::FileTime start = 132'223'104'000'000'000;
+    EXPECT_EQ(clock.now(), start);
+    EXPECT_EQ(clock.now(), start);
+    clock.sleep(1500);
+    EXPECT_EQ(clock.now(), start + 15'000'000);
+    // Past the point where the tick count wraps, the date goes on.
+    clock.sleep(0xFFFFFFFF);
+    EXPECT_EQ(clock.now(), start + (1500 + 0xFFFFFFFFull) * 10'000);
+}
+
+struct UnixMoment {
+    const char* name;
+    std::int64_t nanoseconds;
+    platform::clock::FileTime file_time;
+};
+
+class FileTimeFromUnix : public ::testing::TestWithParam<UnixMoment> {};
+
+TEST_P(FileTimeFromUnix, CountsHundredsOfNanosecondsSince1601) {
+    EXPECT_EQ(platform::clock::file_time_from_unix(GetParam().nanoseconds), GetParam().file_time);
+}
+
+const UnixMoment unix_moments[] = {
+    {"epoch", 0, 116'444'736'000'000'000},
+    {"second_after", 1'000'000'123, 116'444'736'010'000'001},
+    {"just_before_1970_rounds_down", -1, 116'444'735'999'999'999},
+    {"earliest_host_moment", INT64_MIN, 24'211'015'631'452'241},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, FileTimeFromUnix, ::testing::ValuesIn(unix_moments),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimulatedClock, ObserversSeeEveryPauseNumberedAfterTheClockMoved) {
     Trace trace;

@@ -103,6 +103,29 @@ const Attack attacks[] = {
      [](Storage& s) {
          EXPECT_NE(storage_support::text_of(s.read_file(u"\\secret.txt")), "secret");
      }},
+    {"move_into_linked_folder",
+     [](Storage& s) {
+         s.move(u"\\Flash Disk\\app.exe", u"\\absolute\\app.exe");
+         s.move(u"\\Flash Disk\\app.exe", u"\\relative\\Run\\app.exe");
+         s.move(u"\\Flash Disk\\app.exe", u"\\Flash Disk\\deeper\\app.exe");
+     }},
+    {"move_out_of_linked_folder",
+     [](Storage& s) {
+         s.move(u"\\absolute\\secret.txt", u"\\Flash Disk\\secret.txt");
+         s.move(u"\\relative\\Run", u"\\Flash Disk\\Run");
+         EXPECT_NE(storage_support::text_of(s.read_file(u"\\Flash Disk\\secret.txt")), "secret");
+     }},
+    {"move_links_leading_out",
+     [](Storage& s) {
+         // Inside the root they lead nowhere, so there is nothing to move.
+         EXPECT_EQ(s.move(u"\\secret.txt", u"\\Flash Disk\\moved.txt"), Error::file_not_found);
+         EXPECT_EQ(s.move(u"\\absolute", u"\\Flash Disk\\moved"), Error::file_not_found);
+     }},
+    {"move_dot_dot_chains",
+     [](Storage& s) {
+         s.move(u"..\\..\\outside\\secret.txt", u"\\Flash Disk\\leak.txt");
+         s.move(u"\\Flash Disk\\app.exe", u"..\\..\\..\\outside\\app.exe");
+     }},
     {"mark_linked_file", [](Storage& s) { s.set_attributes(u"\\secret.txt", 0x21); }},
     {"remove_linked_file",
      [](Storage& s) {

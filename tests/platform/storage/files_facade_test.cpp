@@ -1,11 +1,13 @@
 // The core library's file calls on the panel: results, last errors, find data and trace events.
 #include <windows.h>
 
+#include "platform/clock/clock.h"
 #include "platform/trace/trace.h"
 #include "support/panel_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,24 @@ std::vector<std::u16string> found_names(LPCWSTR pattern) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
     EXPECT_TRUE(FindClose(search));
     return names;
+}
+
+FILETIME as_filetime(platform::clock::FileTime time) {
+    return {static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+}
+
+bool same_time(const FILETIME& left, const FILETIME& right) {
+    return left.dwLowDateTime == right.dwLowDateTime && left.dwHighDateTime == right.dwHighDateTime;
+}
+
+WIN32_FIND_DATAW found_data(LPCWSTR path) {
+    WIN32_FIND_DATAW data{};
+    const HANDLE search = FindFirstFileW(path, &data);
+    EXPECT_NE(search, INVALID_HANDLE_VALUE);
+    if (search != INVALID_HANDLE_VALUE) {
+        EXPECT_TRUE(FindClose(search));
+    }
+    return data;
 }
 
 TEST(FileCalls, GetFileAttributesReportsTheWordOrWhyNot) {
@@ -76,7 +96,12 @@ TEST(FileCalls, FindDataHoldsTheEntryInThePanelsLayout) {
     EXPECT_EQ(data.nFileSizeLow, 70000u);
     EXPECT_EQ(std::u16string(data.cFileName), u"app.exe");
     EXPECT_EQ(data.cFileName[7], u'\0');
-    EXPECT_EQ(data.ftLastWriteTime.dwLowDateTime, 0u);
+    // Made and written as the panel started.
+    const FILETIME started = as_filetime(panel.panel().clock().now());
+    EXPECT_TRUE(same_time(data.ftCreationTime, started));
+    EXPECT_TRUE(same_time(data.ftLastAccessTime, started));
+    EXPECT_TRUE(same_time(data.ftLastWriteTime, started));
+    EXPECT_EQ(data.dwOID, 0u);
     EXPECT_FALSE(FindNextFileW(search, &data));
     EXPECT_TRUE(FindClose(search));
 }
@@ -238,6 +263,104 @@ TEST(FileCalls, CreateFileRefusesAnUnknownDisposition) {
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(panel.panel().storage().attributes(u"\\a.txt"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(FileCalls, TimesFollowThePanelsClock) {
+    PanelTest panel;
+    const platform::clock::Clock& clock = panel.panel().clock();
+    const FILETIME made = as_filetime(clock.now());
+    panel.storage().add_file(u"\\Run\\app.exe", FILE_ATTRIBUTE_ARCHIVE, "app");
+
+    Sleep(1500);
+    const FILETIME written = as_filetime(clock.now());
+    EXPECT_FALSE(same_time(written, made));
+    const HANDLE file = CreateFileW(u"\\Run\\app.exe", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD count = 0;
+    EXPECT_TRUE(WriteFile(file, "new", 3, &count, nullptr));
+    FILETIME created{}, accessed{}, last_write{};
+    EXPECT_TRUE(GetFileTime(file, &created, &accessed, &last_write));
+    EXPECT_TRUE(same_time(created, made));
+    EXPECT_TRUE(same_time(accessed, written));
+    EXPECT_TRUE(same_time(last_write, written));
+    EXPECT_TRUE(GetFileTime(file, nullptr, nullptr, &last_write));
+    EXPECT_TRUE(CloseHandle(file));
+
+    const WIN32_FIND_DATAW found = found_data(u"\\Run\\*.exe");
+    EXPECT_TRUE(same_time(found.ftCreationTime, made));
+    EXPECT_TRUE(same_time(found.ftLastWriteTime, written));
+
+    // A copy is made now but keeps the last write of what it copies.
+    Sleep(2000);
+    ASSERT_TRUE(CopyFileW(u"\\Run\\app.exe", u"\\Run\\copy.exe", TRUE));
+    const WIN32_FIND_DATAW copy = found_data(u"\\Run\\copy.exe");
+    EXPECT_TRUE(same_time(copy.ftCreationTime, as_filetime(clock.now())));
+    EXPECT_TRUE(same_time(copy.ftLastWriteTime, written));
+}
+
+TEST(FileCalls, GetFileTimeNeedsAFileOpenForReading) {
+    PanelTest panel;
+    panel.storage().add_file(u"\\a.txt");
+    FILETIME time{};
+    const HANDLE writer =
+        CreateFileW(u"\\a.txt", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(GetFileTime(writer, &time, &time, &time));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(CloseHandle(writer));
+
+    WIN32_FIND_DATAW data{};
+    const HANDLE search = FindFirstFileW(u"\\*.txt", &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(GetFileTime(search, &time, &time, &time));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_TRUE(FindClose(search));
+}
+
+TEST(FileCalls, MoveFileReportsAndIsTracedAsCalled) {
+    PanelTest panel;
+    panel.storage().add_file(u"\\Flash Disk\\Run\\app.exe", FILE_ATTRIBUTE_ARCHIVE, "app");
+    panel.storage().add_file(u"\\Flash Disk\\taken.exe");
+    panel.storage().add_folder(u"\\SD Card");
+
+    EXPECT_TRUE(MoveFileW(u"Flash Disk\\Run", u"SD Card\\Run"));
+    EXPECT_EQ(panel.file_text(u"\\SD Card\\Run\\app.exe"), "app");
+    EXPECT_EQ(GetFileAttributesW(u"\\Flash Disk\\Run"), INVALID_FILE_ATTRIBUTES);
+
+    struct Refusal {
+        LPCWSTR from;
+        LPCWSTR to;
+        DWORD error;
+    };
+    for (const Refusal& refusal :
+         {Refusal{u"\\SD Card\\Run\\app.exe", u"\\Flash Disk\\taken.exe", ERROR_ALREADY_EXISTS},
+          Refusal{u"\\SD Card\\Run\\gone.exe", u"\\Flash Disk\\gone.exe", ERROR_FILE_NOT_FOUND},
+          Refusal{u"\\SD Card\\Run\\app.exe", u"\\Windows\\app.exe", ERROR_PATH_NOT_FOUND},
+          Refusal{nullptr, u"\\Flash Disk\\app.exe", ERROR_INVALID_PARAMETER},
+          Refusal{u"\\SD Card\\Run\\app.exe", nullptr, ERROR_INVALID_PARAMETER}}) {
+        SetLastError(0);
+        EXPECT_FALSE(MoveFileW(refusal.from, refusal.to));
+        EXPECT_EQ(GetLastError(), refusal.error);
+    }
+
+    const HANDLE open = CreateFileW(u"\\SD Card\\Run\\app.exe", GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(open, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(MoveFileW(u"\\SD Card\\Run", u"\\Run"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(CloseHandle(open));
+    EXPECT_TRUE(MoveFileW(u"\\SD Card\\Run", u"\\Run"));
+
+    const auto moves = panel.events("move");
+    ASSERT_EQ(moves.size(), 6u);
+    EXPECT_EQ(moves[0]["from"], "Flash Disk\\Run");
+    EXPECT_EQ(moves[0]["to"], "SD Card\\Run");
+    EXPECT_EQ(moves[0]["ok"], true);
+    EXPECT_EQ(moves[1]["ok"], false);
+    EXPECT_EQ(moves[4]["ok"], false);
+    EXPECT_EQ(moves[5]["to"], "\\Run");
+    EXPECT_EQ(moves[5]["ok"], true);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The host backend: how host folders, names, permissions and links look from the panel.
 #include "storage_support.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -191,6 +192,93 @@ TEST_F(HostStorageTest, CopyOntoAFileTheIndexMissedReplacesIt) {
     EXPECT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\b.lnk", true), Error::file_exists);
 }
 
+TEST_F(HostStorageTest, MoveOntoAFileTheIndexMissedReplacesNothing) {
+    write_host_file(root / "src.lnk", "new");
+    fs::create_directories(root / "Desktop");
+    ASSERT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\a.lnk", false), Error::none);
+    const auto modified = fs::last_write_time(root / "Desktop");
+    write_host_file(root / "Desktop/b.lnk", "old");
+    fs::last_write_time(root / "Desktop", modified);
+
+    EXPECT_EQ(storage->move(u"\\src.lnk", u"\\Desktop\\b.lnk"), Error::already_exists);
+    EXPECT_EQ(read_host_file(root / "Desktop/b.lnk"), "old");
+    EXPECT_EQ(read_host_file(root / "src.lnk"), "new");
+}
+
+TEST_F(HostStorageTest, MovingALinkMovesTheLinkNotWhatItNames) {
+    write_host_file(root / "Windows/Desktop/a.lnk", "a");
+    fs::create_directory_symlink("Windows/Desktop", root / "Desk");
+    EXPECT_EQ(text_of(storage->read_file(u"\\Desk\\a.lnk")), "a");
+    ASSERT_EQ(storage->move(u"\\Desk", u"\\Shortcuts"), Error::none);
+    EXPECT_TRUE(fs::is_symlink(root / "Shortcuts"));
+    EXPECT_EQ(read_host_file(root / "Windows/Desktop/a.lnk"), "a");
+    EXPECT_EQ(storage->attributes(u"\\Desk\\a.lnk"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(text_of(storage->read_file(u"\\Shortcuts\\a.lnk")), "a");
+}
+
+TEST_F(HostStorageTest, MoveKeepsTheNameIndexAndTheHostsSpelling) {
+    write_host_file(root / "Desktop/Old.lnk", "old");
+    fs::create_directories(root / "Windows");
+    EXPECT_EQ(storage->attributes(u"\\desktop\\old.lnk"), FILE_ATTRIBUTE_ARCHIVE);
+    ASSERT_EQ(storage->move(u"\\DESKTOP\\OLD.LNK", u"\\desktop\\New.lnk"), Error::none);
+    EXPECT_EQ(storage->attributes(u"\\desktop\\old.lnk"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(text_of(storage->read_file(u"\\DESKTOP\\NEW.LNK")), "old");
+    ASSERT_EQ(storage->move(u"\\desktop", u"\\WINDOWS\\Desktop"), Error::none);
+    EXPECT_EQ(read_host_file(root / "Windows/Desktop/New.lnk"), "old");
+    EXPECT_FALSE(fs::exists(root / "Desktop"));
+    EXPECT_EQ(names(u"\\windows\\desktop"), std::vector<std::u16string>{u"New.lnk"});
+}
+
+// Known access and modification times, set on the host.
+constexpr timespec accessed_at{.tv_sec = 1'000'000'000, .tv_nsec = 500};
+constexpr timespec written_at{.tv_sec = 1'200'000'000, .tv_nsec = 0};
+
+platform::clock::FileTime file_time(const timespec& time) {
+    return platform::clock::file_time_from_unix(time.tv_sec * 1'000'000'000LL + time.tv_nsec);
+}
+
+TEST_F(HostStorageTest, TimesAreTheHostFilesOwn) {
+    write_host_file(root / "Run/app.exe", "app");
+    const timespec stamps[2] = {accessed_at, written_at};
+    ASSERT_EQ(utimensat(AT_FDCWD, (root / "Run/app.exe").c_str(), stamps, 0), 0);
+
+    const auto found = storage->search(u"\\run\\*.exe");
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 1u);
+    const auto& times = (*found)[0].times;
+    EXPECT_EQ(times.accessed, file_time(accessed_at));
+    EXPECT_EQ(times.written, file_time(written_at));
+    // The birth time where the host keeps one, which is after the time set; else the nearest.
+    EXPECT_GE(times.created, times.written);
+
+    OpenMode reading;
+    reading.sharing = {.read = true, .share_read = true};
+    auto file = storage->open(u"\\Run\\app.exe", reading);
+    ASSERT_TRUE(file);
+    const auto opened = file->times();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->written, times.written);
+    EXPECT_EQ(opened->created, times.created);
+    EXPECT_EQ(opened->accessed, times.accessed);
+}
+
+TEST_F(HostStorageTest, CopyKeepsTheSourcesLastWrite) {
+    write_host_file(root / "src.lnk", "source");
+    write_host_file(root / "old.lnk", "replaced");
+    const timespec stamps[2] = {accessed_at, written_at};
+    ASSERT_EQ(utimensat(AT_FDCWD, (root / "src.lnk").c_str(), stamps, 0), 0);
+
+    ASSERT_EQ(storage->copy_file(u"\\src.lnk", u"\\new.lnk", false), Error::none);
+    ASSERT_EQ(storage->copy_file(u"\\src.lnk", u"\\old.lnk", false), Error::none);
+    for (const char16_t* copy : {u"\\new.lnk", u"\\old.lnk"}) {
+        const auto entry = storage->entry(copy);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->times.written, file_time(written_at));
+        // Accessed now, by the copy.
+        EXPECT_GT(entry->times.accessed, file_time(written_at));
+    }
+}
+
 TEST_F(HostStorageTest, CopiesAmongManyFoldersLandWhereNamed) {
     // More folders than are kept open, so that some are let go between a copy's two paths.
     constexpr int folders = 300;
@@ -274,6 +362,15 @@ const FolderChange folder_changes[] = {
          fs::create_directory_symlink("Other", root / "Windows/Desktop");
      },
      Error::none, "Windows/Other/second.lnk"},
+    {"moved_away_here_and_made_again",
+     [](Storage& s, const fs::path&) {
+         EXPECT_EQ(s.move(u"\\Windows\\Desktop", u"\\Windows\\Old"), Error::none);
+         EXPECT_EQ(s.create_directory(u"\\Windows\\Desktop"), Error::none);
+     },
+     Error::none, "Windows/Desktop/second.lnk"},
+    {"parent_moved_away_here",
+     [](Storage& s, const fs::path&) { EXPECT_EQ(s.move(u"\\Windows", u"\\Old"), Error::none); },
+     Error::path_not_found, nullptr},
     {"removed_on_the_host",
      [](Storage&, const fs::path& root) { fs::remove_all(root / "Windows/Desktop"); },
      Error::path_not_found, nullptr},

@@ -1,8 +1,12 @@
 // What every backend of the panel's storage does alike, run against each of them.
 #include "storage_support.h"
 
-#include <gtest/gtest.h>
+#include "platform/text/utf.h"
 
+#include <gtest/gtest.h>
+#include <strings.h>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -407,6 +411,146 @@ TEST_P(StorageTest, RemovingRefusesWhatTheCoreLibraryRefuses) {
     EXPECT_EQ(storage->attributes(u"\\Run"), INVALID_FILE_ATTRIBUTES);
 }
 
+// Every entry beneath a folder, one line each: its path as stored, its attribute word and, for
+// a file, its bytes and its creation and last-write times.
+std::vector<std::string> tree(Storage& storage, const std::u16string& folder = u"") {
+    std::vector<std::string> lines;
+    const auto entries = storage.list(folder.empty() ? u"\\" : folder);
+    if (!entries) return {"<unlisted " + platform::text::to_utf8(folder) + ">"};
+    for (const Entry& entry : *entries) {
+        const std::u16string path = folder + u"\\" + entry.name;
+        std::string line = platform::text::to_utf8(path) + " " + std::to_string(entry.attributes);
+        if (entry.is_folder()) {
+            lines.push_back(line);
+            const auto inner = tree(storage, path);
+            lines.insert(lines.end(), inner.begin(), inner.end());
+        } else {
+            lines.push_back(line + " " + text_of(storage.read_file(path)) + " " +
+                            std::to_string(entry.times.created) + " " +
+                            std::to_string(entry.times.written));
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+struct MoveCase {
+    const char* name;
+    std::u16string from;
+    std::u16string to;  // in the stored case but for the new name
+    Error error;
+};
+
+class StorageMove : public ::testing::TestWithParam<std::tuple<Backend, MoveCase>> {};
+
+// A move changes nothing but the paths of what it moves; a refused one changes nothing.
+TEST_P(StorageMove, RenamesExactlyWhatItMoves) {
+    const auto& [backend, c] = GetParam();
+    TempFolder folder;
+    const auto storage = backend.make(folder);
+    ASSERT_EQ(storage->add_file(u"\\Flash Disk\\Run\\app.exe", 0x21, "app"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\Flash Disk\\Run\\Sub\\inner.txt", 0x22, "inner"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\Flash Disk\\taken.txt", FILE_ATTRIBUTE_ARCHIVE, "taken"),
+              Error::none);
+    ASSERT_EQ(storage->add_folder(u"\\SD Card\\Run", 0x12), Error::none);
+    const auto before = tree(*storage);
+
+    EXPECT_EQ(storage->move(c.from, c.to), c.error);
+
+    std::vector<std::string> expected = before;
+    if (c.error == Error::none) {
+        // Whatever lay at the source or beneath it now lies at the target.
+        const std::string from = platform::text::to_utf8(c.from);
+        const std::string to = platform::text::to_utf8(c.to);
+        for (std::string& line : expected) {
+            const bool beneath = line.size() > from.size() &&
+                                 (line[from.size()] == ' ' || line[from.size()] == '\\') &&
+                                 strncasecmp(line.c_str(), from.c_str(), from.size()) == 0;
+            if (beneath) line = to + line.substr(from.size());
+        }
+        std::sort(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(tree(*storage), expected);
+}
+
+const MoveCase move_cases[] = {
+    {"file_renamed", u"\\Flash Disk\\Run\\app.exe", u"\\Flash Disk\\Run\\setup.exe", Error::none},
+    {"file_to_another_folder_named_in_another_case", u"\\FLASH DISK\\run\\APP.EXE",
+     u"\\SD Card\\Run\\App.exe", Error::none},
+    {"folder_with_everything_in_it", u"\\Flash Disk\\Run", u"\\SD Card\\Run\\Run1", Error::none},
+    {"folder_renamed_to_a_longer_name", u"\\Flash Disk\\Run", u"\\Flash Disk\\Runner", Error::none},
+    {"folder_up_one_level", u"\\Flash Disk\\Run\\Sub", u"\\Sub", Error::none},
+    {"onto_a_file", u"\\Flash Disk\\Run\\app.exe", u"\\Flash Disk\\taken.txt",
+     Error::already_exists},
+    {"onto_a_file_in_another_case", u"\\Flash Disk\\Run\\app.exe", u"\\FLASH DISK\\TAKEN.TXT",
+     Error::already_exists},
+    {"onto_a_folder", u"\\Flash Disk\\taken.txt", u"\\SD Card\\Run", Error::already_exists},
+    {"onto_itself", u"\\Flash Disk\\Run\\app.exe", u"\\flash disk\\run\\App.exe",
+     Error::already_exists},
+    {"onto_the_root", u"\\Flash Disk\\taken.txt", u"\\", Error::already_exists},
+    {"the_root", u"\\", u"\\Other", Error::access_denied},
+    {"folder_into_itself", u"\\Flash Disk\\Run", u"\\Flash Disk\\Run\\Sub\\Run",
+     Error::access_denied},
+    {"folder_into_itself_in_another_case", u"\\Flash Disk\\Run", u"\\flash disk\\RUN\\Moved",
+     Error::access_denied},
+    {"from_nothing", u"\\Flash Disk\\Run\\gone.exe", u"\\Flash Disk\\gone.exe",
+     Error::file_not_found},
+    {"from_a_missing_folder", u"\\Nothing\\app.exe", u"\\Flash Disk\\app.exe",
+     Error::path_not_found},
+    {"into_a_missing_folder", u"\\Flash Disk\\taken.txt", u"\\SD Card\\Missing\\taken.txt",
+     Error::path_not_found},
+    {"into_a_file", u"\\Flash Disk\\Run\\app.exe", u"\\Flash Disk\\taken.txt\\app.exe",
+     Error::path_not_found},
+    {"to_a_device", u"\\Flash Disk\\taken.txt", u"COM1:", Error::invalid_name},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moves, StorageMove,
+                         ::testing::Combine(::testing::ValuesIn(backends),
+                                            ::testing::ValuesIn(move_cases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_P(StorageTest, NothingOpenMoves) {
+    ASSERT_EQ(storage->add_file(u"\\Run\\Sub\\open.txt", FILE_ATTRIBUTE_ARCHIVE, "open"),
+              Error::none);
+    ASSERT_EQ(storage->add_file(u"\\Run\\other.txt"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\Runner\\open.txt"), Error::none);
+    auto reader = storage->open(u"\\run\\sub\\OPEN.TXT", mode(Disposition::open_existing,
+                                                              {.read = true, .share_read = true}));
+    auto neighbour = storage->open(u"\\Runner\\open.txt", mode(Disposition::open_existing));
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(neighbour);
+
+    EXPECT_EQ(storage->move(u"\\Run\\Sub\\open.txt", u"\\Run\\moved.txt"),
+              Error::sharing_violation);
+    EXPECT_EQ(storage->move(u"\\Run\\Sub", u"\\Sub"), Error::sharing_violation);
+    EXPECT_EQ(storage->move(u"\\RUN", u"\\Moved"), Error::sharing_violation);
+    EXPECT_EQ(text_of(storage->read_file(u"\\Run\\Sub\\open.txt")), "open");
+    // An open file elsewhere, even under a name that begins alike, holds nothing here.
+    EXPECT_EQ(storage->move(u"\\Run\\other.txt", u"\\Run\\Sub\\other.txt"), Error::none);
+
+    EXPECT_EQ(reader->close(), Error::none);
+    EXPECT_EQ(storage->move(u"\\Run", u"\\Moved"), Error::none);
+    EXPECT_EQ(text_of(storage->read_file(u"\\Moved\\Sub\\open.txt")), "open");
+    EXPECT_EQ(text_of(storage->read_file(u"\\Moved\\Sub\\other.txt")), "");
+    EXPECT_EQ(storage->attributes(u"\\Run"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_P(StorageTest, MovedFileOpensUnderItsNewName) {
+    ASSERT_EQ(storage->add_file(u"\\Run\\app.exe", FILE_ATTRIBUTE_ARCHIVE, "app"), Error::none);
+    ASSERT_EQ(storage->add_folder(u"\\Bin"), Error::none);
+    ASSERT_EQ(storage->move(u"\\Run\\app.exe", u"\\Bin\\tool.exe"), Error::none);
+    EXPECT_EQ(names(u"\\Run"), std::vector<std::u16string>{});
+    EXPECT_EQ(names(u"\\Bin"), std::vector<std::u16string>{u"tool.exe"});
+    // The old name is free again and stands for nothing.
+    EXPECT_EQ(storage->open(u"\\Run\\app.exe", mode(Disposition::open_existing)).error(),
+              Error::file_not_found);
+    EXPECT_EQ(storage->move(u"\\Bin\\TOOL.EXE", u"\\Run\\app.exe"), Error::none);
+    EXPECT_EQ(text_of(storage->read_file(u"\\run\\APP.exe")), "app");
+}
+
 TEST_P(StorageTest, NamesWithPercentAndHangulAreOrdinaryNames) {
     ASSERT_EQ(storage->add_folder(u"\\Windows\\바탕 화면"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\Run\\100%s %d.exe", FILE_ATTRIBUTE_ARCHIVE, "%s"), Error::none);
@@ -425,6 +569,71 @@ TEST_P(StorageTest, AddFileReplacesContentAndRefusesAFolder) {
     ASSERT_EQ(storage->add_folder(u"\\Folder"), Error::none);
     EXPECT_EQ(storage->add_file(u"\\Folder"), Error::access_denied);
     EXPECT_EQ(storage->add_file(u"\\a.txt\\inner"), Error::path_not_found);
+}
+
+TEST(MemoryStorageTimes, StampedWhenMadeWrittenAndCopiedOnto) {
+    platform::storage::MemoryStorage storage;
+    platform::clock::FileTime now = 1000;
+    storage.set_time_source([&now] { return now; });
+    const auto times_of = [&storage](std::u16string_view path) {
+        const auto entry = storage.entry(path);
+        return entry ? entry->times : platform::storage::FileTimes{1, 1, 1};
+    };
+    const auto same = [](const platform::storage::FileTimes& left,
+                         const platform::storage::FileTimes& right) {
+        return left.created == right.created && left.accessed == right.accessed &&
+               left.written == right.written;
+    };
+
+    ASSERT_EQ(storage.add_file(u"\\Run\\app.exe", FILE_ATTRIBUTE_ARCHIVE, "app"), Error::none);
+    EXPECT_TRUE(same(times_of(u"\\Run\\app.exe"), {1000, 1000, 1000}));
+    EXPECT_TRUE(same(times_of(u"\\Run"), {1000, 1000, 1000}));
+
+    now = 2000;
+    OpenMode writing;
+    writing.sharing = {.read = true, .write = true};
+    {
+        auto file = storage.open(u"\\Run\\app.exe", writing);
+        ASSERT_TRUE(file);
+        now = 2500;  // opening alone is no write
+        ASSERT_TRUE(file->times());
+        EXPECT_TRUE(same(*file->times(), {1000, 1000, 1000}));
+        ASSERT_EQ(file->write(bytes_of("new")).error, Error::none);
+        EXPECT_TRUE(same(*file->times(), {1000, 2500, 2500}));
+    }
+    EXPECT_TRUE(same(times_of(u"\\Run\\app.exe"), {1000, 2500, 2500}));
+
+    now = 3000;
+    ASSERT_EQ(storage.add_file(u"\\Run\\old.exe"), Error::none);
+    now = 4000;
+    ASSERT_EQ(storage.copy_file(u"\\Run\\app.exe", u"\\Run\\copy.exe", false), Error::none);
+    ASSERT_EQ(storage.copy_file(u"\\Run\\app.exe", u"\\Run\\old.exe", false), Error::none);
+    // Made, or kept as made, but as new as the source.
+    EXPECT_TRUE(same(times_of(u"\\Run\\copy.exe"), {4000, 4000, 2500}));
+    EXPECT_TRUE(same(times_of(u"\\Run\\old.exe"), {3000, 4000, 2500}));
+    EXPECT_TRUE(same(times_of(u"\\Run\\app.exe"), {1000, 2500, 2500}));
+
+    now = 5000;
+    ASSERT_EQ(storage.move(u"\\Run\\app.exe", u"\\app.exe"), Error::none);
+    EXPECT_TRUE(same(times_of(u"\\app.exe"), {1000, 2500, 2500}));
+
+    // Emptied by its opening, the file counts as written.
+    OpenMode emptying = writing;
+    emptying.disposition = Disposition::create_always;
+    ASSERT_TRUE(storage.open(u"\\app.exe", emptying));
+    EXPECT_TRUE(same(times_of(u"\\app.exe"), {1000, 5000, 5000}));
+}
+
+TEST(MemoryStorageTimes, ReadOnlyThroughAnOpeningThatMayRead) {
+    platform::storage::MemoryStorage storage;
+    ASSERT_EQ(storage.add_file(u"\\a.txt"), Error::none);
+    OpenMode writing;
+    writing.sharing = {.write = true};
+    auto file = storage.open(u"\\a.txt", writing);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->times().error(), Error::access_denied);
+    EXPECT_EQ(file->close(), Error::none);
+    EXPECT_EQ(file->times().error(), Error::invalid_handle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StorageTest, ::testing::ValuesIn(backends),
