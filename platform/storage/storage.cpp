@@ -166,10 +166,15 @@ Error Storage::move(std::u16string_view from, std::u16string_view to) {
     if (!target) return target.error();
     if (source->is_root()) return Error::access_denied;
     if (const auto moved = stat(*source); !moved) return moved.error();
-    // The root and the source itself, in any case, are there too.
-    const auto taken = stat(*target);
-    if (taken) return Error::already_exists;
-    if (taken.error() != Error::file_not_found) return taken.error();
+    // The root and the source itself are there too. Only the source, its last name spelt
+    // anew, may be moved onto itself: that renames it to the new spelling.
+    if (const auto taken = stat(*target); taken) {
+        if (!source->same_entry(*target) || source->name() == target->name()) {
+            return Error::already_exists;
+        }
+    } else if (taken.error() != Error::file_not_found) {
+        return taken.error();
+    }
     if (source->contains(*target)) return Error::access_denied;
     // Open files are known by their paths, which the move would take from them.
     if (m_shares->any_open_within(source->key())) return Error::sharing_violation;

@@ -136,7 +136,8 @@ public:
     // fail_if_exists.
     Error copy_file(std::u16string_view from, std::u16string_view to, bool fail_if_exists);
     // Renames a file or a folder with everything in it, keeping its attribute word and times.
-    // The target must be free (already_exists), and nothing in what moves may be open.
+    // The target must be free (already_exists), but for the source itself with its last name
+    // spelt otherwise, which takes that spelling; nothing in what moves may be open.
     Error move(std::u16string_view from, std::u16string_view to);
     // A folder's entries in the backend's enumeration order.
     Result<std::vector<Entry>> list(std::u16string_view folder);
@@ -174,7 +175,8 @@ protected:
     virtual Error copy_content(const PanelPath& from, const PanelPath& to,
                                const CopyRules& rules) = 0;
     // The source exists, the target's folder exists and lies outside the source, and the
-    // target's name was free when checked: a backend never replaces what took it since.
+    // target's name was free when checked, or named the source itself in another spelling of
+    // its last name, to be taken. A backend never replaces another entry.
     virtual Error move_entry(const PanelPath& from, const PanelPath& to) = 0;
     virtual std::optional<std::filesystem::path> host_location(const PanelPath& path);
 

@@ -826,7 +826,15 @@ Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
     // A target the index does not know is most likely free: the rename tells.
     const auto target = locate(to, true);
     if (!target) return target.error();
-    if (target->exists) return Error::already_exists;
+    std::string target_name = target->name;
+    if (target->exists) {
+        // The source itself, found through the index, takes the new spelling; any other entry
+        // stays, even one whose host name differs from the source's only in case.
+        if (target->host_path() != source->host_path()) return Error::already_exists;
+        target_name = host_name(to.name());
+        // Already spelt so on the host.
+        if (target_name == source->name) return Error::none;
+    }
     const int source_folder = source->folder->fd.get();
     const int target_folder = target->folder->fd.get();
     // Taken before the rename moves the folders' modification times on.
@@ -836,7 +844,7 @@ Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
         target->index != nullptr ? target->index : current_index(target_folder);
     // Both names are single components in folders resolved inside the root, and a name taken
     // on the host meanwhile is refused rather than replaced.
-    if (renameat2(source_folder, source->name.c_str(), target_folder, target->name.c_str(),
+    if (renameat2(source_folder, source->name.c_str(), target_folder, target_name.c_str(),
                   RENAME_NOREPLACE) != 0) {
         // EINVAL: the folder would go beneath itself, reached through a link.
         return errno == EINVAL ? Error::access_denied : from_errno(errno);
@@ -844,7 +852,7 @@ Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
     const mode_t kind = source->status.st_mode;
     if (S_ISDIR(kind) || S_ISLNK(kind)) forget_folders();
     note_change(source_index, source_folder, source->name, false);
-    note_change(target_index, target_folder, target->name, true);
+    note_change(target_index, target_folder, target_name, true);
     return Error::none;
 }
 

@@ -238,7 +238,13 @@ Error MemoryStorage::move_entry(const PanelPath& from, const PanelPath& to) {
     if (!target_folder) return target_folder.error();
     MemoryNode* const moved = (*source_folder)->child(from.name());
     if (moved == nullptr) return Error::file_not_found;
-    if ((*target_folder)->child(to.name()) != nullptr) return Error::already_exists;
+    MemoryNode* const taken = (*target_folder)->child(to.name());
+    if (taken == moved) {
+        // Onto itself: only the spelling changes, and its place in the listing stays.
+        moved->name = std::u16string(to.name());
+        return Error::none;
+    }
+    if (taken != nullptr) return Error::already_exists;
     std::unique_ptr<MemoryNode> node = (*source_folder)->release(moved);
     node->name = std::u16string(to.name());
     (*target_folder)->adopt(std::move(node));

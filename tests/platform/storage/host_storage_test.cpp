@@ -229,6 +229,31 @@ TEST_F(HostStorageTest, MoveKeepsTheNameIndexAndTheHostsSpelling) {
     EXPECT_EQ(names(u"\\windows\\desktop"), std::vector<std::u16string>{u"New.lnk"});
 }
 
+TEST_F(HostStorageTest, RenameInAnotherCaseKeepsTheNameIndexAndReplacesNothing) {
+    write_host_file(root / "Desktop/old.lnk", "old");
+    write_host_file(root / "Desktop/twin.lnk", "lower");
+    write_host_file(root / "Desktop/TWIN.lnk", "upper");
+    // Found through the indexes of both folders, which the storage then keeps current.
+    EXPECT_EQ(storage->attributes(u"\\DESKTOP\\OLD.LNK"), FILE_ATTRIBUTE_ARCHIVE);
+
+    ASSERT_EQ(storage->move(u"\\Desktop\\old.lnk", u"\\Desktop\\Old.lnk"), Error::none);
+    EXPECT_TRUE(fs::exists(root / "Desktop/Old.lnk"));
+    EXPECT_FALSE(fs::exists(root / "Desktop/old.lnk"));
+    EXPECT_EQ(text_of(storage->read_file(u"\\DESKTOP\\OLD.LNK")), "old");
+
+    // Two host names the panel cannot tell apart: neither replaces the other.
+    EXPECT_EQ(storage->move(u"\\Desktop\\twin.lnk", u"\\Desktop\\TWIN.lnk"), Error::already_exists);
+    EXPECT_EQ(read_host_file(root / "Desktop/twin.lnk"), "lower");
+    EXPECT_EQ(read_host_file(root / "Desktop/TWIN.lnk"), "upper");
+
+    ASSERT_EQ(storage->move(u"\\Desktop", u"\\DESKTOP"), Error::none);
+    EXPECT_TRUE(fs::is_directory(root / "DESKTOP"));
+    EXPECT_FALSE(fs::exists(root / "Desktop"));
+    EXPECT_EQ(text_of(storage->read_file(u"\\desktop\\old.lnk")), "old");
+    EXPECT_EQ(names(u"\\desktop"),
+              (std::vector<std::u16string>{u"Old.lnk", u"TWIN.lnk", u"twin.lnk"}));
+}
+
 // Known access and modification times, set on the host.
 constexpr timespec accessed_at{.tv_sec = 1'000'000'000, .tv_nsec = 500};
 constexpr timespec written_at{.tv_sec = 1'200'000'000, .tv_nsec = 0};

@@ -437,8 +437,10 @@ std::vector<std::string> tree(Storage& storage, const std::u16string& folder = u
 struct MoveCase {
     const char* name;
     std::u16string from;
-    std::u16string to;  // in the stored case but for the new name
+    std::u16string to;  // in the stored case but for the new name, unless listed says
     Error error;
+    // Where what moved is listed afterwards, when not at to.
+    std::u16string listed = {};
 };
 
 class StorageMove : public ::testing::TestWithParam<std::tuple<Backend, MoveCase>> {};
@@ -461,7 +463,7 @@ TEST_P(StorageMove, RenamesExactlyWhatItMoves) {
     if (c.error == Error::none) {
         // Whatever lay at the source or beneath it now lies at the target.
         const std::string from = platform::text::to_utf8(c.from);
-        const std::string to = platform::text::to_utf8(c.to);
+        const std::string to = platform::text::to_utf8(c.listed.empty() ? c.to : c.listed);
         for (std::string& line : expected) {
             const bool beneath = line.size() > from.size() &&
                                  (line[from.size()] == ' ' || line[from.size()] == '\\') &&
@@ -485,8 +487,19 @@ const MoveCase move_cases[] = {
     {"onto_a_file_in_another_case", u"\\Flash Disk\\Run\\app.exe", u"\\FLASH DISK\\TAKEN.TXT",
      Error::already_exists},
     {"onto_a_folder", u"\\Flash Disk\\taken.txt", u"\\SD Card\\Run", Error::already_exists},
-    {"onto_itself", u"\\Flash Disk\\Run\\app.exe", u"\\flash disk\\run\\App.exe",
+    {"file_renamed_in_another_case", u"\\Flash Disk\\Run\\app.exe", u"\\Flash Disk\\Run\\App.EXE",
+     Error::none},
+    {"folder_renamed_in_another_case", u"\\Flash Disk\\Run", u"\\Flash Disk\\RUN", Error::none},
+    {"renamed_in_another_case_through_folders_in_another_case", u"\\Flash Disk\\Run\\app.exe",
+     u"\\FLASH DISK\\run\\APP.exe", Error::none, u"\\Flash Disk\\Run\\APP.exe"},
+    {"named_in_another_case_onto_its_stored_spelling", u"\\FLASH DISK\\RUN\\APP.EXE",
+     u"\\Flash Disk\\Run\\app.exe", Error::none},
+    {"onto_itself", u"\\Flash Disk\\Run\\app.exe", u"\\Flash Disk\\Run\\app.exe",
      Error::already_exists},
+    {"onto_itself_through_folders_in_another_case", u"\\Flash Disk\\Run\\app.exe",
+     u"\\flash disk\\run\\app.exe", Error::already_exists},
+    {"folder_onto_itself_through_a_folder_in_another_case", u"\\Flash Disk\\Run\\Sub",
+     u"\\Flash Disk\\RUN\\Sub", Error::already_exists},
     {"onto_the_root", u"\\Flash Disk\\taken.txt", u"\\", Error::already_exists},
     {"the_root", u"\\", u"\\Other", Error::access_denied},
     {"folder_into_itself", u"\\Flash Disk\\Run", u"\\Flash Disk\\Run\\Sub\\Run",
@@ -527,6 +540,8 @@ TEST_P(StorageTest, NothingOpenMoves) {
               Error::sharing_violation);
     EXPECT_EQ(storage->move(u"\\Run\\Sub", u"\\Sub"), Error::sharing_violation);
     EXPECT_EQ(storage->move(u"\\RUN", u"\\Moved"), Error::sharing_violation);
+    EXPECT_EQ(storage->move(u"\\Run\\Sub\\open.txt", u"\\Run\\Sub\\Open.txt"),
+              Error::sharing_violation);
     EXPECT_EQ(text_of(storage->read_file(u"\\Run\\Sub\\open.txt")), "open");
     // An open file elsewhere, even under a name that begins alike, holds nothing here.
     EXPECT_EQ(storage->move(u"\\Run\\other.txt", u"\\Run\\Sub\\other.txt"), Error::none);
