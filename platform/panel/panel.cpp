@@ -28,7 +28,7 @@ std::unique_ptr<Panel> Panel::in_memory(const Profile& profile) {
     auto storage = std::make_unique<storage::MemoryStorage>();
     storage::MemoryStorage& files = *storage;
     auto panel = std::make_unique<Panel>(profile, std::move(storage), clock::Mode::simulated);
-    // The panel's handles, which hold its open files, go before its clock.
+    // The storage goes before the clock, and the handles holding its open files before both.
     files.set_time_source([&clock = panel->clock()] { return clock.now(); });
     return panel;
 }
@@ -38,8 +38,8 @@ Panel::Panel(const Profile& profile, std::unique_ptr<storage::Storage> storage,
     : m_profile(profile),
       m_trace(std::make_unique<trace::Trace>()),
       m_handles(std::make_unique<kernel::HandleTable>()),
-      m_storage(std::move(storage)),
       m_clock(std::make_unique<clock::Clock>(clock_mode, *m_trace)),
+      m_storage(std::move(storage)),
       m_code_page(std::make_unique<text::CodePage>(profile.code_page)),
       m_address_space(std::make_unique<memory::AddressSpace>()),
       m_power(std::make_unique<power::Power>(*m_trace, *m_address_space)),

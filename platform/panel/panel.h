@@ -78,8 +78,9 @@ private:
     Profile m_profile;
     std::unique_ptr<trace::Trace> m_trace;
     std::unique_ptr<kernel::HandleTable> m_handles;
-    std::unique_ptr<storage::Storage> m_storage;
+    // Before the storage, which may take its times from the clock: the clock outlives it.
     std::unique_ptr<clock::Clock> m_clock;
+    std::unique_ptr<storage::Storage> m_storage;
     std::unique_ptr<text::CodePage> m_code_page;
     std::unique_ptr<memory::AddressSpace> m_address_space;
     std::unique_ptr<power::Power> m_power;
