@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -107,17 +108,38 @@ std::int64_t modified_ns(const struct stat& status) {
     return nanoseconds(status.st_mtim);
 }
 
-// The times of an entry whose status is known, its birth read by statx from fd and name with
-// flags. Not every file system keeps a birth time; without one the earlier of the change and
-// modification times is the nearest the host tells.
-FileTimes times_of(const struct stat& status, int fd, const char* name, int flags) {
-    std::int64_t created = std::min(nanoseconds(status.st_ctim), nanoseconds(status.st_mtim));
-    struct statx extended {};
-    if (statx(fd, name, flags | AT_STATX_DONT_SYNC, STATX_BTIME, &extended) == 0 &&
-        (extended.stx_mask & STATX_BTIME) != 0) {
-        created = static_cast<std::int64_t>(extended.stx_btime.tv_sec) * 1'000'000'000 +
-                  extended.stx_btime.tv_nsec;
+// The status of a name, as fstatat gives it for the same flags, and its birth in nanoseconds
+// since 1970, or -1 where the file system keeps none: one statx tells both.
+bool read_status(int fd, const char* name, int flags, struct stat& status, std::int64_t& birth) {
+    struct statx read {};
+    if (statx(fd, name, flags | AT_STATX_DONT_SYNC, STATX_BASIC_STATS | STATX_BTIME, &read) != 0) {
+        return false;
     }
+    const auto time = [](const statx_timestamp& stamp) {
+        return timespec{.tv_sec = stamp.tv_sec, .tv_nsec = stamp.tv_nsec};
+    };
+    status = {};
+    status.st_dev = makedev(read.stx_dev_major, read.stx_dev_minor);
+    status.st_ino = read.stx_ino;
+    status.st_mode = read.stx_mode;
+    status.st_nlink = read.stx_nlink;
+    status.st_uid = read.stx_uid;
+    status.st_gid = read.stx_gid;
+    status.st_rdev = makedev(read.stx_rdev_major, read.stx_rdev_minor);
+    status.st_size = static_cast<off_t>(read.stx_size);
+    status.st_blksize = read.stx_blksize;
+    status.st_blocks = static_cast<blkcnt_t>(read.stx_blocks);
+    status.st_atim = time(read.stx_atime);
+    status.st_mtim = time(read.stx_mtime);
+    status.st_ctim = time(read.stx_ctime);
+    birth = (read.stx_mask & STATX_BTIME) != 0 ? nanoseconds(time(read.stx_btime)) : -1;
+    return true;
+}
+
+// Without a birth the earlier of the change and modification times is the nearest the host tells.
+FileTimes times_of(const struct stat& status, std::int64_t birth) {
+    const std::int64_t created =
+        birth >= 0 ? birth : std::min(nanoseconds(status.st_ctim), nanoseconds(status.st_mtim));
     return {clock::file_time_from_unix(created),
             clock::file_time_from_unix(nanoseconds(status.st_atim)),
             clock::file_time_from_unix(modified_ns(status))};
@@ -274,8 +296,9 @@ public:
 
     Result<FileTimes> times() const override {
         struct stat status {};
-        if (fstat(m_fd.get(), &status) != 0) return from_errno(errno);
-        return times_of(status, m_fd.get(), "", AT_EMPTY_PATH);
+        std::int64_t birth = -1;
+        if (!read_status(m_fd.get(), "", AT_EMPTY_PATH, status, birth)) return from_errno(errno);
+        return times_of(status, birth);
     }
 
     Error finish() override { return from_errno(m_fd.close()); }
@@ -431,7 +454,8 @@ int HostStorage::find_name(Location& location, std::u16string_view panel_name, b
             return ENOENT;
         }
     }
-    if (fstatat(folder, location.name.c_str(), &location.status, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (read_status(folder, location.name.c_str(), AT_SYMLINK_NOFOLLOW, location.status,
+                    location.birth)) {
         location.exists = true;
         return 0;
     }
@@ -441,7 +465,8 @@ int HostStorage::find_name(Location& location, std::u16string_view panel_name, b
     const auto found = location.index->by_key.find(text::fold_case(panel_name));
     // A name the index still holds may have gone since it was read.
     if (found == location.index->by_key.end() ||
-        fstatat(folder, found->second.c_str(), &location.status, AT_SYMLINK_NOFOLLOW) != 0) {
+        !read_status(folder, found->second.c_str(), AT_SYMLINK_NOFOLLOW, location.status,
+                     location.birth)) {
         return error;
     }
     location.name = found->second;
@@ -602,7 +627,7 @@ std::optional<DWORD> HostStorage::stored_word(const struct stat& status, int fd,
 }
 
 Result<Entry> HostStorage::describe(const Folder& folder, const std::string& name,
-                                    const struct stat& status) {
+                                    const struct stat& status, std::int64_t birth) {
     const auto panel = panel_name(name);
     if (!panel) return Error::file_not_found;
     struct stat resolved = status;
@@ -610,12 +635,15 @@ Result<Entry> HostStorage::describe(const Folder& folder, const std::string& nam
     FileTimes times;
     if (S_ISLNK(status.st_mode)) {
         const auto fd = open_in_root(join(folder.host_path, name), O_PATH);
-        if (!fd || fstat(fd->get(), &resolved) != 0) return Error::file_not_found;
+        std::int64_t target_birth = -1;
+        if (!fd || !read_status(fd->get(), "", AT_EMPTY_PATH, resolved, target_birth)) {
+            return Error::file_not_found;
+        }
         word = stored_word(resolved, fd->get(), {});
-        times = times_of(resolved, fd->get(), "", AT_EMPTY_PATH);
+        times = times_of(resolved, target_birth);
     } else if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
         word = stored_word(status, folder.fd.get(), name);
-        times = times_of(status, folder.fd.get(), name.c_str(), AT_SYMLINK_NOFOLLOW);
+        times = times_of(status, birth);
     }
     // Pipes, sockets and device nodes are no entries of the panel's.
     if (!S_ISREG(resolved.st_mode) && !S_ISDIR(resolved.st_mode)) return Error::file_not_found;
@@ -625,7 +653,7 @@ Result<Entry> HostStorage::describe(const Folder& folder, const std::string& nam
 
 Result<Entry> HostStorage::describe(const Location& location) {
     if (!location.exists) return Error::file_not_found;
-    return describe(*location.folder, location.name, location.status);
+    return describe(*location.folder, location.name, location.status, location.birth);
 }
 
 Result<Entry> HostStorage::stat(const PanelPath& path) {
@@ -652,8 +680,11 @@ Result<std::vector<Entry>> HostStorage::list_folder(const PanelPath& folder) {
     entries.reserve(names->size());
     for (const auto& name : *names) {
         struct stat status {};
-        if (fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (auto entry = describe(*listed, name, status)) entries.push_back(std::move(*entry));
+        std::int64_t birth = -1;
+        if (!read_status(fd, name.c_str(), AT_SYMLINK_NOFOLLOW, status, birth)) continue;
+        if (auto entry = describe(*listed, name, status, birth)) {
+            entries.push_back(std::move(*entry));
+        }
     }
     return entries;
 }

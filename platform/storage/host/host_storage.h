@@ -91,7 +91,8 @@ private:
         std::optional<struct stat> folder_status;  // when the lookup of the folder read it
         std::string name;
         bool exists = false;
-        struct stat status {};  // of the name itself, a link not followed; when it exists
+        struct stat status {};    // of the name itself, a link not followed; when it exists
+        std::int64_t birth = -1;  // of the name, in nanoseconds since 1970; -1 when not kept
         // The folder's index when the lookup found it current, to be kept so after a change.
         FolderIndex* index = nullptr;
         // False when the name was taken as missing because the current index has no name of
@@ -127,8 +128,9 @@ private:
     FolderIndex* folder_index(int folder, const Status& status);
     // After this storage added or removed a name in a folder whose index was current.
     static void note_change(FolderIndex* index, int folder, const std::string& name, bool added);
-    Result<Entry> describe(const Folder& folder, const std::string& name,
-                           const struct stat& status);
+    // Status and birth are the name's own, a link not followed; a birth of -1 is not kept.
+    Result<Entry> describe(const Folder& folder, const std::string& name, const struct stat& status,
+                           std::int64_t birth);
     Result<Entry> describe(const Location& location);
     // The word of a resolved entry unless known: read from the name in the folder, a link not
     // followed, or with an empty name from the file the descriptor stands for.
