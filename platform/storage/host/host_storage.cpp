@@ -4,9 +4,9 @@
 #include "platform/text/utf.h"
 
 #include <dirent.h>
-#include <stdio.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/syscall.h>
