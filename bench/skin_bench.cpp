@@ -1,15 +1,12 @@
-// A full repaint of the skinned setup-dialog layout on the headless screen, beside a plain
+// A full repaint of the setup dialog on the headless screen, beside a plain
 // copy of the same number of pixels (the floor), and a label's text with a warm font cache.
 #include <afxwin.h>
 
-#include "controls/SkinButton.h"
-#include "controls/TextShow.h"
 #include "platform/gdi/gdi.h"
 #include "platform/input/input_event.h"
 #include "platform/panel/panel.h"
 #include "platform/user/window_manager.h"
-#include "res/resource.h"
-#include "ui/SkinDialog.h"
+#include "ui/LauncherDlg.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,64 +30,16 @@ private:
     std::function<void()> m_measure;
 };
 
-// The setup dialog's skin: background, four faces and two labels where the launcher puts them.
-class CSkinnedLayout : public CSkinDialog {
+// The setup dialog as the launcher shows it, its version label within reach.
+class CMeasuredDlg : public CLauncherDlg {
 public:
-    CSkinnedLayout() : CSkinDialog(IDD_VANTREL_DIALOG, NULL) {}
-
-    CSkinButton m_btnExit, m_btnFileSelect, m_btnCreateShortcut, m_btnReboot;
-    CTextShow m_stcPath, m_stcVersion;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override {
-        CSkinDialog::DoDataExchange(pDX);
-        DDX_Control(pDX, IDC_PATH, m_stcPath);
-        DDX_Control(pDX, IDC_EXIT, m_btnExit);
-        DDX_Control(pDX, IDC_FILE_SELECT, m_btnFileSelect);
-        DDX_Control(pDX, IDC_CREATE_SHORTCUT, m_btnCreateShortcut);
-        DDX_Control(pDX, IDC_REBOOT, m_btnReboot);
-        DDX_Control(pDX, IDC_VERSION, m_stcVersion);
-    }
-    BOOL OnInitDialog() override {
-        CSkinDialog::OnInitDialog();
-        SetBitmap(IDB_BACKGROUND);
-        SetWindowPos(NULL, 0, 0, m_nBitmapWidth, m_nBitmapHeight, SWP_NOZORDER);
-        struct Face {
-            CSkinButton& button;
-            UINT normal, pressed;
-            int x, y;
-        } faces[] = {
-            {m_btnExit, IDB_EXIT_NORMAL, IDB_EXIT_PRESSED, 430, 2},
-            {m_btnFileSelect, IDB_FILE_SELECT_NORMAL, IDB_FILE_SELECT_PRESSED, 371, 75},
-            {m_btnCreateShortcut, IDB_CREATE_SHORTCUT_NORMAL, IDB_CREATE_SHORTCUT_PRESSED, 15, 123},
-            {m_btnReboot, IDB_REBOOT_NORMAL, IDB_REBOOT_PRESSED, 250, 123}};
-        for (Face& face : faces) {
-            face.button.SetBitmaps(face.normal, face.pressed, face.pressed, TRUE);
-            face.button.SetPosition(face.x, face.y);
-        }
-        Label(m_stcPath, IDB_PATH_LABEL, RGB(25, 25, 25), 17, 76, _T("-"), 400, 12);
-        Label(m_stcVersion, IDB_VERSION_LABEL, RGB(255, 255, 255), 180, 2, _T("Ver-1.0"), 900, 17);
-        return TRUE;
-    }
-
-private:
-    static void Label(CTextShow& label, UINT nBitmap, COLORREF crText, int x, int y, LPCTSTR text,
-                      int nWeight, int nHeight) {
-        label.SetBkBitmap(nBitmap);
-        label.SetTextColor(crText);
-        label.SetPosition(x, y);
-        label.SetText(text);
-        label.SetAlign(0);
-        label.SetFontName(_T("굴림체"));
-        label.SetFontWeight(nWeight);
-        label.SetFontHeight(nHeight);
-    }
+    using CLauncherDlg::m_stcVersion;
 };
 
-void RunInDialog(const std::function<void(CSkinnedLayout&)>& measure) {
+void RunInDialog(const std::function<void(CMeasuredDlg&)>& measure) {
     auto panel = platform::Panel::in_memory();
     platform::PanelScope scope(*panel);
-    CSkinnedLayout dlg;
+    CMeasuredDlg dlg;
     MeasureThenSwitchOff source([&] { measure(dlg); });
     panel->windows().set_input_source(&source);
     dlg.DoModal();
@@ -98,17 +47,14 @@ void RunInDialog(const std::function<void(CSkinnedLayout&)>& measure) {
 }
 
 void BM_SkinnedDialogRepaint(benchmark::State& state) {
-    RunInDialog([&](CSkinnedLayout& dlg) {
-        CWnd* windows[] = {&dlg,
-                           &dlg.m_btnExit,
-                           &dlg.m_btnFileSelect,
-                           &dlg.m_btnCreateShortcut,
-                           &dlg.m_btnReboot,
-                           &dlg.m_stcPath,
-                           &dlg.m_stcVersion};
+    RunInDialog([&](CMeasuredDlg& dlg) {
+        std::vector<HWND> windows = {dlg.m_hWnd};
+        for (HWND hWnd = ::GetWindow(dlg.m_hWnd, GW_CHILD); hWnd != NULL;
+             hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+            windows.push_back(hWnd);
         for (auto _ : state) {
-            for (CWnd* pWnd : windows) pWnd->InvalidateRect(NULL, TRUE);
-            for (CWnd* pWnd : windows) pWnd->UpdateWindow();
+            for (HWND hWnd : windows) ::InvalidateRect(hWnd, NULL, TRUE);
+            for (HWND hWnd : windows) ::UpdateWindow(hWnd);
         }
     });
     state.SetItemsProcessed(state.iterations() * 480 * 200);
@@ -127,7 +73,7 @@ void BM_RepaintFloorMemcpy(benchmark::State& state) {
 BENCHMARK(BM_RepaintFloorMemcpy)->Unit(benchmark::kMicrosecond);
 
 void BM_LabelTextWarmCache(benchmark::State& state) {
-    RunInDialog([&](CSkinnedLayout& dlg) {
+    RunInDialog([&](CMeasuredDlg& dlg) {
         CClientDC dc(&dlg.m_stcVersion);
         for (auto _ : state) dlg.m_stcVersion.DrawLabel(&dc);
     });
