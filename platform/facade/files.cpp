@@ -64,6 +64,15 @@ FileObject* file_object(HANDLE handle) {
     return platform::current_panel().handles().find_as<FileObject>(handle);
 }
 
+// Copies and moves are traced alike, with whether they were done.
+Error traced_transfer(const char* event, LPCWSTR from, LPCWSTR to, Error error) {
+    platform::current_panel().trace().record({{"event", event},
+                                              {"from", platform::trace::text_value(from)},
+                                              {"to", platform::trace::text_value(to)},
+                                              {"ok", error == Error::none}});
+    return error;
+}
+
 }  // namespace
 
 DWORD GetFileAttributesW(LPCWSTR lpFileName) {
@@ -101,26 +110,17 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
     if (lpExistingFileName == nullptr || lpNewFileName == nullptr) {
         return report(Error::invalid_parameter);
     }
-    const Error error = storage().copy_file(lpExistingFileName, lpNewFileName, bFailIfExists);
-    platform::current_panel().trace().record(
-        {{"event", "copy"},
-         {"from", platform::trace::text_value(lpExistingFileName)},
-         {"to", platform::trace::text_value(lpNewFileName)},
-         {"ok", error == Error::none}});
-    return report(error);
+    return report(
+        traced_transfer("copy", lpExistingFileName, lpNewFileName,
+                        storage().copy_file(lpExistingFileName, lpNewFileName, bFailIfExists)));
 }
 
 BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
     if (lpExistingFileName == nullptr || lpNewFileName == nullptr) {
         return report(Error::invalid_parameter);
     }
-    const Error error = storage().move(lpExistingFileName, lpNewFileName);
-    platform::current_panel().trace().record(
-        {{"event", "move"},
-         {"from", platform::trace::text_value(lpExistingFileName)},
-         {"to", platform::trace::text_value(lpNewFileName)},
-         {"ok", error == Error::none}});
-    return report(error);
+    return report(traced_transfer("move", lpExistingFileName, lpNewFileName,
+                                  storage().move(lpExistingFileName, lpNewFileName)));
 }
 
 HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
