@@ -41,6 +41,18 @@ protected:
         return found;
     }
 
+    // \src.lnk holds "new"; Desktop/b.lnk holds "old" but the index of Desktop, read by a first
+    // copy, does not know it: it was made on the host within one tick of a coarse clock, so the
+    // folder looks unchanged.
+    void write_file_the_index_misses() {
+        write_host_file(root / "src.lnk", "new");
+        fs::create_directories(root / "Desktop");
+        ASSERT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\a.lnk", false), Error::none);
+        const auto modified = fs::last_write_time(root / "Desktop");
+        write_host_file(root / "Desktop/b.lnk", "old");
+        fs::last_write_time(root / "Desktop", modified);
+    }
+
     TempFolder folder;
     fs::path root;
     std::unique_ptr<HostStorage> storage;
@@ -178,14 +190,7 @@ TEST_F(HostStorageTest, LargeFilesCopyWhole) {
 }
 
 TEST_F(HostStorageTest, CopyOntoAFileTheIndexMissedReplacesIt) {
-    write_host_file(root / "src.lnk", "new");
-    fs::create_directories(root / "Desktop");
-    // The first copy reads the folder's index; the storage keeps it current.
-    ASSERT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\a.lnk", false), Error::none);
-    const auto modified = fs::last_write_time(root / "Desktop");
-    write_host_file(root / "Desktop/b.lnk", "old");
-    // Made on the host within one tick of a coarse clock: the folder looks unchanged.
-    fs::last_write_time(root / "Desktop", modified);
+    ASSERT_NO_FATAL_FAILURE(write_file_the_index_misses());
 
     EXPECT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\b.lnk", false), Error::none);
     EXPECT_EQ(read_host_file(root / "Desktop/b.lnk"), "new");
@@ -193,12 +198,7 @@ TEST_F(HostStorageTest, CopyOntoAFileTheIndexMissedReplacesIt) {
 }
 
 TEST_F(HostStorageTest, MoveOntoAFileTheIndexMissedReplacesNothing) {
-    write_host_file(root / "src.lnk", "new");
-    fs::create_directories(root / "Desktop");
-    ASSERT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\a.lnk", false), Error::none);
-    const auto modified = fs::last_write_time(root / "Desktop");
-    write_host_file(root / "Desktop/b.lnk", "old");
-    fs::last_write_time(root / "Desktop", modified);
+    ASSERT_NO_FATAL_FAILURE(write_file_the_index_misses());
 
     EXPECT_EQ(storage->move(u"\\src.lnk", u"\\Desktop\\b.lnk"), Error::already_exists);
     EXPECT_EQ(read_host_file(root / "Desktop/b.lnk"), "old");
