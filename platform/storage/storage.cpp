@@ -181,6 +181,20 @@ Error Storage::move(std::u16string_view from, std::u16string_view to) {
     return move_entry(*source, *target);
 }
 
+Error Storage::replace(std::u16string_view replaced, std::u16string_view replacement) {
+    const auto target = PanelPath::parse(replaced);
+    if (!target) return target.error();
+    const auto source = PanelPath::parse(replacement);
+    if (!source) return source.error();
+    if (const auto found = existing_file(*source, false); !found) return found.error();
+    if (const auto found = existing_file(*target, true); !found) return found.error();
+    if (source->same_entry(*target)) return Error::access_denied;
+    if (m_shares->is_open(source->key()) || m_shares->is_open(target->key())) {
+        return Error::sharing_violation;
+    }
+    return replace_entry(*target, *source);
+}
+
 Result<std::vector<Entry>> Storage::list(std::u16string_view folder) {
     const auto parsed = PanelPath::parse(folder);
     if (!parsed) return parsed.error();
@@ -221,13 +235,13 @@ Result<File> Storage::open(std::u16string_view path, const OpenMode& mode) {
             return Error::access_denied;
         }
         if (!m_shares->admits(parsed->key(), mode.sharing)) return Error::sharing_violation;
+        // A new empty file in the old one's place: emptying the old one would empty every
+        // other name it has too.
+        if (truncating) {
+            if (const Error emptied = empty_anew(*parsed); emptied != Error::none) return emptied;
+        }
         auto content = open_content(*parsed, mode.sharing.write || truncating);
         if (!content) return content.error();
-        if (truncating) {
-            if (const Error emptied = (*content)->resize(0); emptied != Error::none) {
-                return emptied;
-            }
-        }
         return File(std::move(*content), mode.sharing, true,
                     m_shares->enter(parsed->key(), mode.sharing));
     }

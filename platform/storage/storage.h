@@ -2,6 +2,7 @@
 
 #include "platform/clock/clock.h"
 #include "platform/storage/error.h"
+#include "platform/storage/fault_plan.h"
 #include "platform/storage/panel_path.h"
 #include "platform/storage/share_table.h"
 
@@ -37,6 +38,12 @@ struct Entry {
 
     bool is_folder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 };
+
+// A stored word as the core library reports it: never all ones, which would say the path is
+// missing, so a folder whose word has every other bit set still reads as a folder.
+constexpr DWORD reported_attributes(DWORD word) {
+    return word == INVALID_FILE_ATTRIBUTES ? word & ~DWORD{0x80000000} : word;
+}
 
 // How far a read or a write got, and why it stopped short.
 struct Transfer {
@@ -133,8 +140,13 @@ public:
     Error remove_directory(std::u16string_view path);
     Error remove_file(std::u16string_view path);
     // Copies the bytes and the attribute word; an existing target is replaced unless
-    // fail_if_exists.
+    // fail_if_exists. The copy is made complete under a name of its own and only then put in the
+    // target's place, so a copy that fails or is cut short leaves the old target as it was.
     Error copy_file(std::u16string_view from, std::u16string_view to, bool fail_if_exists);
+    // Puts the file replacement in the place of the file replaced, in one step: the old file
+    // goes and the replacement takes its name, its own bytes and attribute word. Neither may be
+    // open, and replaced may not be read-only.
+    Error replace(std::u16string_view replaced, std::u16string_view replacement);
     // Renames a file or a folder with everything in it, keeping its attribute word and times.
     // The target must be free (already_exists), but for the source itself with its last name
     // spelt otherwise, which takes that spelling; nothing in what moves may be open.
@@ -150,6 +162,9 @@ public:
     std::optional<std::vector<std::byte>> read_file(std::u16string_view path);
     // Where an existing entry lies on the host, for backends that keep entries there.
     std::optional<std::filesystem::path> host_path(std::u16string_view path);
+
+    // Makes chosen calls of the backend fail from now on; nullptr makes them all go through.
+    void set_fault_plan(std::shared_ptr<FaultPlan> plan) { m_faults = std::move(plan); }
 
     // Fixture helpers: create what is missing on the way, and set the attribute word.
     Error add_folder(std::u16string_view path, DWORD attributes = FILE_ATTRIBUTE_DIRECTORY);
@@ -170,21 +185,32 @@ protected:
     virtual Error store_attributes(const PanelPath& path, DWORD attributes) = 0;
     // A file, or an empty folder.
     virtual Error remove_entry(const PanelPath& path) = 0;
-    // Finds both entries, lets the rules judge them, then copies bytes and attribute word. An
-    // existing target is emptied first; a missing one is created.
+    // Finds both entries, lets the rules judge them, then copies bytes and attribute word into a
+    // new file that takes the target's name only when complete: an existing target keeps its
+    // bytes until then, and any other name of it keeps them for good.
     virtual Error copy_content(const PanelPath& from, const PanelPath& to,
                                const CopyRules& rules) = 0;
+    // Puts a new empty file with the same attribute word in the place of an existing file,
+    // which keeps its bytes under any other name it has.
+    virtual Error empty_anew(const PanelPath& path) = 0;
+    // Both are files; the replacement takes the replaced file's name and place.
+    virtual Error replace_entry(const PanelPath& replaced, const PanelPath& replacement) = 0;
     // The source exists, the target's folder exists and lies outside the source, and the
     // target's name was free when checked, or named the source itself in another spelling of
     // its last name, to be taken. A backend never replaces another entry.
     virtual Error move_entry(const PanelPath& from, const PanelPath& to) = 0;
     virtual std::optional<std::filesystem::path> host_location(const PanelPath& path);
 
+    // The error a call of the kind must fail with instead of being made; none without a plan.
+    Error injected(StoreCall call) { return m_faults ? m_faults->next(call) : Error::none; }
+    const std::shared_ptr<FaultPlan>& fault_plan() const { return m_faults; }
+
 private:
     Result<Entry> existing_file(const PanelPath& path, bool for_writing);
     Error create_parents(const PanelPath& path);
 
     std::shared_ptr<ShareTable> m_shares;
+    std::shared_ptr<FaultPlan> m_faults;
 };
 
 }  // namespace platform::storage

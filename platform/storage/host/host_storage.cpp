@@ -5,6 +5,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <linux/openat2.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -29,6 +31,8 @@ constexpr const char* attribute_name = "user.ce.attributes";
 constexpr std::size_t index_limit = 256;
 constexpr std::size_t folder_limit = 64;
 constexpr std::size_t word_limit = 65536;
+// How deep the search for temporaries left behind goes.
+constexpr int max_folder_depth = 64;
 
 // getxattrat, newer than the C library's headers; one number on every architecture but Alpha.
 #if defined(SYS_getxattrat)
@@ -84,6 +88,18 @@ Error from_errno(int error) {
         default:
             return Error::general_failure;
     }
+}
+
+// The host's error for a failure that a fault plan puts in a call's place.
+int errno_of(Error error) {
+    return error == Error::disk_full ? ENOSPC : EIO;
+}
+
+// 0 when the call may be made, else the errno it fails with.
+int struck(FaultPlan* plan, StoreCall call) {
+    if (plan == nullptr) return 0;
+    const Error error = plan->next(call);
+    return error == Error::none ? 0 : errno_of(error);
 }
 
 // A folder missing on the way makes the path missing, not the file.
@@ -233,7 +249,8 @@ int store_word(int fd, DWORD word) {
 
 DWORD attributes_of(const struct stat& status, std::optional<DWORD> stored) {
     if (S_ISDIR(status.st_mode)) {
-        return stored ? *stored | FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_DIRECTORY;
+        return stored ? reported_attributes(*stored | FILE_ATTRIBUTE_DIRECTORY)
+                      : FILE_ATTRIBUTE_DIRECTORY;
     }
     if (stored) return *stored & ~FILE_ATTRIBUTE_DIRECTORY;
     return FILE_ATTRIBUTE_ARCHIVE | ((status.st_mode & S_IWUSR) != 0 ? 0 : FILE_ATTRIBUTE_READONLY);
@@ -252,7 +269,8 @@ int match_read_only(int fd, const struct stat& status, bool read_only) {
 
 class HostContent final : public FileContent {
 public:
-    explicit HostContent(Descriptor fd) : m_fd(std::move(fd)) {}
+    HostContent(Descriptor fd, std::shared_ptr<FaultPlan> faults)
+        : m_fd(std::move(fd)), m_faults(std::move(faults)) {}
 
     Transfer read_at(std::uint64_t offset, std::span<std::byte> into) override {
         std::size_t done = 0;
@@ -272,6 +290,9 @@ public:
     Transfer write_at(std::uint64_t offset, std::span<const std::byte> bytes) override {
         std::size_t done = 0;
         while (done < bytes.size()) {
+            if (const int error = struck(m_faults.get(), StoreCall::write); error != 0) {
+                return {done, from_errno(error)};
+            }
             const ssize_t count = pwrite(m_fd.get(), bytes.data() + done, bytes.size() - done,
                                          static_cast<off_t>(offset + done));
             if (count < 0) {
@@ -290,6 +311,9 @@ public:
     }
 
     Error resize(std::uint64_t size) override {
+        if (const int error = struck(m_faults.get(), StoreCall::write); error != 0) {
+            return from_errno(error);
+        }
         return ftruncate(m_fd.get(), static_cast<off_t>(size)) == 0 ? Error::none
                                                                     : from_errno(errno);
     }
@@ -301,49 +325,206 @@ public:
         return times_of(status, birth);
     }
 
-    Error finish() override { return from_errno(m_fd.close()); }
+    Error finish() override {
+        const int error = struck(m_faults.get(), StoreCall::close);
+        const int closed = m_fd.close();
+        return from_errno(error != 0 ? error : closed);
+    }
 
 private:
     Descriptor m_fd;
+    std::shared_ptr<FaultPlan> m_faults;
 };
 
-// Copies a file of the given size from its start: inside the kernel where it can. A file that
-// shrank meanwhile ends early; one that grew is copied as far as the size said.
-int copy_bytes(int from, int to, std::uint64_t size) {
-    std::uint64_t copied = 0;
-    while (copied < size) {
-        const ssize_t count = copy_file_range(from, nullptr, to, nullptr, size - copied, 0);
-        if (count > 0) {
-            copied += static_cast<std::uint64_t>(count);
-            continue;
-        }
-        if (count == 0) return 0;
-        if (errno == EINTR) continue;
-        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-            return errno;
-        }
-        break;
-    }
+// Copies length bytes at offset from one file to the same place in another: inside the kernel
+// where it can. A file that shrank meanwhile ends early.
+int copy_range(int from, int to, std::uint64_t offset, std::uint64_t length, FaultPlan* plan) {
+    const std::uint64_t end = offset + length;
+    bool in_kernel = true;
     std::array<std::byte, 64 * 1024> buffer;
-    while (copied < size) {
-        const ssize_t count =
-            read(from, buffer.data(), std::min<std::uint64_t>(buffer.size(), size - copied));
+    while (offset < end) {
+        if (const int error = struck(plan, StoreCall::write); error != 0) return error;
+        if (in_kernel) {
+            auto in = static_cast<off_t>(offset);
+            auto out = static_cast<off_t>(offset);
+            const ssize_t count = copy_file_range(from, &in, to, &out, end - offset, 0);
+            if (count > 0) {
+                offset += static_cast<std::uint64_t>(count);
+                continue;
+            }
+            if (count == 0) return 0;
+            if (errno == EINTR) continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+                return errno;
+            }
+            in_kernel = false;
+        }
+        const ssize_t count = pread(from, buffer.data(),
+                                    std::min<std::uint64_t>(buffer.size(), end - offset),
+                                    static_cast<off_t>(offset));
         if (count == 0) return 0;
         if (count < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         for (ssize_t written = 0; written < count;) {
-            const ssize_t step = write(to, buffer.data() + written, count - written);
+            const ssize_t step = pwrite(to, buffer.data() + written, count - written,
+                                        static_cast<off_t>(offset) + written);
             if (step < 0) {
                 if (errno == EINTR) continue;
                 return errno;
             }
             written += step;
         }
-        copied += static_cast<std::uint64_t>(count);
+        offset += static_cast<std::uint64_t>(count);
     }
     return 0;
+}
+
+// Copies a file of the given status from its start into an empty one, keeping its holes: only
+// the ranges that hold data are copied, and the length is set at the end.
+int copy_bytes(int from, int to, const struct stat& status, FaultPlan* plan) {
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    // Blocks for every byte: no hole to look for.
+    if (static_cast<std::uint64_t>(status.st_blocks) * 512 >= size) {
+        return copy_range(from, to, 0, size, plan);
+    }
+    std::uint64_t offset = 0;
+    while (offset < size) {
+        const off_t data = lseek(from, static_cast<off_t>(offset), SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) break;  // only a hole is left
+            // The file system cannot tell: copy all of it.
+            if (errno == EINVAL || errno == EOPNOTSUPP) return copy_range(from, to, 0, size, plan);
+            return errno;
+        }
+        const off_t hole = lseek(from, data, SEEK_HOLE);
+        if (hole < 0) return errno;
+        const std::uint64_t stop = std::min<std::uint64_t>(static_cast<std::uint64_t>(hole), size);
+        if (static_cast<std::uint64_t>(data) >= stop) break;
+        if (const int error = copy_range(from, to, data, stop - data, plan); error != 0) {
+            return error;
+        }
+        offset = stop;
+    }
+    if (const int error = struck(plan, StoreCall::write); error != 0) return error;
+    return ftruncate(to, static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
+// Names of files being made: the ':' keeps every panel from naming, listing or replacing them.
+constexpr std::string_view temporary_prefix = ".vantrel:";
+
+bool is_temporary(std::string_view name) {
+    return name.starts_with(temporary_prefix);
+}
+
+// A file being made under a name of its own in the folder whose entry it is to become, so that
+// the entry changes in one step, when the file is complete. It goes again unless put in place.
+class Temporary {
+public:
+    static Result<Temporary, int> create(int folder, mode_t mode, FaultPlan* plan) {
+        if (const int error = struck(plan, StoreCall::create); error != 0) return error;
+        static std::uint64_t sequence = [] {
+            std::uint64_t seed = 0;
+            if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) != sizeof seed) seed = getpid();
+            return seed;
+        }();
+        for (;;) {
+            std::array<char, 17> hex{};
+            std::snprintf(hex.data(), hex.size(), "%016llx",
+                          static_cast<unsigned long long>(sequence++));
+            std::string name = std::string(temporary_prefix) + hex.data();
+            Descriptor fd(openat(folder, name.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+            if (fd.valid()) return Temporary(folder, std::move(name), std::move(fd), plan);
+            if (errno != EEXIST) return errno;
+        }
+    }
+
+    Temporary(Temporary&& other) noexcept
+        : m_folder(other.m_folder),
+          m_name(std::move(other.m_name)),
+          m_fd(std::move(other.m_fd)),
+          m_plan(other.m_plan) {
+        other.m_name.clear();
+    }
+    Temporary& operator=(Temporary&&) = delete;
+    ~Temporary() {
+        if (!m_name.empty()) unlinkat(m_folder, m_name.c_str(), 0);
+    }
+
+    int fd() const { return m_fd.get(); }
+
+    // Keeps the attribute word and the times of the file it copies; 0 or the errno.
+    int describe_as(std::optional<DWORD> word, const timespec& written) {
+        if (const int error = struck(m_plan, StoreCall::metadata); error != 0) return error;
+        if (word) {
+            const std::array<unsigned char, 4> bytes{
+                static_cast<unsigned char>(*word), static_cast<unsigned char>(*word >> 8),
+                static_cast<unsigned char>(*word >> 16), static_cast<unsigned char>(*word >> 24)};
+            if (fsetxattr(m_fd.get(), attribute_name, bytes.data(), bytes.size(), 0) != 0) {
+                return errno;
+            }
+        }
+        // Accessed now; as new as what it copies.
+        const timespec stamps[2] = {{.tv_sec = 0, .tv_nsec = UTIME_NOW}, written};
+        return futimens(m_fd.get(), stamps) == 0 ? 0 : errno;
+    }
+
+    // Closes the file and gives it the name; without replacing, a name taken meanwhile fails
+    // with EEXIST and the file stays to be put elsewhere. 0 or the errno.
+    int close() {
+        const int error = struck(m_plan, StoreCall::close);
+        const int closed = m_fd.close();
+        return error != 0 ? error : closed;
+    }
+    int install(int folder, const std::string& name, bool replacing) {
+        if (const int error = struck(m_plan, StoreCall::rename); error != 0) return error;
+        if (renameat2(m_folder, m_name.c_str(), folder, name.c_str(),
+                      replacing ? 0 : RENAME_NOREPLACE) != 0) {
+            return errno;
+        }
+        m_name.clear();
+        return 0;
+    }
+
+private:
+    Temporary(int folder, std::string name, Descriptor fd, FaultPlan* plan)
+        : m_folder(folder), m_name(std::move(name)), m_fd(std::move(fd)), m_plan(plan) {}
+
+    int m_folder;
+    std::string m_name;
+    Descriptor m_fd;
+    FaultPlan* m_plan;
+};
+
+// Removes the temporaries that runs cut short left in a folder and the folders below it, on the
+// folder's own file system; links are not followed.
+void remove_temporaries(int folder, dev_t device, int depth) {
+    const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::unique_ptr<DIR, DirectoryCloser> directory(fdopendir(fd));
+    if (!directory) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* item = readdir(directory.get())) {
+        const std::string_view name = item->d_name;
+        if (name == "." || name == "..") continue;
+        unsigned char kind = item->d_type;
+        struct stat status {};
+        if (kind == DT_UNKNOWN || kind == DT_DIR) {
+            if (fstatat(fd, item->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            kind = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (kind == DT_REG && is_temporary(name)) {
+            unlinkat(fd, item->d_name, 0);
+        } else if (kind == DT_DIR && status.st_dev == device && depth > 0) {
+            const Descriptor child(
+                openat(fd, item->d_name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (child.valid()) remove_temporaries(child.get(), device, depth - 1);
+        }
+    }
 }
 
 }  // namespace
@@ -365,7 +546,22 @@ Result<std::unique_ptr<HostStorage>, std::string> HostStorage::open(
                " cannot be confined (openat2 needs Linux 5.6 or later): " +
                std::strerror(probe.error());
     }
+    storage->clean_up();
     return storage;
+}
+
+void HostStorage::clean_up() {
+    // Held shared while the storage lives: a run that finds it held leaves the temporaries to
+    // the run still writing them.
+    m_lock = Descriptor(openat(m_root->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!m_lock.valid()) return;
+    if (flock(m_lock.get(), LOCK_EX | LOCK_NB) == 0) {
+        struct stat status {};
+        if (fstat(m_root->fd.get(), &status) == 0) {
+            remove_temporaries(m_root->fd.get(), status.st_dev, max_folder_depth);
+        }
+    }
+    flock(m_lock.get(), LOCK_SH);
 }
 
 HostStorage::HostStorage(Passkey, Descriptor root) {
@@ -694,6 +890,9 @@ Error HostStorage::make_folder(const PanelPath& path) {
     if (!location) return location.error();
     if (location->exists) return Error::already_exists;
     const int folder = location->folder->fd.get();
+    if (const int error = struck(fault_plan().get(), StoreCall::create); error != 0) {
+        return from_errno(error);
+    }
     if (mkdirat(folder, location->name.c_str(), 0777) != 0) return path_error(errno);
     forget_folders();
     note_change(location->index, folder, location->name, true);
@@ -705,32 +904,46 @@ Error HostStorage::make_file(const PanelPath& path) {
     if (!location) return location.error();
     if (location->exists) return Error::already_exists;
     const int folder = location->folder->fd.get();
+    if (const int error = struck(fault_plan().get(), StoreCall::create); error != 0) {
+        return from_errno(error);
+    }
     Descriptor fd(openat(folder, location->name.c_str(),
                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid()) return path_error(errno);
     note_change(location->index, folder, location->name, true);
-    return from_errno(fd.close());
+    const int error = struck(fault_plan().get(), StoreCall::close);
+    const int closed = fd.close();
+    return from_errno(error != 0 ? error : closed);
 }
 
-Result<Descriptor> HostStorage::open_regular(const Location& location, int flags) const {
+Result<HostStorage::Opened> HostStorage::open_regular(const Location& location,
+                                                     int flags) const {
     // Nothing waits on a pipe put in a file's place, and no terminal becomes ours.
     flags |= O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    if (!S_ISLNK(location.status.st_mode)) {
+    Opened opened;
+    const bool link = S_ISLNK(location.status.st_mode);
+    if (link) {
+        const auto found = open_in_root(location.host_path(), O_PATH);
+        if (!found) return from_errno(found.error());
+        struct stat status {};
+        if (fstat(found->get(), &status) != 0) return from_errno(errno);
+        if (S_ISDIR(status.st_mode)) return Error::access_denied;
+        if (!S_ISREG(status.st_mode)) return Error::file_not_found;
+        // The file the link led to, reopened through the descriptor that found it.
+        opened.fd = Descriptor(::open(fd_link(found->get()).c_str(), flags));
+    } else {
         if (S_ISDIR(location.status.st_mode)) return Error::access_denied;
         if (!S_ISREG(location.status.st_mode)) return Error::file_not_found;
-        Descriptor fd(openat(location.folder->fd.get(), location.name.c_str(), flags | O_NOFOLLOW));
-        if (!fd.valid()) return from_errno(errno);
-        return fd;
+        opened.fd =
+            Descriptor(openat(location.folder->fd.get(), location.name.c_str(), flags | O_NOFOLLOW));
     }
-    const auto link = open_in_root(location.host_path(), O_PATH);
-    if (!link) return from_errno(link.error());
-    struct stat status {};
-    if (fstat(link->get(), &status) != 0) return from_errno(errno);
-    if (S_ISDIR(status.st_mode)) return Error::access_denied;
-    if (!S_ISREG(status.st_mode)) return Error::file_not_found;
-    Descriptor reopened(::open(fd_link(link->get()).c_str(), flags));
-    if (!reopened.valid()) return from_errno(errno);
-    return reopened;
+    if (!opened.fd.valid()) return from_errno(errno);
+    // What was opened, not what was looked at: a name swapped meanwhile for a pipe, a device
+    // or another file is refused.
+    if (fstat(opened.fd.get(), &opened.status) != 0) return from_errno(errno);
+    if (!S_ISREG(opened.status.st_mode)) return Error::file_not_found;
+    if (!link && !same_file(opened.status, location.status)) return Error::file_not_found;
+    return opened;
 }
 
 Result<std::unique_ptr<FileContent>> HostStorage::open_content(const PanelPath& path,
@@ -738,9 +951,10 @@ Result<std::unique_ptr<FileContent>> HostStorage::open_content(const PanelPath& 
     const auto location = locate(path);
     if (!location) return location.error();
     if (!location->exists) return Error::file_not_found;
-    auto fd = open_regular(*location, writable ? O_RDWR : O_RDONLY);
-    if (!fd) return fd.error();
-    return std::unique_ptr<FileContent>(std::make_unique<HostContent>(std::move(*fd)));
+    auto opened = open_regular(*location, writable ? O_RDWR : O_RDONLY);
+    if (!opened) return opened.error();
+    return std::unique_ptr<FileContent>(
+        std::make_unique<HostContent>(std::move(opened->fd), fault_plan()));
 }
 
 Error HostStorage::store_attributes(const PanelPath& path, DWORD attributes) {
@@ -751,6 +965,9 @@ Error HostStorage::store_attributes(const PanelPath& path, DWORD attributes) {
     if (!fd) return from_errno(fd.error());
     struct stat status {};
     if (fstat(fd->get(), &status) != 0) return from_errno(errno);
+    if (const int error = struck(fault_plan().get(), StoreCall::metadata); error != 0) {
+        return from_errno(error);
+    }
     forget_word(status);
     if (const int stored = store_word(fd->get(), attributes); stored != 0) {
         return from_errno(stored);
@@ -777,10 +994,30 @@ Error HostStorage::remove_entry(const PanelPath& path) {
     return Error::none;
 }
 
+std::optional<HostStorage::FileId> HostStorage::file_id(const Location& location) const {
+    if (!S_ISLNK(location.status.st_mode)) {
+        return FileId{location.status.st_dev, location.status.st_ino};
+    }
+    const auto fd = open_in_root(location.host_path(), O_PATH);
+    struct stat status {};
+    if (!fd || fstat(fd->get(), &status) != 0) return std::nullopt;
+    return FileId{status.st_dev, status.st_ino};
+}
+
+HostStorage::FolderIndex* HostStorage::index_before_change(const Location& location) {
+    if (location.index != nullptr) return location.index;
+    return location.folder_status ? current_index(*location.folder_status) : nullptr;
+}
+
+void HostStorage::placed(const Location& location, FolderIndex* index) {
+    if (location.exists) forget_word(location.status);
+    note_change(index, location.folder->fd.get(), location.name, true);
+}
+
 Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
                                 const CopyRules& rules) {
     const auto source = locate(from);
-    // A target the index does not know is most likely new: creating it tells.
+    // A target the index does not know is most likely new: putting the copy in place tells.
     auto target = locate(to, true);
     const auto entry_at = [this](const Result<Location>& location) -> Result<Entry> {
         if (!location) return location.error();
@@ -792,62 +1029,98 @@ Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
     }
     const auto input = open_regular(*source, O_RDONLY);
     if (!input) return input.error();
-    struct stat source_status = source->status;
-    if (S_ISLNK(source_status.st_mode) && fstat(input->get(), &source_status) != 0) {
-        return from_errno(errno);
-    }
+    const struct stat& source_status = input->status;
+    // Another name for the source, through a link: the copy would stand in for the file itself.
+    const auto is_source = [&](const Location& location) {
+        const auto id = file_id(location);
+        return id && *id == FileId{source_status.st_dev, source_status.st_ino};
+    };
+    if (target->exists && is_source(*target)) return Error::sharing_violation;
     // A word equal to what the host's permissions tell needs no attribute of its own.
-    const bool word_needed = source_entry->attributes != attributes_of(source_status, std::nullopt);
-    const mode_t mode = source_status.st_mode & 0777;
+    std::optional<DWORD> word = source_entry->attributes;
+    if (*word == attributes_of(source_status, std::nullopt)) word.reset();
 
-    Descriptor output;
-    if (!target->exists) {
-        const int folder = target->folder->fd.get();
-        output = Descriptor(openat(folder, target->name.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-        if (output.valid()) {
-            note_change(target->index, folder, target->name, true);
-        } else {
-            const int error = errno;
-            if (error != EEXIST || target->looked_up) return path_error(error);
-            // Made on the host since the index was read: copied onto as any existing target.
-            target = locate(to);
-            if (const Error refused = rules.check(source_entry, entry_at(target));
-                refused != Error::none) {
-                return refused;
-            }
-            if (!target || !target->exists) return path_error(error);
-        }
-    }
-    if (!output.valid()) {
-        auto opened = open_regular(*target, O_WRONLY);
-        if (!opened) return opened.error();
-        struct stat target_status {};
-        if (fstat(opened->get(), &target_status) != 0) return from_errno(errno);
-        // Another name for the source, through a link: emptying it would lose the bytes.
-        if (same_file(source_status, target_status)) return Error::sharing_violation;
-        forget_word(target_status);
-        if (ftruncate(opened->get(), 0) != 0 || fchmod(opened->get(), mode) != 0) {
-            return from_errno(errno);
-        }
-        if (!word_needed && fremovexattr(opened->get(), attribute_name) != 0 && errno != ENODATA) {
-            return from_errno(errno);
-        }
-        output = std::move(*opened);
-    }
-    if (const int copied = copy_bytes(input->get(), output.get(), source_status.st_size);
+    const int folder = target->folder->fd.get();
+    FaultPlan* const plan = fault_plan().get();
+    auto copy = Temporary::create(folder, source_status.st_mode & 0777, plan);
+    if (!copy) return path_error(copy.error());
+    if (const int copied = copy_bytes(input->fd.get(), copy->fd(), source_status, plan);
         copied != 0) {
         return from_errno(copied);
     }
-    if (word_needed) {
-        if (const int stored = store_word(output.get(), source_entry->attributes); stored != 0) {
-            return from_errno(stored);
+    if (const int error = copy->describe_as(word, source_status.st_mtim); error != 0) {
+        return from_errno(error);
+    }
+    if (const int error = copy->close(); error != 0) return from_errno(error);
+    FolderIndex* index = index_before_change(*target);
+    int installed = copy->install(folder, target->name, target->exists);
+    if (installed == EEXIST && !target->looked_up) {
+        // Made on the host since the index was read: copied onto as any existing target.
+        target = locate(to);
+        if (const Error refused = rules.check(source_entry, entry_at(target));
+            refused != Error::none) {
+            return refused;
+        }
+        if (!target || !target->exists) return path_error(installed);
+        if (is_source(*target)) return Error::sharing_violation;
+        index = index_before_change(*target);
+        installed = copy->install(folder, target->name, true);
+    }
+    if (installed != 0) return from_errno(installed);
+    placed(*target, index);
+    return Error::none;
+}
+
+Error HostStorage::empty_anew(const PanelPath& path) {
+    const auto location = locate(path);
+    if (!location) return location.error();
+    if (!location->exists) return Error::file_not_found;
+    const auto old = open_regular(*location, O_PATH);
+    if (!old) return old.error();
+    const std::optional<DWORD> word = read_word(old->fd.get(), {});
+    FaultPlan* const plan = fault_plan().get();
+    const int folder = location->folder->fd.get();
+    auto emptied = Temporary::create(folder, old->status.st_mode & 07777, plan);
+    if (!emptied) return path_error(emptied.error());
+    if (word) {
+        const timespec now{.tv_sec = 0, .tv_nsec = UTIME_NOW};
+        if (const int error = emptied->describe_as(word, now); error != 0) {
+            return from_errno(error);
         }
     }
-    // A copy is as new as what it copies, though accessed now.
-    const timespec stamps[2] = {{.tv_sec = 0, .tv_nsec = UTIME_NOW}, source_status.st_mtim};
-    if (futimens(output.get(), stamps) != 0) return from_errno(errno);
-    return from_errno(output.close());
+    if (const int error = emptied->close(); error != 0) return from_errno(error);
+    FolderIndex* const index = index_before_change(*location);
+    if (const int error = emptied->install(folder, location->name, true); error != 0) {
+        return from_errno(error);
+    }
+    forget_word(old->status);
+    placed(*location, index);
+    return Error::none;
+}
+
+Error HostStorage::replace_entry(const PanelPath& replaced, const PanelPath& replacement) {
+    const auto source = locate(replacement);
+    if (!source) return source.error();
+    const auto target = locate(replaced);
+    if (!target) return target.error();
+    if (!source->exists || !target->exists) return Error::file_not_found;
+    const int source_folder = source->folder->fd.get();
+    const int target_folder = target->folder->fd.get();
+    FolderIndex* const source_index = index_before_change(*source);
+    FolderIndex* const target_index = index_before_change(*target);
+    if (const int error = struck(fault_plan().get(), StoreCall::rename); error != 0) {
+        return from_errno(error);
+    }
+    // Two names of one file: a rename between them would keep both.
+    const bool same = same_file(source->status, target->status);
+    const int moved = same ? unlinkat(source_folder, source->name.c_str(), 0)
+                           : renameat(source_folder, source->name.c_str(), target_folder,
+                                      target->name.c_str());
+    if (moved != 0) return from_errno(errno);
+    if (S_ISLNK(target->status.st_mode)) forget_folders();
+    note_change(source_index, source_folder, source->name, false);
+    placed(*target, target_index);
+    return Error::none;
 }
 
 Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
@@ -873,6 +1146,9 @@ Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
         source->index != nullptr ? source->index : current_index(source_folder);
     FolderIndex* target_index =
         target->index != nullptr ? target->index : current_index(target_folder);
+    if (const int error = struck(fault_plan().get(), StoreCall::rename); error != 0) {
+        return from_errno(error);
+    }
     // Both names are single components in folders resolved inside the root, and a name taken
     // on the host meanwhile is refused rather than replaced.
     if (renameat2(source_folder, source->name.c_str(), target_folder, target_name.c_str(),

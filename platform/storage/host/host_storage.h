@@ -49,6 +49,8 @@ protected:
     Error store_attributes(const PanelPath& path, DWORD attributes) override;
     Error remove_entry(const PanelPath& path) override;
     Error copy_content(const PanelPath& from, const PanelPath& to, const CopyRules& rules) override;
+    Error empty_anew(const PanelPath& path) override;
+    Error replace_entry(const PanelPath& replaced, const PanelPath& replacement) override;
     Error move_entry(const PanelPath& from, const PanelPath& to) override;
     std::optional<std::filesystem::path> host_location(const PanelPath& path) override;
 
@@ -138,9 +140,24 @@ private:
     std::optional<DWORD> read_word(int fd, const std::string& name);
     // After this storage wrote or removed an entry's word.
     void forget_word(const struct stat& status) { m_words.erase({status.st_dev, status.st_ino}); }
-    Result<Descriptor> open_regular(const Location& location, int flags) const;
+    // A regular file, opened and then checked to be the one the location found.
+    struct Opened {
+        Descriptor fd;
+        struct stat status {};
+    };
+    Result<Opened> open_regular(const Location& location, int flags) const;
+    // The file a location names, through a link where it is one.
+    std::optional<FileId> file_id(const Location& location) const;
+    // The index of the location's folder to keep current across a change made there.
+    FolderIndex* index_before_change(const Location& location);
+    // After a file was put in the location's place.
+    void placed(const Location& location, FolderIndex* index);
+    // Takes the storage's share of the root and, where no other run holds it, removes the
+    // temporaries that runs cut short left behind.
+    void clean_up();
 
     FolderRef m_root;
+    Descriptor m_lock;  // the root, read-only, locked shared while the storage lives
     std::unordered_map<std::string, FolderRef> m_folders;  // by host path, which is as written
     std::string m_folder_key;                              // reused for lookups
     std::map<FileId, FolderIndex> m_indexes;

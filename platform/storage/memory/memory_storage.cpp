@@ -37,7 +37,9 @@ struct MemoryNode {
     std::unordered_map<std::u16string, MemoryNode*> by_key;
 
     bool is_folder() const { return folder; }
-    Entry entry() const { return {name, attributes, folder ? 0 : data->bytes.size(), data->times}; }
+    Entry entry() const {
+        return {name, reported_attributes(attributes), folder ? 0 : data->bytes.size(), data->times};
+    }
 
     MemoryNode* child(std::u16string_view child_name) const {
         const auto found = by_key.find(text::fold_case(child_name));
@@ -61,8 +63,9 @@ namespace {
 
 class MemoryContent final : public FileContent {
 public:
-    MemoryContent(std::shared_ptr<MemoryData> data, std::shared_ptr<MemoryVolume> volume)
-        : m_data(std::move(data)), m_volume(std::move(volume)) {}
+    MemoryContent(std::shared_ptr<MemoryData> data, std::shared_ptr<MemoryVolume> volume,
+                  std::shared_ptr<FaultPlan> faults)
+        : m_data(std::move(data)), m_volume(std::move(volume)), m_faults(std::move(faults)) {}
 
     Transfer read_at(std::uint64_t offset, std::span<std::byte> into) override {
         const std::vector<std::byte>& bytes = m_data->bytes;
@@ -74,6 +77,9 @@ public:
 
     Transfer write_at(std::uint64_t offset, std::span<const std::byte> bytes) override {
         if (bytes.empty()) return {};
+        if (const Error struck = injected(StoreCall::write); struck != Error::none) {
+            return {0, struck};
+        }
         std::vector<std::byte>& stored = m_data->bytes;
         const std::uint64_t size = stored.size();
         const std::uint64_t room = m_volume->room();
@@ -102,11 +108,14 @@ public:
 
     Result<FileTimes> times() const override { return m_data->times; }
 
-    Error finish() override { return Error::none; }
+    Error finish() override { return injected(StoreCall::close); }
 
 private:
+    Error injected(StoreCall call) { return m_faults ? m_faults->next(call) : Error::none; }
+
     std::shared_ptr<MemoryData> m_data;
     std::shared_ptr<MemoryVolume> m_volume;
+    std::shared_ptr<FaultPlan> m_faults;
 };
 
 }  // namespace
@@ -158,6 +167,7 @@ Result<std::vector<Entry>> MemoryStorage::list_folder(const PanelPath& folder) {
 Error MemoryStorage::add_node(const PanelPath& path, DWORD attributes) {
     const auto parent = find(path.parent());
     if (!parent) return parent.error();
+    if (const Error struck = injected(StoreCall::create); struck != Error::none) return struck;
     auto node = std::make_unique<MemoryNode>();
     node->name = std::u16string(path.name());
     node->attributes = attributes;
@@ -180,12 +190,14 @@ Result<std::unique_ptr<FileContent>> MemoryStorage::open_content(const PanelPath
     const auto node = find(path);
     if (!node) return node.error();
     if ((*node)->is_folder()) return Error::access_denied;
-    return std::unique_ptr<FileContent>(std::make_unique<MemoryContent>((*node)->data, m_volume));
+    return std::unique_ptr<FileContent>(
+        std::make_unique<MemoryContent>((*node)->data, m_volume, fault_plan()));
 }
 
 Error MemoryStorage::store_attributes(const PanelPath& path, DWORD attributes) {
     const auto node = find(path);
     if (!node) return node.error();
+    if (const Error struck = injected(StoreCall::metadata); struck != Error::none) return struck;
     (*node)->attributes = attributes;
     return Error::none;
 }
@@ -203,7 +215,7 @@ Error MemoryStorage::remove_entry(const PanelPath& path) {
 Error MemoryStorage::copy_content(const PanelPath& from, const PanelPath& to,
                                   const CopyRules& rules) {
     const auto source = find(from);
-    auto target = find(to);
+    const auto target = find(to);
     const auto entry_of = [](const Result<MemoryNode*>& node) -> Result<Entry> {
         if (!node) return node.error();
         return (*node)->entry();
@@ -212,22 +224,60 @@ Error MemoryStorage::copy_content(const PanelPath& from, const PanelPath& to,
         refused != Error::none) {
         return refused;
     }
-    if (!target) {
-        if (const Error made = make_file(to); made != Error::none) return made;
-        target = find(to);
-    }
     const MemoryData& copied = *(*source)->data;
-    MemoryData& replaced = *(*target)->data;
-    if (copied.bytes.size() > replaced.bytes.size() &&
-        copied.bytes.size() - replaced.bytes.size() > m_volume->room()) {
-        return Error::disk_full;
+    // The copy is whole before it takes the target's place, so the old target's bytes still
+    // count while it is made; the steps fail where a host folder's would.
+    if (copied.bytes.size() > m_volume->room()) return Error::disk_full;
+    for (const StoreCall step :
+         {StoreCall::create, StoreCall::write, StoreCall::metadata, StoreCall::close}) {
+        if (step == StoreCall::write && copied.bytes.empty()) continue;
+        if (const Error struck = injected(step); struck != Error::none) return struck;
     }
-    m_volume->used = m_volume->used + copied.bytes.size() - replaced.bytes.size();
-    replaced.bytes = copied.bytes;
+    auto made = std::make_shared<MemoryData>();
+    made->bytes = copied.bytes;
     // A copy keeps the last write of what it copies; it is accessed now, and made now if new.
-    replaced.times.accessed = m_volume->time();
-    replaced.times.written = copied.times.written;
-    (*target)->attributes = (*source)->attributes;
+    made->times = {m_volume->time(), m_volume->time(), copied.times.written};
+    if (const Error struck = injected(StoreCall::rename); struck != Error::none) return struck;
+    if (!target) {
+        if (const Error added = add_node(to, FILE_ATTRIBUTE_ARCHIVE); added != Error::none) {
+            return added;
+        }
+    }
+    MemoryNode* const placed = *find(to);
+    if (target) made->times.created = placed->data->times.created;
+    m_volume->used = m_volume->used + made->bytes.size() - placed->data->bytes.size();
+    placed->data = std::move(made);
+    placed->attributes = (*source)->attributes;
+    return Error::none;
+}
+
+Error MemoryStorage::empty_anew(const PanelPath& path) {
+    const auto node = find(path);
+    if (!node) return node.error();
+    if ((*node)->is_folder()) return Error::access_denied;
+    for (const StoreCall step : {StoreCall::create, StoreCall::close, StoreCall::rename}) {
+        if (const Error struck = injected(step); struck != Error::none) return struck;
+    }
+    auto emptied = std::make_shared<MemoryData>();
+    const FileTime now = m_volume->time();
+    emptied->times = {(*node)->data->times.created, now, now};
+    m_volume->used -= (*node)->data->bytes.size();
+    (*node)->data = std::move(emptied);
+    return Error::none;
+}
+
+Error MemoryStorage::replace_entry(const PanelPath& replaced, const PanelPath& replacement) {
+    const auto target = find(replaced);
+    if (!target) return target.error();
+    const auto source_folder = find(replacement.parent());
+    if (!source_folder) return source_folder.error();
+    MemoryNode* const source = (*source_folder)->child(replacement.name());
+    if (source == nullptr) return Error::file_not_found;
+    if (const Error struck = injected(StoreCall::rename); struck != Error::none) return struck;
+    m_volume->used -= (*target)->data->bytes.size();
+    (*target)->data = source->data;
+    (*target)->attributes = source->attributes;
+    (*source_folder)->release(source);
     return Error::none;
 }
 
@@ -239,6 +289,7 @@ Error MemoryStorage::move_entry(const PanelPath& from, const PanelPath& to) {
     MemoryNode* const moved = (*source_folder)->child(from.name());
     if (moved == nullptr) return Error::file_not_found;
     MemoryNode* const taken = (*target_folder)->child(to.name());
+    if (const Error struck = injected(StoreCall::rename); struck != Error::none) return struck;
     if (taken == moved) {
         // Onto itself: only the spelling changes, and its place in the listing stays.
         moved->name = std::u16string(to.name());

@@ -36,6 +36,8 @@ protected:
     Error store_attributes(const PanelPath& path, DWORD attributes) override;
     Error remove_entry(const PanelPath& path) override;
     Error copy_content(const PanelPath& from, const PanelPath& to, const CopyRules& rules) override;
+    Error empty_anew(const PanelPath& path) override;
+    Error replace_entry(const PanelPath& replaced, const PanelPath& replacement) override;
     Error move_entry(const PanelPath& from, const PanelPath& to) override;
 
 private:
