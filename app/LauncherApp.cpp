@@ -55,9 +55,11 @@ BOOL CLauncherApp::InitInstance() {
     if (strCmdLine == SETUP_SWITCH) {
         dwStartMode = START_MODE_SETUP;
     } else {
-        DWORD dwAttributes = GetFileAttributesW(OWN_SHORTCUT_PATH);
-        if (dwAttributes == INVALID_FILE_ATTRIBUTES ||
-            (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        // An empty file is what a first write cut short leaves behind: it is written again.
+        WIN32_FILE_ATTRIBUTE_DATA ownShortcut;
+        if (!GetFileAttributesExW(OWN_SHORTCUT_PATH, GetFileExInfoStandard, &ownShortcut) ||
+            (ownShortcut.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+            (ownShortcut.nFileSizeHigh == 0 && ownShortcut.nFileSizeLow == 0)) {
             WriteShortcutFile(OWN_PROGRAM_PATH, 1);
         }
     }

@@ -8,6 +8,8 @@ namespace {
 
 const TCHAR SHORTCUT_FOLDER[] = _T("Flash Disk\\SHORTCUT");
 const TCHAR SHORTCUT_PATH_FORMAT[] = _T("Flash Disk\\SHORTCUT\\%s");
+// Where a shortcut is written before it takes its place; no search for shortcuts matches it.
+const TCHAR SHORTCUT_TEMP_PATH[] = _T("Flash Disk\\SHORTCUT\\~shortcut.tmp");
 const TCHAR SHORTCUT_SEARCH_PATTERN[] = _T("Flash Disk\\SHORTCUT\\*.lnk");
 const TCHAR PROGRAM_EXTENSION[] = _T(".exe");
 const TCHAR SHORTCUT_EXTENSION[] = _T(".lnk");
@@ -33,6 +35,35 @@ CString BuildShortcutText(LPCTSTR pszTemplate, LPCTSTR pszTarget) {
     return strCount + strText.Mid(SHORTCUT_PLACEHOLDER_LENGTH);
 }
 
+// The path as taken from the root: with or without its leading backslash it names one entry.
+LPCTSTR PathFromRoot(LPCTSTR pszPath) {
+    while (*pszPath == _T('\\')) ++pszPath;
+    return pszPath;
+}
+
+BOOL WriteNewFile(LPCTSTR pszPath, const char* pBytes, int nBytes) {
+    CFile file;
+    if (!file.Open(pszPath, CFile::modeCreate | CFile::modeWrite)) return FALSE;
+    try {
+        file.Write(pBytes, nBytes);
+        file.Close();
+    } catch (CFileException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Puts a complete file in the shortcut's place. An existing shortcut is replaced in one step, so
+// that it never stands empty or cut; file systems without that step replace it by a copy.
+BOOL PlaceShortcut(LPCTSTR pszWritten, LPCTSTR pszShortcut) {
+    if (GetFileAttributesW(pszShortcut) == INVALID_FILE_ATTRIBUTES) {
+        return MoveFileW(pszWritten, pszShortcut);
+    }
+    return DeleteAndRenameFile(pszShortcut, pszWritten) ||
+           CopyFileW(pszWritten, pszShortcut, FALSE);
+}
+
 }  // namespace
 
 BOOL WriteShortcutFile(LPCTSTR pszTarget, int nMode) {
@@ -47,8 +78,11 @@ BOOL WriteShortcutFile(LPCTSTR pszTarget, int nMode) {
     CString strShortcutPath;
     strShortcutPath.Format(SHORTCUT_PATH_FORMAT, (LPCTSTR)strName);
     strShortcutPath.Replace(PROGRAM_EXTENSION, SHORTCUT_EXTENSION);
+    // A target that keeps its name, or a shortcut chosen as the target: the shortcut would take
+    // the place of the very file it names.
+    if (strShortcutPath.CompareNoCase(PathFromRoot(pszTarget)) == 0) return FALSE;
 
-    // Converted before the file is opened: a text that does not fit, or that names a character
+    // Converted before anything is written: a text that does not fit, or that names a character
     // the code page cannot hold, would otherwise replace a good shortcut with a wrong one.
     CString strText = BuildShortcutText(pszTemplate, pszTarget);
     char szBuffer[SHORTCUT_BUFFER_SIZE];
@@ -57,16 +91,11 @@ BOOL WriteShortcutFile(LPCTSTR pszTarget, int nMode) {
                                      &bUsedDefaultChar);
     if (nBytes == 0 || bUsedDefaultChar) return FALSE;
 
-    CFile file;
-    if (!file.Open(strShortcutPath, CFile::modeCreate | CFile::modeWrite)) return FALSE;
-    try {
-        file.Write(szBuffer, nBytes);
-        file.Close();
-    } catch (CFileException* e) {
-        e->Delete();
-        return FALSE;
-    }
-    return TRUE;
+    BOOL bWritten = WriteNewFile(SHORTCUT_TEMP_PATH, szBuffer, nBytes) &&
+                    PlaceShortcut(SHORTCUT_TEMP_PATH, strShortcutPath);
+    // Whatever did not take the shortcut's place goes.
+    DeleteFileW(SHORTCUT_TEMP_PATH);
+    return bWritten;
 }
 
 BOOL CLauncherApp::FileExists(LPCTSTR pszPath) {

@@ -48,14 +48,20 @@ FILETIME file_time(platform::clock::FileTime time) {
     return {static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
 }
 
-void fill_find_data(const Entry& entry, WIN32_FIND_DATAW& data) {
-    data = WIN32_FIND_DATAW{};
+// The members that searches and attribute queries report alike.
+template <class Data>
+void fill_attribute_data(const Entry& entry, Data& data) {
+    data = Data{};
     data.dwFileAttributes = entry.attributes;
     data.ftCreationTime = file_time(entry.times.created);
     data.ftLastAccessTime = file_time(entry.times.accessed);
     data.ftLastWriteTime = file_time(entry.times.written);
     data.nFileSizeHigh = static_cast<DWORD>(entry.size >> 32);
     data.nFileSizeLow = static_cast<DWORD>(entry.size);
+}
+
+void fill_find_data(const Entry& entry, WIN32_FIND_DATAW& data) {
+    fill_attribute_data(entry, data);
     // Names are at most 255 characters, so the terminator always fits.
     std::copy(entry.name.begin(), entry.name.end(), data.cFileName);
 }
@@ -80,6 +86,18 @@ DWORD GetFileAttributesW(LPCWSTR lpFileName) {
     const auto entry = storage().entry(lpFileName);
     if (!entry) return failed(entry.error(), INVALID_FILE_ATTRIBUTES);
     return entry->attributes;
+}
+
+BOOL GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId,
+                          LPVOID lpFileInformation) {
+    if (lpFileName == nullptr || lpFileInformation == nullptr ||
+        fInfoLevelId != GetFileExInfoStandard) {
+        return report(Error::invalid_parameter);
+    }
+    const auto entry = storage().entry(lpFileName);
+    if (!entry) return report(entry.error());
+    fill_attribute_data(*entry, *static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(lpFileInformation));
+    return TRUE;
 }
 
 BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes) {
@@ -121,6 +139,14 @@ BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
     }
     return report(traced_transfer("move", lpExistingFileName, lpNewFileName,
                                   storage().move(lpExistingFileName, lpNewFileName)));
+}
+
+BOOL DeleteAndRenameFile(LPCWSTR lpszDestFile, LPCWSTR lpszSourceFile) {
+    if (lpszDestFile == nullptr || lpszSourceFile == nullptr) {
+        return report(Error::invalid_parameter);
+    }
+    return report(traced_transfer("replace", lpszSourceFile, lpszDestFile,
+                                  storage().replace(lpszDestFile, lpszSourceFile)));
 }
 
 HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
