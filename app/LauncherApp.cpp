@@ -42,8 +42,8 @@ BOOL CLauncherApp::InitInstance() {
     }
     // The driver answers through the returned-bytes pointer.
     DWORD dwStartMode = 0;
-    BOOL bQueried = DeviceIoControl(hConfig, ICF_IOCTL_GET_START_MODE, NULL, 0, NULL, 0,
-                                    &dwStartMode, NULL);
+    BOOL bQueried =
+        DeviceIoControl(hConfig, ICF_IOCTL_GET_START_MODE, NULL, 0, NULL, 0, &dwStartMode, NULL);
     CloseHandle(hConfig);
     if (!bQueried) return FALSE;
 

@@ -100,7 +100,8 @@ BOOL WriteShortcutFile(LPCTSTR pszTarget, int nMode) {
 
 BOOL CLauncherApp::FileExists(LPCTSTR pszPath) {
     DWORD dwAttributes = GetFileAttributesW(pszPath);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return dwAttributes != INVALID_FILE_ATTRIBUTES &&
+           (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 void CLauncherApp::CopyShortcutsToDesktop() {

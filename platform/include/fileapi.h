@@ -33,7 +33,10 @@ typedef LPWIN32_FIND_DATAW LPWIN32_FIND_DATA;
 static_assert(offsetof(WIN32_FIND_DATAW, cFileName) == 40);
 static_assert(sizeof(WIN32_FIND_DATAW) == 560);
 
-typedef enum _GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard, GetFileExMaxInfoLevel } GET_FILEEX_INFO_LEVELS;
+typedef enum _GET_FILEEX_INFO_LEVELS {
+    GetFileExInfoStandard,
+    GetFileExMaxInfoLevel
+} GET_FILEEX_INFO_LEVELS;
 
 typedef struct _WIN32_FILE_ATTRIBUTE_DATA {
     DWORD dwFileAttributes;

@@ -359,9 +359,9 @@ int copy_range(int from, int to, std::uint64_t offset, std::uint64_t length, Fau
             }
             in_kernel = false;
         }
-        const ssize_t count = pread(from, buffer.data(),
-                                    std::min<std::uint64_t>(buffer.size(), end - offset),
-                                    static_cast<off_t>(offset));
+        const ssize_t count =
+            pread(from, buffer.data(), std::min<std::uint64_t>(buffer.size(), end - offset),
+                  static_cast<off_t>(offset));
         if (count == 0) return 0;
         if (count < 0) {
             if (errno == EINTR) continue;
@@ -916,8 +916,7 @@ Error HostStorage::make_file(const PanelPath& path) {
     return from_errno(error != 0 ? error : closed);
 }
 
-Result<HostStorage::Opened> HostStorage::open_regular(const Location& location,
-                                                     int flags) const {
+Result<HostStorage::Opened> HostStorage::open_regular(const Location& location, int flags) const {
     // Nothing waits on a pipe put in a file's place, and no terminal becomes ours.
     flags |= O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     Opened opened;
@@ -934,8 +933,8 @@ Result<HostStorage::Opened> HostStorage::open_regular(const Location& location,
     } else {
         if (S_ISDIR(location.status.st_mode)) return Error::access_denied;
         if (!S_ISREG(location.status.st_mode)) return Error::file_not_found;
-        opened.fd =
-            Descriptor(openat(location.folder->fd.get(), location.name.c_str(), flags | O_NOFOLLOW));
+        opened.fd = Descriptor(
+            openat(location.folder->fd.get(), location.name.c_str(), flags | O_NOFOLLOW));
     }
     if (!opened.fd.valid()) return from_errno(errno);
     // What was opened, not what was looked at: a name swapped meanwhile for a pipe, a device
@@ -1113,9 +1112,9 @@ Error HostStorage::replace_entry(const PanelPath& replaced, const PanelPath& rep
     }
     // Two names of one file: a rename between them would keep both.
     const bool same = same_file(source->status, target->status);
-    const int moved = same ? unlinkat(source_folder, source->name.c_str(), 0)
-                           : renameat(source_folder, source->name.c_str(), target_folder,
-                                      target->name.c_str());
+    const int moved =
+        same ? unlinkat(source_folder, source->name.c_str(), 0)
+             : renameat(source_folder, source->name.c_str(), target_folder, target->name.c_str());
     if (moved != 0) return from_errno(errno);
     if (S_ISLNK(target->status.st_mode)) forget_folders();
     note_change(source_index, source_folder, source->name, false);

@@ -38,7 +38,8 @@ struct MemoryNode {
 
     bool is_folder() const { return folder; }
     Entry entry() const {
-        return {name, reported_attributes(attributes), folder ? 0 : data->bytes.size(), data->times};
+        return {name, reported_attributes(attributes), folder ? 0 : data->bytes.size(),
+                data->times};
     }
 
     MemoryNode* child(std::u16string_view child_name) const {

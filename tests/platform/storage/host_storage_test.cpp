@@ -181,6 +181,96 @@ TEST_F(HostStorageTest, CopyOntoAHardLinkOfTheSourceKeepsTheBytes) {
     EXPECT_EQ(read_host_file(root / "a.lnk"), "source");
 }
 
+struct HardLinkCase {
+    const char* name;
+    std::function<Error(Storage&)> write;
+    std::string written;
+};
+
+class HostHardLinks : public HostStorageTest, public ::testing::WithParamInterface<HardLinkCase> {};
+
+// Desktop/a.lnk is another name of a file outside the root: writing the panel's name gives it a
+// file of its own and leaves the outside one as it was.
+TEST_P(HostHardLinks, OtherNamesKeepTheirBytes) {
+    const HardLinkCase& c = GetParam();
+    write_host_file(folder.path() / "outside.lnk", "outside");
+    write_host_file(root / "source.lnk", "new");
+    fs::create_directories(root / "Desktop");
+    fs::create_hard_link(folder.path() / "outside.lnk", root / "Desktop/a.lnk");
+
+    EXPECT_EQ(c.write(*storage), Error::none);
+    EXPECT_EQ(read_host_file(root / "Desktop/a.lnk"), c.written);
+    EXPECT_EQ(read_host_file(folder.path() / "outside.lnk"), "outside");
+    EXPECT_EQ(names(u"\\Desktop"), std::vector<std::u16string>{u"a.lnk"});
+}
+
+const HardLinkCase hard_link_cases[] = {
+    {"copied_onto",
+     [](Storage& storage) {
+         return storage.copy_file(u"\\source.lnk", u"\\Desktop\\a.lnk", false);
+     },
+     "new"},
+    {"created_always",
+     [](Storage& storage) {
+         OpenMode mode;
+         mode.sharing = {.write = true};
+         mode.disposition = Disposition::create_always;
+         auto file = storage.open(u"\\Desktop\\a.lnk", mode);
+         if (!file) return file.error();
+         if (const auto written = file->write(storage_support::bytes_of("mine"));
+             written.error != Error::none) {
+             return written.error;
+         }
+         return file->close();
+     },
+     "mine"},
+    {"replaced",
+     [](Storage& storage) { return storage.replace(u"\\Desktop\\a.lnk", u"\\source.lnk"); }, "new"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writes, HostHardLinks, ::testing::ValuesIn(hard_link_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostStorageTest, TemporariesAreNeverListedAndGoWhenTheRootIsOpenedAlone) {
+    write_host_file(root / "Desktop/a.lnk", "kept");
+    write_host_file(root / "Desktop/.vantrel:0123456789abcdef", "cut short");
+    write_host_file(root / "Deep/Er/.vantrel:00", "cut short");
+    EXPECT_EQ(names(u"\\Desktop"), std::vector<std::u16string>{u"a.lnk"});
+    EXPECT_EQ(storage->search(u"\\Desktop\\*").ok(), true);
+    EXPECT_EQ(storage->search(u"\\Deep\\Er\\*").error(), Error::file_not_found);
+
+    // Another storage on the root: this one may still be writing them.
+    EXPECT_NE(storage_support::open_host(root), nullptr);
+    EXPECT_TRUE(fs::exists(root / "Desktop/.vantrel:0123456789abcdef"));
+
+    storage.reset();
+    storage = storage_support::open_host(root);
+    EXPECT_FALSE(fs::exists(root / "Desktop/.vantrel:0123456789abcdef"));
+    EXPECT_FALSE(fs::exists(root / "Deep/Er/.vantrel:00"));
+    EXPECT_EQ(read_host_file(root / "Desktop/a.lnk"), "kept");
+}
+
+TEST_F(HostStorageTest, CopiesKeepTheHolesOfTheirSource) {
+    constexpr off_t size = 8 * 1024 * 1024;
+    {
+        const int fd = ::open((root / "sparse.lnk").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, "head", 4, 0), 4);
+        ASSERT_EQ(pwrite(fd, "tail", 4, size - 4), 4);
+        ::close(fd);
+    }
+    struct stat source {};
+    ASSERT_EQ(::stat((root / "sparse.lnk").c_str(), &source), 0);
+    if (source.st_blocks * 512 >= size) GTEST_SKIP() << "the host folder keeps no holes";
+
+    ASSERT_EQ(storage->copy_file(u"\\sparse.lnk", u"\\copy.lnk", false), Error::none);
+    struct stat copy {};
+    ASSERT_EQ(::stat((root / "copy.lnk").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_size, size);
+    EXPECT_LE(copy.st_blocks, source.st_blocks);
+    EXPECT_EQ(read_host_file(root / "copy.lnk"), read_host_file(root / "sparse.lnk"));
+}
+
 TEST_F(HostStorageTest, LargeFilesCopyWhole) {
     std::string content(3 * 1024 * 1024 + 17, '\0');
     for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);

@@ -145,6 +145,8 @@ const AttributeCase attribute_cases[] = {
     {"folder_bit_dropped_on_a_file", false, 0x30, 0x20},
     {"folder_with_archive", true, 0x30, 0x30},
     {"folder_bit_kept_on_a_folder", true, 0x02, 0x12},
+    // All ones would read as a missing path.
+    {"every_bit_on_a_folder_still_a_folder", true, 0xFFFFFFEF, 0x7FFFFFFF},
 };
 
 INSTANTIATE_TEST_SUITE_P(Words, StorageAttributes,
@@ -287,6 +289,102 @@ TEST_P(StorageTest, CreateAlwaysEmptiesAnExistingFile) {
     EXPECT_EQ(file->close(), Error::none);
     EXPECT_EQ(text_of(storage->read_file(u"\\SHORTCUT\\app.lnk")), "9#\"app.exe\"");
     EXPECT_EQ(file->close(), Error::invalid_handle);
+}
+
+TEST_P(StorageTest, CreateAlwaysLeavesAReaderOfTheOldFileItsBytes) {
+    ASSERT_EQ(storage->add_file(u"\\app.lnk", FILE_ATTRIBUTE_HIDDEN, "old"), Error::none);
+    auto reader = storage->open(
+        u"\\app.lnk",
+        mode(Disposition::open_existing, {.read = true, .share_read = true, .share_write = true}));
+    ASSERT_TRUE(reader);
+    auto writer = storage->open(
+        u"\\app.lnk", mode(Disposition::create_always, {.write = true, .share_read = true}));
+    ASSERT_TRUE(writer) << static_cast<int>(writer.error());
+    EXPECT_EQ(writer->write(bytes_of("new")).error, Error::none);
+    EXPECT_EQ(writer->close(), Error::none);
+
+    std::string old(3, '\0');
+    EXPECT_EQ(reader->read(std::as_writable_bytes(std::span(old))).bytes, 3u);
+    EXPECT_EQ(old, "old");
+    EXPECT_EQ(text_of(storage->read_file(u"\\app.lnk")), "new");
+    EXPECT_EQ(storage->attributes(u"\\app.lnk"), FILE_ATTRIBUTE_HIDDEN);
+}
+
+TEST_P(StorageTest, ReplaceTakesTheNameInOneStep) {
+    ASSERT_EQ(storage->add_file(u"\\S\\app.lnk", FILE_ATTRIBUTE_ARCHIVE, "old"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\S\\new.tmp", FILE_ATTRIBUTE_HIDDEN, "new"), Error::none);
+    EXPECT_EQ(storage->replace(u"\\s\\APP.LNK", u"\\S\\new.tmp"), Error::none);
+    EXPECT_EQ(text_of(storage->read_file(u"\\S\\app.lnk")), "new");
+    EXPECT_EQ(storage->attributes(u"\\S\\app.lnk"), FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(names(u"\\S"), std::vector<std::u16string>{u"app.lnk"});
+}
+
+struct ReplaceRefusal {
+    const char* name;
+    std::u16string replaced;
+    std::u16string replacement;
+    Error error;
+};
+
+class StorageReplaceRefusal : public ::testing::TestWithParam<std::tuple<Backend, ReplaceRefusal>> {
+};
+
+TEST_P(StorageReplaceRefusal, LeavesBothAsTheyWere) {
+    const auto& [backend, c] = GetParam();
+    TempFolder folder;
+    const auto storage = backend.make(folder);
+    ASSERT_EQ(storage->add_file(u"\\old.lnk", FILE_ATTRIBUTE_ARCHIVE, "old"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\new.tmp", FILE_ATTRIBUTE_ARCHIVE, "new"), Error::none);
+    ASSERT_EQ(storage->add_file(u"\\locked.lnk", 0x21, "read-only"), Error::none);
+    ASSERT_EQ(storage->add_folder(u"\\Desktop"), Error::none);
+    OpenMode reading;
+    reading.sharing = {.read = true, .share_read = true};
+    auto held = storage->open(u"\\old.lnk", reading);
+    ASSERT_TRUE(held);
+    if (std::string(c.name) != "replaced_open") held->close();
+
+    EXPECT_EQ(storage->replace(c.replaced, c.replacement), c.error);
+    EXPECT_EQ(text_of(storage->read_file(u"\\old.lnk")), "old");
+    EXPECT_EQ(text_of(storage->read_file(u"\\new.tmp")), "new");
+    EXPECT_EQ(text_of(storage->read_file(u"\\locked.lnk")), "read-only");
+    EXPECT_EQ(storage->attributes(u"\\Desktop"), FILE_ATTRIBUTE_DIRECTORY);
+}
+
+const ReplaceRefusal replace_refusals[] = {
+    {"replaced_missing", u"\\none.lnk", u"\\new.tmp", Error::file_not_found},
+    {"replacement_missing", u"\\old.lnk", u"\\none.tmp", Error::file_not_found},
+    {"replaced_read_only", u"\\locked.lnk", u"\\new.tmp", Error::access_denied},
+    {"replaced_a_folder", u"\\Desktop", u"\\new.tmp", Error::access_denied},
+    {"replacement_a_folder", u"\\old.lnk", u"\\Desktop", Error::access_denied},
+    {"onto_itself", u"\\old.lnk", u"\\OLD.LNK", Error::access_denied},
+    {"replaced_open", u"\\old.lnk", u"\\new.tmp", Error::sharing_violation},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replaces, StorageReplaceRefusal,
+                         ::testing::Combine(::testing::ValuesIn(backends),
+                                            ::testing::ValuesIn(replace_refusals)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_P(StorageTest, ACopyThatFailsLeavesTheOldTargetAndNoOtherEntry) {
+    ASSERT_EQ(storage->add_file(u"\\from.lnk", FILE_ATTRIBUTE_ARCHIVE, std::string(5000, 'n')),
+              Error::none);
+    ASSERT_EQ(storage->add_file(u"\\D\\to.lnk", FILE_ATTRIBUTE_HIDDEN, "old"), Error::none);
+    for (const auto call :
+         {platform::storage::StoreCall::create, platform::storage::StoreCall::write,
+          platform::storage::StoreCall::rename}) {
+        auto plan = std::make_shared<platform::storage::FaultPlan>();
+        plan->fail(call, 1, Error::disk_full);
+        storage->set_fault_plan(plan);
+        EXPECT_EQ(storage->copy_file(u"\\from.lnk", u"\\D\\to.lnk", false), Error::disk_full);
+        EXPECT_TRUE(plan->struck());
+        storage->set_fault_plan(nullptr);
+        EXPECT_EQ(text_of(storage->read_file(u"\\D\\to.lnk")), "old");
+        EXPECT_EQ(storage->attributes(u"\\D\\to.lnk"), FILE_ATTRIBUTE_HIDDEN);
+        EXPECT_EQ(names(u"\\D"), std::vector<std::u16string>{u"to.lnk"});
+    }
 }
 
 TEST_P(StorageTest, CreatedFileIsArchivedAndReadBack) {
