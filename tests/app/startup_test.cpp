@@ -13,11 +13,11 @@ namespace {
 enum class Identity { match, other, refused };
 
 enum class Path {
-    error_box,         // "Cannot Load ICF1:" and nothing else
-    nothing,           // no message, nothing done
-    setup_untested,    // setup dialog, own shortcut not tested
-    setup_tested,      // own shortcut tested, then the setup dialog
-    automatic,         // own shortcut tested, desktop copy, launch
+    error_box,       // "Cannot Load ICF1:" and nothing else
+    nothing,         // no message, nothing done
+    setup_untested,  // setup dialog, own shortcut not tested
+    setup_tested,    // own shortcut tested, then the setup dialog
+    automatic,       // own shortcut tested, desktop copy, launch
 };
 
 struct StartupCase {
@@ -36,7 +36,8 @@ platform::Profile profile_for(const StartupCase& c) {
     profile.icf.refuse_start_mode = c.refuse_start_mode;
     profile.icf.start_mode = c.start_mode;
     profile.icf.refuse_identity = c.identity == Identity::refused;
-    if (c.identity == Identity::other) profile.icf.identity = "00000000-0000-0000-0000-000000000000";
+    if (c.identity == Identity::other)
+        profile.icf.identity = "00000000-0000-0000-0000-000000000000";
     return profile;
 }
 
@@ -60,8 +61,8 @@ TEST_P(StartupTest, TakesThePathOfTheDecisionTable) {
     const bool dialog = !panel.events("dialog").empty();
     const bool launched = !panel.events("shell_execute").empty();
     const bool copied = !panel.events("copy").empty();
-    const bool own_shortcut =
-        panel.storage().attributes(u"\\Flash Disk\\SHORTCUT\\Vantrel.lnk") != INVALID_FILE_ATTRIBUTES;
+    const bool own_shortcut = panel.storage().attributes(u"\\Flash Disk\\SHORTCUT\\Vantrel.lnk") !=
+                              INVALID_FILE_ATTRIBUTES;
 
     EXPECT_EQ(box, c.path == Path::error_box);
     EXPECT_EQ(dialog, c.path == Path::setup_untested || c.path == Path::setup_tested);
@@ -69,7 +70,8 @@ TEST_P(StartupTest, TakesThePathOfTheDecisionTable) {
     EXPECT_EQ(copied, c.path == Path::automatic);
     EXPECT_EQ(own_shortcut, c.path == Path::setup_tested || c.path == Path::automatic);
     if (launched) {
-        EXPECT_EQ(panel.events("shell_execute").front()["file"], "\\Flash Disk\\Run\\Run1\\Panel.exe");
+        EXPECT_EQ(panel.events("shell_execute").front()["file"],
+                  "\\Flash Disk\\Run\\Run1\\Panel.exe");
     }
     if (box) {
         const auto event = panel.events("message_box").front();
@@ -89,7 +91,8 @@ const StartupCase startup_cases[] = {
     {"switch_and_setup_mode", true, false, 1, Identity::match, u"-DEV", Path::setup_untested},
     {"setup_mode", true, false, 1, Identity::match, u"", Path::setup_tested},
     {"other_setup_mode_other_panel", true, false, 4, Identity::other, u"", Path::setup_tested},
-    {"other_setup_mode_refused_identity", true, false, 4, Identity::refused, u"", Path::setup_tested},
+    {"other_setup_mode_refused_identity", true, false, 4, Identity::refused, u"",
+     Path::setup_tested},
     {"other_setup_mode_matching_panel", true, false, 4, Identity::match, u"", Path::automatic},
     {"setup_mode_other_panel", true, false, 1, Identity::other, u"", Path::setup_tested},
     {"normal_boot", true, false, 0, Identity::match, u"", Path::automatic},
@@ -152,14 +155,21 @@ TEST(Startup, ExistingOwnShortcutIsLeftAsItIs) {
     EXPECT_EQ(panel.file_text(u"\\Flash Disk\\SHORTCUT\\Vantrel.lnk"), "anything");
 }
 
-TEST(Startup, MissingOwnShortcutIsWrittenWithTheSetupSwitch) {
+class OwnShortcutTest : public ::testing::TestWithParam<bool> {};
+
+// An empty own shortcut is what a first write cut short leaves: it counts as missing.
+TEST_P(OwnShortcutTest, MissingOrEmptyIsWrittenWithTheSetupSwitch) {
     testing_support::PanelTest panel;
     panel.storage().add_folder(u"\\Flash Disk");
+    if (GetParam()) panel.storage().add_file(u"\\Flash Disk\\SHORTCUT\\Vantrel.lnk");
 
     AfxWinMain(NULL, NULL, const_cast<LPTSTR>(u""), SW_SHOWNORMAL);
 
     EXPECT_EQ(panel.file_text(u"\\Flash Disk\\SHORTCUT\\Vantrel.lnk"),
               std::string("34#\"\\Flash Disk\\Run\\Vantrel.exe\" -DEV\0", 38));
 }
+
+INSTANTIATE_TEST_SUITE_P(Shortcuts, OwnShortcutTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "empty" : "missing"; });
 
 }  // namespace

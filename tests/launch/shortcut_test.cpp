@@ -47,8 +47,8 @@ const ShortcutCase shortcut_cases[] = {
      u"\\Flash Disk\\SHORTCUT\\Setup.EXE", "29#\"\\Flash Disk\\Tools\\Setup.EXE\"\0"s},
     {"every_extension_replaced", u"\\a.exe.exe", 0, u"\\Flash Disk\\SHORTCUT\\a.lnk.lnk",
      "12#\"\\a.exe.exe\"\0"s},
-    {"percent_copied_as_it_is", u"\\Run\\100%s %d.exe", 0,
-     u"\\Flash Disk\\SHORTCUT\\100%s %d.lnk", "19#\"\\Run\\100%s %d.exe\"\0"s},
+    {"percent_copied_as_it_is", u"\\Run\\100%s %d.exe", 0, u"\\Flash Disk\\SHORTCUT\\100%s %d.lnk",
+     "19#\"\\Run\\100%s %d.exe\"\0"s},
     {"latin_letters_in_the_code_page", u"\\Run\\Café.exe", 0, u"\\Flash Disk\\SHORTCUT\\Café.lnk",
      "15#\"\\Run\\Caf\xE9.exe\"\0"s},
     {"count_of_two_hundred_fifty_one", u"\\" + std::u16string(244, u'a') + u".exe", 0,
@@ -86,7 +86,8 @@ TEST(Shortcut, CreatesTheShortcutFolderButNotTheFlashDisk) {
 
     panel.storage().add_folder(u"\\Flash Disk");
     EXPECT_TRUE(WriteShortcutFile(u"\\Flash Disk\\Run\\app.exe", 0));
-    EXPECT_EQ(panel.panel().storage().attributes(u"\\Flash Disk\\SHORTCUT"), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(panel.panel().storage().attributes(u"\\Flash Disk\\SHORTCUT"),
+              FILE_ATTRIBUTE_DIRECTORY);
 }
 
 TEST(Shortcut, ShortcutPathThatIsAFolderFails) {
@@ -131,11 +132,46 @@ const RefusedCase refused_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Refused, RefusedShortcutTest, ::testing::ValuesIn(refused_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A target in the shortcut folder whose name the ".exe" rule keeps: the shortcut would take the
+// place of the file it names.
+class SelfShortcutTest : public ::testing::TestWithParam<const char16_t*> {};
+
+TEST_P(SelfShortcutTest, FailsAndLeavesTheTargetAlone) {
+    testing_support::PanelTest panel;
+    panel.storage().add_file(u"\\Flash Disk\\SHORTCUT\\Tool.EXE", FILE_ATTRIBUTE_ARCHIVE,
+                             "program");
+    panel.storage().add_file(u"\\Flash Disk\\SHORTCUT\\app.lnk", FILE_ATTRIBUTE_ARCHIVE,
+                             "shortcut");
+
+    EXPECT_FALSE(WriteShortcutFile(GetParam(), 0));
+    EXPECT_EQ(panel.file_text(u"\\Flash Disk\\SHORTCUT\\Tool.EXE"), "program");
+    EXPECT_EQ(panel.file_text(u"\\Flash Disk\\SHORTCUT\\app.lnk"), "shortcut");
+    EXPECT_EQ(panel.storage().list(u"\\Flash Disk\\SHORTCUT")->size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SelfShortcutTest,
+                         ::testing::Values(u"\\Flash Disk\\SHORTCUT\\Tool.EXE",
+                                           u"Flash Disk\\SHORTCUT\\Tool.EXE",
+                                           u"\\flash disk\\shortcut\\TOOL.EXE",
+                                           u"\\Flash Disk\\SHORTCUT\\app.lnk"));
+
+TEST(Shortcut, ReplacingAShortcutLeavesNoOtherFile) {
+    testing_support::PanelTest panel;
+    panel.storage().add_file(u"\\Flash Disk\\SHORTCUT\\app.lnk", FILE_ATTRIBUTE_ARCHIVE,
+                             "previous and longer than the new one");
+
+    EXPECT_TRUE(WriteShortcutFile(u"app.exe", 0));
+    EXPECT_EQ(panel.file_text(u"\\Flash Disk\\SHORTCUT\\app.lnk"), "9#\"app.exe\"\0"s);
+    EXPECT_EQ(panel.storage().list(u"\\Flash Disk\\SHORTCUT")->size(), 1u);
+    ASSERT_EQ(panel.events("replace").size(), 1u);
+    EXPECT_EQ(panel.events("replace").front()["to"], "Flash Disk\\SHORTCUT\\app.lnk");
+}
+
 TEST(FileExists, TrueForAnyFileFalseForFoldersAndMissingPaths) {
     testing_support::PanelTest panel;
     panel.storage().add_folder(u"\\Folder");
     const std::pair<const char16_t*, DWORD> files[] = {
-        {u"\\Folder\\archive.exe", 0x20}, {u"\\Folder\\plain.exe", 0x00},
+        {u"\\Folder\\archive.exe", 0x20},   {u"\\Folder\\plain.exe", 0x00},
         {u"\\Folder\\read only.exe", 0x01}, {u"\\Folder\\normal.exe", 0x80},
         {u"\\Folder\\system.exe", 0x27},
     };
