@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times whole boots of vantrel on panels with 100, 1,000 and 10,000 shortcuts, beside cp copying
-# the same shortcut files into an empty folder (the floor), and prints a report. Always exits 0
+# the same shortcut files into an empty folder (the floor), and again onto the full desktop; prints
+# a report. Always exits 0
 # once it ran: the targets are reported as PASS or MISS, not enforced.
 # usage: bench/boot.sh path/to/vantrel
 set -euo pipefail
@@ -18,7 +19,7 @@ ratio() {
     printf '%d.%02d' $((hundredths / 100)) $((hundredths % 100))
 }
 
-declare -A vantrel_us cp_us peak_kb desktop_files
+declare -A vantrel_us again_us cp_us peak_kb desktop_files
 for count in "${sizes[@]}"; do
     panel="$work/panel-$count"
     make_panel "$panel" "$count"
@@ -39,6 +40,14 @@ for count in "${sizes[@]}"; do
     done
     vantrel_us[$count]=$best
     peak_kb[$count]=$peak
+
+    # Onto the desktop the last boot left: every copy replaces the one there.
+    best=0
+    for ((run = 0; run < runs; run++)); do
+        timed "$vantrel" --panel "$panel/panel.toml"
+        if ((best == 0 || elapsed_us < best)); then best=$elapsed_us; fi
+    done
+    again_us[$count]=$best
     desktop_files[$count]=$(find "$desktop" -mindepth 1 -maxdepth 1 | wc -l)
 
     best=0
@@ -50,13 +59,14 @@ for count in "${sizes[@]}"; do
     cp_us[$count]=$best
 done
 
-printf '\nwhole boots, best of %d (each onto an empty desktop)\n\n' "$runs"
-printf '%10s %12s %10s %7s %14s %14s\n' shortcuts "vantrel ms" "cp ms" ratio "peak RSS KB" "desktop files"
+printf '\nwhole boots, best of %d (each onto an empty desktop; "again": onto the full one)\n\n' "$runs"
+printf '%10s %12s %10s %7s %14s %14s %14s\n' shortcuts "vantrel ms" "cp ms" ratio "peak RSS KB" \
+    "desktop files" "again ms"
 max_kb=0
 for count in "${sizes[@]}"; do
-    printf '%10d %12s %10s %7s %14d %14d\n' "$count" "$(ms "${vantrel_us[$count]}")" \
+    printf '%10d %12s %10s %7s %14d %14d %14s\n' "$count" "$(ms "${vantrel_us[$count]}")" \
         "$(ms "${cp_us[$count]}")" "$(ratio "${vantrel_us[$count]}" "${cp_us[$count]}")" \
-        "${peak_kb[$count]}" "${desktop_files[$count]}"
+        "${peak_kb[$count]}" "${desktop_files[$count]}" "$(ms "${again_us[$count]}")"
     if ((peak_kb[$count] > max_kb)); then max_kb=${peak_kb[$count]}; fi
 done
 
