@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Times whole boots of vantrel on panels with 100, 1,000 and 10,000 shortcuts, beside cp copying
 # the same shortcut files into an empty folder (the floor), and again onto the full desktop; prints
-# a report. Always exits 0
-# once it ran: the targets are reported as PASS or MISS, not enforced.
+# a report. Always exits 0 once it ran: the targets are reported as PASS or MISS, not enforced.
 # usage: bench/boot.sh path/to/vantrel
 set -euo pipefail
 
