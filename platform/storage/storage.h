@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock/clock.h"
+#include "platform/storage/descriptor.h"
 #include "platform/storage/error.h"
 #include "platform/storage/panel_path.h"
 #include "platform/storage/share_table.h"
@@ -9,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -148,8 +148,9 @@ public:
 
     // The whole content of a file; nullopt when it cannot be read.
     std::optional<std::vector<std::byte>> read_file(std::u16string_view path);
-    // Where an existing entry lies on the host, for backends that keep entries there.
-    std::optional<std::filesystem::path> host_path(std::u16string_view path);
+    // A program of the panel's, opened for the host to start from the descriptor and never by
+    // a path, which could lead elsewhere by then. not_supported where no entry is a host file.
+    Result<Descriptor> open_program(std::u16string_view path);
 
     // Fixture helpers: create what is missing on the way, and set the attribute word.
     Error add_folder(std::u16string_view path, DWORD attributes = FILE_ATTRIBUTE_DIRECTORY);
@@ -178,7 +179,9 @@ protected:
     // target's name was free when checked, or named the source itself in another spelling of
     // its last name, to be taken. A backend never replaces another entry.
     virtual Error move_entry(const PanelPath& from, const PanelPath& to) = 0;
-    virtual std::optional<std::filesystem::path> host_location(const PanelPath& path);
+    // Not the root. The regular file the path names, close-on-exec, checked on the descriptor
+    // to be the file the lookup found.
+    virtual Result<Descriptor> open_host_program(const PanelPath& path);
 
 private:
     Result<Entry> existing_file(const PanelPath& path, bool for_writing);

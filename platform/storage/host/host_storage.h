@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/storage/host/descriptor.h"
+#include "platform/storage/descriptor.h"
 #include "platform/storage/storage.h"
 
 #include <sys/stat.h>
@@ -50,7 +50,7 @@ protected:
     Error remove_entry(const PanelPath& path) override;
     Error copy_content(const PanelPath& from, const PanelPath& to, const CopyRules& rules) override;
     Error move_entry(const PanelPath& from, const PanelPath& to) override;
-    std::optional<std::filesystem::path> host_location(const PanelPath& path) override;
+    Result<Descriptor> open_host_program(const PanelPath& path) override;
 
 private:
     // The folded names of one host folder, valid while its modification time stays.
