@@ -25,8 +25,8 @@ namespace {
     } else {
         if (input != STDIN_FILENO) close(input);
         execveat(program, "", arguments, environ, AT_EMPTY_PATH);
-        // A script's interpreter is handed the program as /dev/fd/N, so the descriptor has to
-        // stay open across the start; the host refuses the start while it would close.
+        // A script's interpreter is handed the program as /dev/fd/N: the host refuses that
+        // start (ENOENT) while the descriptor closes on exec, so for a script it is kept open.
         if (errno == ENOENT && fcntl(program, F_SETFD, 0) == 0) {
             execveat(program, "", arguments, environ, AT_EMPTY_PATH);
         }
