@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)storage.attributes(first);
     (void)storage.search(first);
     (void)storage.read_file(first);
-    (void)storage.host_path(first);
+    (void)storage.open_program(first);
     if (operations & 0x01) (void)storage.create_directory(first);
     if (operations & 0x02)
         (void)storage.copy_file(second.empty() ? u"\\Flash Disk\\app.exe" : second, first, false);

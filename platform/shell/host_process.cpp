@@ -1,9 +1,10 @@
 #include "platform/shell/host_process.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -12,44 +13,60 @@ extern char** environ;
 namespace platform::shell {
 namespace {
 
-// Frees the spawn attributes and file actions whatever way start() leaves.
-struct SpawnSetup {
-    SpawnSetup() {
-        posix_spawnattr_init(&attributes);
-        posix_spawn_file_actions_init(&actions);
+// In the child between fork and exec, where only async-signal-safe calls may be made. Writes
+// the errno of what failed to report and never returns.
+[[noreturn]] void run_child(int program, char* const* arguments, int report) {
+    int error = 0;
+    // Where the panel itself runs without input, the program may sit where the input goes.
+    if (program == STDIN_FILENO) program = fcntl(program, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int input = open("/dev/null", O_RDONLY);
+    if (program < 0 || input < 0 || dup2(input, STDIN_FILENO) < 0 || setsid() < 0) {
+        error = errno;
+    } else {
+        if (input != STDIN_FILENO) close(input);
+        execveat(program, "", arguments, environ, AT_EMPTY_PATH);
+        // A script's interpreter is handed the program as /dev/fd/N: the host refuses that
+        // start (ENOENT) while the descriptor closes on exec, so for a script it is kept open.
+        if (errno == ENOENT && fcntl(program, F_SETFD, 0) == 0) {
+            execveat(program, "", arguments, environ, AT_EMPTY_PATH);
+        }
+        error = errno;
     }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
+    while (write(report, &error, sizeof error) < 0 && errno == EINTR) {
     }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_t actions;
-};
+    _exit(127);
+}
 
 }  // namespace
 
-std::optional<HostProcess> HostProcess::start(const std::filesystem::path& program,
+std::optional<HostProcess> HostProcess::start(const storage::Descriptor& program,
+                                              const std::string& name,
                                               const std::optional<std::string>& command_line) {
-    SpawnSetup setup;
-    if (posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSID) != 0 ||
-        posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0) != 0) {
-        return std::nullopt;
-    }
-    std::string program_text = program.string();
+    std::string program_name = name;
     std::string argument = command_line.value_or(std::string());
-    std::vector<char*> arguments{program_text.data()};
+    std::vector<char*> arguments{program_name.data()};
     if (!argument.empty()) arguments.push_back(argument.data());
     arguments.push_back(nullptr);
 
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program_text.c_str(), &setup.actions, &setup.attributes, arguments.data(),
-                    environ) != 0) {
-        return std::nullopt;
+    // The start closes the report's writing end; a child that fails writes why first.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return std::nullopt;
+    storage::Descriptor report_read(report[0]);
+    storage::Descriptor report_write(report[1]);
+    const pid_t pid = fork();
+    if (pid < 0) return std::nullopt;
+    if (pid == 0) run_child(program.get(), arguments.data(), report_write.get());
+    report_write.close();
+
+    int error = 0;
+    ssize_t count = 0;
+    do {
+        count = read(report_read.get(), &error, sizeof error);
+    } while (count < 0 && errno == EINTR);
+    if (count != static_cast<ssize_t>(sizeof error)) return HostProcess(pid);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    return HostProcess(pid);
+    return std::nullopt;
 }
 
 HostProcess::HostProcess(HostProcess&& other) noexcept : m_pid(std::exchange(other.m_pid, 0)) {}

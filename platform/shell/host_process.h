@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/storage/descriptor.h"
+
 #include <sys/types.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,11 @@ namespace platform::shell {
 // own with no input, and is reaped when its owner goes if it has finished by then.
 class HostProcess {
 public:
-    // The program gets the panel's command line as its one argument, when there is one.
-    static std::optional<HostProcess> start(const std::filesystem::path& program,
+    // Starts the file the descriptor stands for, never a file found again by its path, which
+    // may name another by then. The program is called by its name and gets the panel's command
+    // line as its one argument, when there is one.
+    static std::optional<HostProcess> start(const storage::Descriptor& program,
+                                            const std::string& name,
                                             const std::optional<std::string>& command_line);
 
     HostProcess(HostProcess&& other) noexcept;

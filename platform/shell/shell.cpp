@@ -81,11 +81,12 @@ BOOL Shell::execute(SHELLEXECUTEINFO* info) {
 }
 
 bool Shell::start_on_host(const ShellRequest& request) {
-    const std::optional<std::filesystem::path> program = m_storage.host_path(*request.resolved);
+    const auto program = m_storage.open_program(*request.resolved);
     if (!program) return false;
     std::optional<std::string> command_line;
     if (request.parameters) command_line = text::to_utf8(*request.parameters);
-    std::optional<HostProcess> process = HostProcess::start(*program, command_line);
+    std::optional<HostProcess> process =
+        HostProcess::start(*program, text::to_utf8(*request.resolved), command_line);
     if (!process) return false;
     m_host_processes.push_back(std::move(*process));
     return true;

@@ -65,8 +65,8 @@ Error File::close() {
 
 Storage::Storage() : m_shares(std::make_shared<ShareTable>()) {}
 
-std::optional<std::filesystem::path> Storage::host_location(const PanelPath&) {
-    return std::nullopt;
+Result<Descriptor> Storage::open_host_program(const PanelPath&) {
+    return Error::not_supported;
 }
 
 Result<Entry> Storage::entry(std::u16string_view path) {
@@ -279,10 +279,11 @@ std::optional<std::vector<std::byte>> Storage::read_file(std::u16string_view pat
     return bytes;
 }
 
-std::optional<std::filesystem::path> Storage::host_path(std::u16string_view path) {
+Result<Descriptor> Storage::open_program(std::u16string_view path) {
     const auto parsed = PanelPath::parse(path);
-    if (!parsed || !stat(*parsed)) return std::nullopt;
-    return host_location(*parsed);
+    if (!parsed) return parsed.error();
+    if (parsed->is_root()) return Error::access_denied;
+    return open_host_program(*parsed);
 }
 
 Error Storage::create_parents(const PanelPath& path) {

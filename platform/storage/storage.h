@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock/clock.h"
+#include "platform/storage/descriptor.h"
 #include "platform/storage/error.h"
 #include "platform/storage/fault_plan.h"
 #include "platform/storage/panel_path.h"
@@ -10,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -160,8 +160,9 @@ public:
 
     // The whole content of a file; nullopt when it cannot be read.
     std::optional<std::vector<std::byte>> read_file(std::u16string_view path);
-    // Where an existing entry lies on the host, for backends that keep entries there.
-    std::optional<std::filesystem::path> host_path(std::u16string_view path);
+    // A program of the panel's, opened for the host to start from the descriptor and never by
+    // a path, which could lead elsewhere by then. not_supported where no entry is a host file.
+    Result<Descriptor> open_program(std::u16string_view path);
 
     // Makes chosen calls of the backend fail from now on; nullptr makes them all go through.
     void set_fault_plan(std::shared_ptr<FaultPlan> plan) { m_faults = std::move(plan); }
@@ -199,7 +200,9 @@ protected:
     // target's name was free when checked, or named the source itself in another spelling of
     // its last name, to be taken. A backend never replaces another entry.
     virtual Error move_entry(const PanelPath& from, const PanelPath& to) = 0;
-    virtual std::optional<std::filesystem::path> host_location(const PanelPath& path);
+    // Not the root. The regular file the path names, close-on-exec, checked on the descriptor
+    // to be the file the lookup found.
+    virtual Result<Descriptor> open_host_program(const PanelPath& path);
 
     // The error a call of the kind must fail with instead of being made; none without a plan.
     Error injected(StoreCall call) { return m_faults ? m_faults->next(call) : Error::none; }

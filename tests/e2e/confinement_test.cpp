@@ -3,7 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
 namespace {
 
@@ -85,6 +95,68 @@ TEST_F(ConfinementTest, OwnShortcutLinkedOutsideIsNotWrittenThere) {
 
     EXPECT_FALSE(fs::exists(outside / "Vantrel.lnk"));
     EXPECT_EQ(listing(), before);
+}
+
+// Counts its runs by a line each in the file given.
+void write_counting_program(const fs::path& program, const fs::path& runs) {
+    std::ofstream(program) << "#!/bin/sh\necho >> '" << runs.string() << "'\n";
+    fs::permissions(program, fs::perms::owner_all);
+}
+
+std::size_t lines_of(const fs::path& file) {
+    std::ifstream in(file);
+    return std::count(std::istreambuf_iterator<char>(in), {}, '\n');
+}
+
+// The panel's program is swapped, over and over, with a link to a program outside the root while
+// panels boot and start it on the host: what runs is only ever the program inside.
+TEST_F(ConfinementTest, ProgramSwappedForALinkOutsideNeverStartsTheProgramOutside) {
+    const fs::path inside_runs = panel.folder() / "inside-runs";
+    const fs::path outside_runs = panel.folder() / "outside-runs";
+    panel.add_file("Flash Disk/Run/Run1/Panel.exe");
+    const fs::path program = panel.root() / "Flash Disk/Run/Run1/Panel.exe";
+    write_counting_program(program, inside_runs);
+    write_counting_program(outside / "program", outside_runs);
+    const fs::path lure = panel.root() / "Flash Disk/Run/lure";
+    fs::create_symlink(outside / "program", lure);
+    panel.write_profile("[shell]\nrun_host_programs = true\n");
+
+    std::atomic<bool> booting = true;
+    std::atomic<int> swap_error = 0;
+    long swaps = 0;
+    std::thread swapper([&] {
+        while (booting) {
+            if (renameat2(AT_FDCWD, program.c_str(), AT_FDCWD, lure.c_str(), RENAME_EXCHANGE) !=
+                0) {
+                swap_error = errno;
+                return;
+            }
+            ++swaps;
+        }
+    });
+    constexpr int boots = 200;
+    std::size_t started = 0;
+    for (int boot = 0; boot < boots; ++boot) {
+        const auto run = panel.start().finish(std::chrono::seconds(10));
+        for (const auto& event : run.events("shell_execute"))
+            started += event["host_started"] == true;
+    }
+    booting = false;
+    swapper.join();
+    ASSERT_EQ(swap_error, 0) << std::strerror(swap_error);
+
+    // The programs run on their own: every one started has its line before the count is taken.
+    for (int wait = 0; wait < 1000 && lines_of(inside_runs) + lines_of(outside_runs) < started;
+         ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    RecordProperty("boots", boots);
+    RecordProperty("swaps", std::to_string(swaps));
+    RecordProperty("started", std::to_string(started));
+    RecordProperty("outside_runs", std::to_string(lines_of(outside_runs)));
+    EXPECT_GT(lines_of(inside_runs), 0u);
+    EXPECT_EQ(lines_of(inside_runs), started);
+    EXPECT_EQ(lines_of(outside_runs), 0u);
 }
 
 // Names that a careless formatter or converter would get wrong are copied under their own name.

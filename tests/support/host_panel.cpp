@@ -53,6 +53,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
     posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // A group of its own, so that whatever it starts in it goes with it when it is killed.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
 
     std::vector<char*> argv;
     for (const auto& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -63,7 +68,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
     for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
     envp.push_back(nullptr);
 
-    if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
+    if (posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
+        m_pid = -1;
+    }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(out_fd);
     close(err_fd);
@@ -77,7 +85,7 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
 
 ChildProcess::~ChildProcess() {
     if (m_pid > 0) {
-        kill(m_pid, SIGKILL);
+        kill(-m_pid, SIGKILL);
         reap(0);
     }
     std::error_code ignored;
@@ -107,7 +115,7 @@ ProcessResult ChildProcess::finish(std::optional<std::chrono::milliseconds> pati
         const auto deadline = std::chrono::steady_clock::now() + *patience;
         while (running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (running()) kill(m_pid, SIGKILL);
+        if (running()) kill(-m_pid, SIGKILL);
     }
     if (m_pid > 0) reap(0);
     return {m_status, slurp(m_out), slurp(m_err)};

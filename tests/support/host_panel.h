@@ -20,8 +20,9 @@ struct ProcessResult {
 };
 
 // A program started and not waited for, so that a test can drive it while it runs. Its
-// standard input is empty; its output is kept in files until it ends. One still running when
-// this goes is killed.
+// standard input is empty; its output is kept in files until it ends. It leads a process group
+// of its own, killed whole when the program is killed: when it outlasts the patience, or still
+// runs when this goes.
 class ChildProcess {
 public:
     // The test's own environment variables come before the inherited ones, so they win.

@@ -1162,21 +1162,23 @@ Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
     return Error::none;
 }
 
-std::optional<std::filesystem::path> HostStorage::host_location(const PanelPath& path) {
-    std::string host_path;
-    if (!path.is_root()) {
-        const auto location = locate(path);
-        if (!location || !location->exists) return std::nullopt;
-        host_path = location->host_path();
+Result<Descriptor> HostStorage::open_host_program(const PanelPath& path) {
+    const auto location = locate(path);
+    if (!location) return location.error();
+    if (!location->exists) return Error::file_not_found;
+    // A path descriptor: nothing is opened for reading, so a device put in the program's place
+    // is never opened, and the host needs only the right to run the file.
+    auto program = open_regular(*location, O_PATH);
+    if (!program) return program.error();
+    struct stat opened {};
+    if (fstat(program->get(), &opened) != 0) return from_errno(errno);
+    // The name may have been swapped since the lookup read it. The file a link leads to was
+    // resolved and checked by the open itself.
+    if (!S_ISREG(opened.st_mode) ||
+        (!S_ISLNK(location->status.st_mode) && !same_file(opened, location->status))) {
+        return Error::file_not_found;
     }
-    // The path the kernel resolved inside the root, so that a link cannot lead a host program
-    // outside it.
-    const auto fd = open_in_root(host_path, O_PATH);
-    if (!fd) return std::nullopt;
-    std::error_code error;
-    auto resolved = std::filesystem::read_symlink(fd_link(fd->get()), error);
-    if (error) return std::nullopt;
-    return resolved;
+    return program;
 }
 
 }  // namespace platform::storage

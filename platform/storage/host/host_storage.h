@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/storage/host/descriptor.h"
+#include "platform/storage/descriptor.h"
 #include "platform/storage/storage.h"
 
 #include <sys/stat.h>
@@ -52,7 +52,7 @@ protected:
     Error empty_anew(const PanelPath& path) override;
     Error replace_entry(const PanelPath& replaced, const PanelPath& replacement) override;
     Error move_entry(const PanelPath& from, const PanelPath& to) override;
-    std::optional<std::filesystem::path> host_location(const PanelPath& path) override;
+    Result<Descriptor> open_host_program(const PanelPath& path) override;
 
 private:
     // The folded names of one host folder, valid while its modification time stays.

@@ -4,16 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace {
 
 using platform::shell::HostProcess;
+using platform::storage::Descriptor;
 using shell_testing::report_of;
 using shell_testing::TemporaryFolder;
 using shell_testing::write_reporting_program;
+
+// The program as the storage hands it over: a path descriptor, closed on exec.
+Descriptor opened(const std::filesystem::path& program) {
+    return Descriptor(open(program.c_str(), O_PATH | O_CLOEXEC));
+}
 
 // Waits for the child as the test's own check; the panel itself never does.
 int exit_status_of(const HostProcess& process) {
@@ -27,7 +36,8 @@ TEST(HostProcess, RunsDetachedWithTheCommandLineAsItsArgument) {
     const auto program = folder.path() / "setup.exe";
     write_reporting_program(program);
 
-    std::optional<HostProcess> process = HostProcess::start(program, "/quiet \"C:\\x y\"");
+    std::optional<HostProcess> process =
+        HostProcess::start(opened(program), "\\SDCard\\setup.exe", "/quiet \"C:\\x y\"");
     ASSERT_TRUE(process.has_value());
     EXPECT_GT(process->pid(), 0);
     EXPECT_EQ(exit_status_of(*process), 0);
@@ -41,20 +51,64 @@ TEST(HostProcess, NoCommandLineMeansNoArgument) {
 
     for (const std::optional<std::string>& command_line :
          {std::optional<std::string>(), std::optional<std::string>("")}) {
-        std::optional<HostProcess> process = HostProcess::start(program, command_line);
+        std::optional<HostProcess> process =
+            HostProcess::start(opened(program), "\\SDCard\\setup.exe", command_line);
         ASSERT_TRUE(process.has_value());
         EXPECT_EQ(exit_status_of(*process), 0);
         EXPECT_EQ(report_of(program), "0||/dev/null|own-session");
     }
 }
 
+// A script needs its descriptor kept open for its interpreter; a compiled program is started
+// with it closed.
+TEST(HostProcess, CompiledProgramKeepsNoDescriptorOfItsOwnFile) {
+    TemporaryFolder folder;
+    const Descriptor shell = opened("/bin/sh");
+    const auto script = folder.path() / "check.sh";
+    const auto report = folder.path() / "report";
+    std::ofstream(script) << "[ /proc/$$/fd/" << shell.get() << " -ef /bin/sh ] && kept=kept\n"
+                          << "echo \"$0|${kept:-closed}\" > '" << report.string() << "'\n";
+
+    std::optional<HostProcess> process = HostProcess::start(shell, "sh", script.string());
+    ASSERT_TRUE(process.has_value());
+    EXPECT_EQ(exit_status_of(*process), 0);
+    std::ifstream in(report);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), script.string() + "|closed\n");
+}
+
+// With the panel's own input closed, the program's descriptor takes its place.
+TEST(HostProcess, StartsWhenThePanelHasNoInput) {
+    TemporaryFolder folder;
+    const auto program = folder.path() / "setup.exe";
+    write_reporting_program(program);
+    const int input = dup(STDIN_FILENO);
+    ASSERT_GE(input, 0);
+    close(STDIN_FILENO);
+    Descriptor descriptor = opened(program);
+    const bool at_input = descriptor.get() == STDIN_FILENO;
+
+    std::optional<HostProcess> process = HostProcess::start(descriptor, "setup.exe", "/quiet");
+    descriptor.close();
+    dup2(input, STDIN_FILENO);
+    close(input);
+    EXPECT_TRUE(at_input);
+    ASSERT_TRUE(process.has_value());
+    EXPECT_EQ(exit_status_of(*process), 0);
+    EXPECT_EQ(report_of(program), "1|/quiet|/dev/null|own-session");
+}
+
 TEST(HostProcess, ProgramThatCannotRunIsNotStarted) {
     TemporaryFolder folder;
     const auto not_executable = folder.path() / "readme.txt";
     std::ofstream(not_executable) << "text\n";
-    EXPECT_FALSE(HostProcess::start(not_executable, std::nullopt).has_value());
-    EXPECT_FALSE(HostProcess::start(folder.path() / "missing.exe", std::nullopt).has_value());
-    EXPECT_FALSE(HostProcess::start(folder.path(), std::nullopt).has_value());
+    const auto no_interpreter = folder.path() / "script.exe";
+    std::ofstream(no_interpreter) << "#!/nowhere/sh\n";
+    std::filesystem::permissions(no_interpreter, std::filesystem::perms::owner_all);
+
+    for (const Descriptor& program :
+         {opened(not_executable), opened(no_interpreter), opened(folder.path()), Descriptor()}) {
+        EXPECT_FALSE(HostProcess::start(program, "program", std::nullopt).has_value());
+    }
 }
 
 }  // namespace

@@ -22,11 +22,14 @@ TemporaryFolder::~TemporaryFolder() {
 }
 
 void write_reporting_program(const std::filesystem::path& program) {
+    // Started from a descriptor, a script is named /dev/fd/N to its interpreter: the report's
+    // place is written in.
     std::ofstream(program) << "#!/bin/sh\n"
                               "session=$(cut -d' ' -f6 /proc/$$/stat)\n"
                               "[ \"$session\" = \"$$\" ] && own=own-session\n"
                               "printf '%s|%s|%s|%s' \"$#\" \"$1\" \"$(readlink /proc/$$/fd/0)\" "
-                              "\"$own\" > \"$0.ran\"\n";
+                              "\"$own\" > '"
+                           << program.string() << ".ran'\n";
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 }
 

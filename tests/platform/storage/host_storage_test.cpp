@@ -1,8 +1,11 @@
 // The host backend: how host folders, names, permissions and links look from the panel.
 #include "storage_support.h"
 
+#include "platform/text/utf.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::storage::Descriptor;
 using platform::storage::Disposition;
 using platform::storage::Error;
 using platform::storage::HostStorage;
@@ -161,18 +165,88 @@ TEST_F(HostStorageTest, LinksInsideTheRootAreFollowed) {
     EXPECT_EQ(names(u"\\Run\\Run1"), std::vector<std::u16string>{u"Panel.exe"});
 }
 
-TEST_F(HostStorageTest, HostPathIsTheResolvedPlaceInsideTheRoot) {
-    write_host_file(root / "Flash Disk/Run/Run1/Panel.exe", "program");
-    fs::create_directory_symlink("/Flash Disk", root / "Alias");
-
-    const auto direct = storage->host_path(u"\\flash disk\\run\\run1\\PANEL.EXE");
-    ASSERT_TRUE(direct);
-    EXPECT_EQ(*direct, fs::canonical(root / "Flash Disk/Run/Run1/Panel.exe"));
-    const auto through_link = storage->host_path(u"\\Alias\\Run\\Run1\\Panel.exe");
-    ASSERT_TRUE(through_link);
-    EXPECT_EQ(*through_link, *direct);
-    EXPECT_FALSE(storage->host_path(u"\\Flash Disk\\Run\\Run1\\Other.exe"));
+// Whether a descriptor stands for a host file.
+bool opens(const platform::storage::Result<Descriptor>& program, const fs::path& file) {
+    struct stat opened {};
+    struct stat expected {};
+    return program && fstat(program->get(), &opened) == 0 && ::stat(file.c_str(), &expected) == 0 &&
+           opened.st_dev == expected.st_dev && opened.st_ino == expected.st_ino;
 }
+
+TEST_F(HostStorageTest, ProgramOpensAtItsPlaceInsideTheRoot) {
+    const fs::path program = root / "Flash Disk/Run/Run1/Panel.exe";
+    write_host_file(program, "program");
+    fs::create_directory_symlink("/Flash Disk", root / "Alias");
+    fs::create_symlink("Panel.exe", root / "Flash Disk/Run/Run1/Link.exe");
+
+    for (const std::u16string_view path :
+         {u"\\flash disk\\run\\run1\\PANEL.EXE", u"\\Alias\\Run\\Run1\\Panel.exe",
+          u"\\Flash Disk\\Run\\Run1\\Link.exe"}) {
+        const auto opened = storage->open_program(path);
+        EXPECT_TRUE(opens(opened, program)) << platform::text::to_utf8(path);
+        // Kept from programs the panel starts, but for the one it stands for.
+        if (opened) {
+            EXPECT_EQ(fcntl(opened->get(), F_GETFD), FD_CLOEXEC);
+        }
+    }
+}
+
+struct RefusedProgram {
+    const char* name;
+    // Makes the host file of "\Run\program.exe", in a root beside the folder "outside"; false
+    // when the host does not let the test make it.
+    std::function<bool(const fs::path& root, const fs::path& outside)> make;
+    Error error;
+};
+
+class HostProgramRefusal : public HostStorageTest,
+                           public ::testing::WithParamInterface<RefusedProgram> {};
+
+TEST_P(HostProgramRefusal, OpensNothing) {
+    const fs::path outside = folder.path() / "outside";
+    write_host_file(outside / "program.exe", "outside");
+    fs::create_directories(root / "Run");
+    if (!GetParam().make(root / "Run/program.exe", outside)) {
+        GTEST_SKIP() << "the host does not let this test make the file";
+    }
+    EXPECT_EQ(storage->open_program(u"\\Run\\program.exe").error(), GetParam().error);
+}
+
+const RefusedProgram refused_programs[] = {
+    {"link_outside",
+     [](const fs::path& program, const fs::path& outside) {
+         fs::create_symlink(outside / "program.exe", program);
+         return true;
+     },
+     Error::file_not_found},
+    {"link_climbing_out",
+     [](const fs::path& program, const fs::path&) {
+         fs::create_symlink("../../outside/program.exe", program);
+         return true;
+     },
+     Error::file_not_found},
+    {"pipe",
+     [](const fs::path& program, const fs::path&) { return mkfifo(program.c_str(), 0700) == 0; },
+     Error::file_not_found},
+    {"device",
+     [](const fs::path& program, const fs::path&) {
+         return mknod(program.c_str(), S_IFCHR | 0700, makedev(1, 3)) == 0;
+     },
+     Error::file_not_found},
+    {"folder",
+     [](const fs::path& program, const fs::path&) { return fs::create_directory(program); },
+     Error::access_denied},
+    {"link_to_a_folder",
+     [](const fs::path& program, const fs::path&) {
+         fs::create_directory_symlink(".", program);
+         return true;
+     },
+     Error::access_denied},
+    {"missing", [](const fs::path&, const fs::path&) { return true; }, Error::file_not_found},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, HostProgramRefusal, ::testing::ValuesIn(refused_programs),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostStorageTest, CopyOntoAHardLinkOfTheSourceKeepsTheBytes) {
     write_host_file(root / "a.lnk", "source");

@@ -28,15 +28,18 @@ struct Backend {
     std::function<std::unique_ptr<Storage>(const TempFolder&)> make;
     // The names of a folder whose entries were made as "zeta", "Alpha", "mid", in that order.
     std::vector<std::u16string> listed_order;
+    bool keeps_host_files;
 };
 
 const Backend backends[] = {
     {"memory",
      [](const TempFolder&) { return std::make_unique<platform::storage::MemoryStorage>(); },
-     {u"zeta", u"Alpha", u"mid"}},
+     {u"zeta", u"Alpha", u"mid"},
+     false},
     {"host",
      [](const TempFolder& folder) { return storage_support::open_host(folder.path()); },
-     {u"Alpha", u"mid", u"zeta"}},
+     {u"Alpha", u"mid", u"zeta"},
+     true},
 };
 
 class StorageTest : public ::testing::TestWithParam<Backend> {
@@ -74,6 +77,14 @@ TEST_P(StorageTest, AddedFileHasItsAttributesAndBytes) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, u"Panel.exe");
     EXPECT_EQ(entry->size, 7u);
+}
+
+TEST_P(StorageTest, OnlyHostFilesOpenAsPrograms) {
+    storage->add_file(u"\\Windows\\explorer.exe");
+    const auto program = storage->open_program(u"\\windows\\EXPLORER.EXE");
+    EXPECT_EQ(program.error(), GetParam().keeps_host_files ? Error::none : Error::not_supported);
+    EXPECT_EQ(storage->open_program(u"\\").error(), Error::access_denied);
+    EXPECT_EQ(storage->open_program(u"\\Windows\\a|b.exe").error(), Error::invalid_name);
 }
 
 TEST_P(StorageTest, LookupIgnoresCaseAndTheLeadingBackslash) {

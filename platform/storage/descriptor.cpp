@@ -1,4 +1,4 @@
-#include "platform/storage/host/descriptor.h"
+#include "platform/storage/descriptor.h"
 
 #include <unistd.h>
 
