@@ -1170,15 +1170,7 @@ Result<Descriptor> HostStorage::open_host_program(const PanelPath& path) {
     // is never opened, and the host needs only the right to run the file.
     auto program = open_regular(*location, O_PATH);
     if (!program) return program.error();
-    struct stat opened {};
-    if (fstat(program->get(), &opened) != 0) return from_errno(errno);
-    // The name may have been swapped since the lookup read it. The file a link leads to was
-    // resolved and checked by the open itself.
-    if (!S_ISREG(opened.st_mode) ||
-        (!S_ISLNK(location->status.st_mode) && !same_file(opened, location->status))) {
-        return Error::file_not_found;
-    }
-    return program;
+    return std::move(program->fd);
 }
 
 }  // namespace platform::storage
