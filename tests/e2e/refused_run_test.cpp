@@ -1,6 +1,7 @@
 // Runs the program refuses: input it will not take (status 2) and outputs it cannot write
-// (status 1), each before the launcher changes anything on the panel's storage. The input may
-// never end, so every run is bounded in time and memory.
+// (status 1), found before the launcher changes anything on the panel's storage but for the
+// summary, which comes after. The input may never end, so every run is bounded in time and
+// memory.
 #include "support/host_panel.h"
 #include "support/x_server.h"
 
@@ -21,7 +22,8 @@ namespace fs = std::filesystem;
 constexpr std::chrono::seconds patience{60};
 constexpr std::size_t memory_cap = std::size_t{1} << 30;
 
-// build/vantrel on these arguments alone, headless; stdout_file takes its standard output.
+// build/vantrel on these arguments alone, headless, behind the prefix (a program that execs it);
+// stdout_file takes its standard output.
 ProcessResult run_vantrel(const std::vector<std::string>& arguments,
                           const std::vector<std::string>& prefix = {},
                           std::optional<fs::path> stdout_file = std::nullopt) {
