@@ -2,12 +2,37 @@
 
 #include "platform/gdi/png_writer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace platform::display {
 
 std::string write_screenshot(const gdi::Surface& screen, const std::filesystem::path& file) {
     const std::string error = gdi::write_png(screen, file);
     if (error.empty()) return {};
     return "cannot write the screenshot " + error;
+}
+
+std::string check_screenshot_file(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const std::string cannot = "cannot write the screenshot " + file.string() + ": ";
+    struct stat status {};
+    int problem = 0;
+    if (::stat(folder.c_str(), &status) != 0) {
+        problem = errno;
+    } else if (!S_ISDIR(status.st_mode)) {
+        problem = ENOTDIR;
+    } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        problem = errno;
+    }
+    if (problem != 0)
+        return cannot + "its folder " + folder.string() + ": " + std::strerror(problem);
+    if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        return cannot + std::strerror(EISDIR);
+    return {};
 }
 
 }  // namespace platform::display

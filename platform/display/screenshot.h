@@ -11,4 +11,9 @@ namespace platform::display {
 // directory. Returns an empty string, or what went wrong, naming the file.
 std::string write_screenshot(const gdi::Surface& screen, const std::filesystem::path& file);
 
+// Whether a screenshot could be written to file later: its folder exists and may be written,
+// and the name is not taken by a folder. Returns an empty string, or what is wrong, naming the
+// file, so that a run can refuse before it changes anything.
+std::string check_screenshot_file(const std::filesystem::path& file);
+
 }  // namespace platform::display

@@ -1,15 +1,12 @@
 #include "platform/input/script.h"
 
 #include "platform/input/key_names.h"
+#include "platform/text/text_file.h"
 #include "platform/text/utf.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <utility>
 
 namespace platform::input {
@@ -164,6 +161,11 @@ ScriptResult parse_script(std::string_view text, std::string name) {
         text.remove_prefix(std::min(end + 1, text.size()));
         ++number;
         if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.size() > script_line_limit) {
+            return {std::nullopt, script.name + ":" + std::to_string(number) +
+                                      ": the line is longer than " +
+                                      text::size_text(script_line_limit)};
+        }
         line.remove_prefix(std::min(line.find_first_not_of(blanks), line.size()));
         if (line.empty() || line.starts_with('#')) continue;
 
@@ -178,11 +180,9 @@ ScriptResult parse_script(std::string_view text, std::string name) {
 }
 
 ScriptResult load_script(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, file.string() + ": cannot read: " + std::strerror(errno)};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_script(text.view(), file.string());
+    const text::TextFileResult read = text::read_text_file(file, script_size_limit);
+    if (!read.text) return {std::nullopt, file.string() + ": cannot read: " + read.error};
+    return parse_script(*read.text, file.string());
 }
 
 }  // namespace platform::input

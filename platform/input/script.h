@@ -2,6 +2,7 @@
 
 #include "platform/input/input_event.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +40,10 @@ struct Script {
     std::vector<ScriptStep> steps;
 };
 
+// Far beyond any script a person writes; a larger file or line is not a script.
+inline constexpr std::size_t script_size_limit = 16 * 1024 * 1024;
+inline constexpr std::size_t script_line_limit = 64 * 1024;
+
 // The script, or the first bad line: "name:line: what was expected".
 struct ScriptResult {
     std::optional<Script> script;
@@ -46,6 +51,7 @@ struct ScriptResult {
 };
 
 ScriptResult parse_script(std::string_view text, std::string name);
+// Reads a regular file of at most script_size_limit bytes.
 ScriptResult load_script(const std::filesystem::path& file);
 
 }  // namespace platform::input

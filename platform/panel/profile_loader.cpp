@@ -1,16 +1,14 @@
 #include "platform/panel/profile_loader.h"
 
 #include "platform/text/code_page.h"
+#include "platform/text/text_file.h"
+#include "platform/text/utf.h"
 
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <limits>
-#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -41,10 +39,16 @@ bool read_text(const toml::node& node, std::string& out) {
     return true;
 }
 
-bool read_root(const toml::node& node, Profile& profile) {
+// A host path: a control character has no place in one, and a NUL would cut it short.
+bool read_path(const toml::node& node, std::filesystem::path& out) {
     std::string text;
     if (!read_text(node, text) || text.empty()) return false;
-    profile.root = text;
+    const std::u16string units = text::from_utf8(text);
+    if (std::ranges::any_of(
+            units, [](char16_t unit) { return unit < 0x20 || (unit >= 0x7f && unit <= 0x9f); })) {
+        return false;
+    }
+    out = text;
     return true;
 }
 
@@ -81,10 +85,12 @@ struct Setting {
 };
 
 constexpr std::string_view flag = "true or false";
+constexpr std::string_view path_requirement = "a non-empty folder path without control characters";
 
 constexpr Setting settings[] = {
     {"root", "\"fs\"", "host folder of the panel's \"\\\", relative to the profile",
-     "a non-empty folder path", read_root},
+     path_requirement,
+     [](const toml::node& node, Profile& profile) { return read_path(node, profile.root); }},
     {"code_page", "1252", "the panel's ANSI code page (949 for Korean)",
      "a supported code page such as 1252 or 949", read_code_page},
     {"icf.present", "true", "the configuration driver ICF1: exists", flag,
@@ -240,23 +246,9 @@ ProfileResult parse_profile(std::string_view toml_text, const std::filesystem::p
 }
 
 ProfileResult load_profile(const std::filesystem::path& file) {
-    struct FileCloser {
-        void operator()(std::FILE* opened) const { std::fclose(opened); }
-    };
-    const std::unique_ptr<std::FILE, FileCloser> opened(std::fopen(file.c_str(), "rb"));
-    if (!opened) {
-        return failure("cannot read the profile " + file.string() + ": " + std::strerror(errno));
-    }
-    std::string text;
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, opened.get())) > 0) {
-        text.append(buffer, count);
-    }
-    if (std::ferror(opened.get())) {
-        return failure("cannot read the profile " + file.string() + ": " + std::strerror(errno));
-    }
-    return parse_profile(text, file.parent_path(), file.string());
+    const text::TextFileResult read = text::read_text_file(file, profile_size_limit);
+    if (!read.text) return failure("cannot read the profile " + file.string() + ": " + read.error);
+    return parse_profile(*read.text, file.parent_path(), file.string());
 }
 
 std::string profile_keys_text() {

@@ -2,6 +2,7 @@
 
 #include "platform/panel/profile.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,8 +17,12 @@ struct ProfileResult {
     std::string error;
 };
 
-// Reads a panel profile. Keys left out keep the defaults of default_profile(); the root is
-// resolved against the file's folder. Whether the root exists is up to the caller.
+// A profile is a few lines; a larger file is not one.
+inline constexpr std::size_t profile_size_limit = 1024 * 1024;
+
+// Reads a panel profile, a regular file of at most profile_size_limit bytes. Keys left out keep the
+// defaults of default_profile(); the root is resolved against the file's folder. Whether the root
+// exists is up to the caller.
 ProfileResult load_profile(const std::filesystem::path& file);
 
 // The same from text; profile_folder resolves a relative root, source_name starts each error.

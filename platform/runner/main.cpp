@@ -19,22 +19,64 @@
 #include "platform/user/message_boxes.h"
 #include "platform/user/window_manager.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace {
 
+// Bad arguments or bad input (an option, the profile, the script, the root): nothing ran.
 constexpr int exit_usage = 2;
+// An output (the trace, the summary, a screenshot) could not be written.
+constexpr int exit_output = 1;
 
-int fail(const std::string& message) {
+int fail(const std::string& message, int status = exit_usage) {
     std::cerr << "vantrel: " << message << "\n";
-    return exit_usage;
+    return status;
+}
+
+// Every screenshot the run is to write, the --screenshot and the script's, checked before the
+// boot, so that a run which could not write one changes nothing on the panel.
+std::string check_screenshots(const platform::runner::Options& options,
+                              const std::optional<platform::input::Script>& script) {
+    using platform::display::check_screenshot_file;
+    if (options.screenshot) {
+        if (std::string error = check_screenshot_file(*options.screenshot); !error.empty())
+            return error;
+    }
+    if (!script) return {};
+    for (const auto& step : script->steps) {
+        const auto* screenshot = std::get_if<platform::input::Screenshot>(&step.action);
+        if (screenshot == nullptr) continue;
+        if (std::string error = check_screenshot_file(screenshot->file); !error.empty())
+            return script->name + ":" + std::to_string(step.line) + ": " + error;
+    }
+    return {};
+}
+
+// The summary goes to standard output: one that cannot take it fails the run.
+bool summary_written() {
+    std::cout.flush();
+    return static_cast<bool>(std::cout);
+}
+
+int fail_summary() {
+    return fail(std::string("cannot write the summary to standard output: ") + std::strerror(errno),
+                exit_output);
+}
+
+// Closing standard output reports what only its last write could find out.
+int finish(int code) {
+    if (!summary_written() || std::fclose(stdout) != 0) return fail_summary();
+    return code;
 }
 
 }  // namespace
@@ -48,7 +90,26 @@ int main(int argc, char** argv) {
     const runner::Options& options = *parsed.options;
     if (options.help) {
         std::cout << runner::usage_text();
-        return 0;
+        return finish(0);
+    }
+
+    // A bad script line stops the run before the panel boots.
+    std::optional<input::Script> script;
+    if (options.input) {
+        input::ScriptResult read = input::load_script(*options.input);
+        if (!read.script) return fail("--input: " + read.error);
+        script = std::move(read.script);
+    }
+
+    // Outputs are made sure of before anything touches the panel's storage, the bundled
+    // panel's first copy included.
+    if (const std::string error = check_screenshots(options, script); !error.empty())
+        return fail(error, exit_output);
+    std::unique_ptr<trace::TraceFile> trace_file;
+    if (options.trace) {
+        trace::TraceFileResult opened = trace::open_trace_file(*options.trace);
+        if (!opened.file) return fail(opened.error, exit_output);
+        trace_file = std::move(opened.file);
     }
 
     // A bundled panel is booted from its copy in the state folder, never from the
@@ -63,22 +124,8 @@ int main(int argc, char** argv) {
         profile_file = *bundled.profile_file;
     }
 
-    // A bad script line stops the run before the panel boots.
-    std::optional<input::Script> script;
-    if (options.input) {
-        input::ScriptResult read = input::load_script(*options.input);
-        if (!read.script) return fail(read.error);
-        script = std::move(read.script);
-    }
-
     const ProfileResult loaded = load_profile(profile_file);
-    if (!loaded.profile) return fail(loaded.error);
-    std::unique_ptr<trace::TraceFile> trace_file;
-    if (options.trace) {
-        trace::TraceFileResult opened = trace::open_trace_file(*options.trace);
-        if (!opened.file) return fail(opened.error);
-        trace_file = std::move(opened.file);
-    }
+    if (!loaded.profile) return fail((options.panel ? "--panel: " : "") + loaded.error);
 
     // The display and the script outlive the boots; each boot is a fresh panel on the same
     // storage, as after a restart of the device.
@@ -136,6 +183,10 @@ int main(int argc, char** argv) {
                                   {"profile", profile_file.string()},
                                   {"command_line", text::to_utf8(command_line)},
                                   {"number", boot}});
+            // A trace that cannot take the boot (a full disk, or a write that failed in the boot
+            // before) stops the run before the launcher changes anything.
+            if (trace_file && !trace_file->error().empty())
+                return fail(trace_file->error(), exit_output);
             try {
                 code = AfxWinMain(NULL, NULL, command_line.data(), SW_SHOWNORMAL);
                 reset = panel.poll_reset();
@@ -152,15 +203,20 @@ int main(int argc, char** argv) {
 
         if (options.boots > 1) std::cout << "boot " << boot << ":\n";
         std::cout << summary.text();
+        if (!summary_written()) return fail_summary();
         const bool last = !reset || boot == options.boots;
         if (last && options.screenshot) {
             const std::string error = display::write_screenshot(*screen, *options.screenshot);
-            if (!error.empty()) return fail(error);
+            if (!error.empty()) return fail(error, exit_output);
         }
         if (last) break;
         // At power-on the launcher has an empty command line.
         command_line.clear();
     }
-    if (scripted && !scripted->error().empty()) return fail(scripted->error());
-    return code;
+    if (scripted && !scripted->error().empty()) return fail(scripted->error(), exit_output);
+    if (trace_file) {
+        if (const std::string error = trace_file->close(); !error.empty())
+            return fail(error, exit_output);
+    }
+    return finish(code);
 }

@@ -141,7 +141,9 @@ std::string usage_text() {
         "Boots a simulated panel and runs its start-up launcher. The arguments after -- are\n"
         "joined by single spaces into the launcher's command line. Options take their value\n"
         "as the next argument or after '=' (--panel=PROFILE). The bundled panel is booted from\n"
-        "a copy made on first use in $XDG_STATE_HOME/vantrel (or ~/.local/state/vantrel).\n\n"
+        "a copy made on first use in $XDG_STATE_HOME/vantrel (or ~/.local/state/vantrel).\n"
+        "Exit status: the launcher's (0) when the run went through, 2 for bad arguments or\n"
+        "input, 1 when the trace, the summary or a screenshot cannot be written.\n\n"
         "options:\n";
     for (const auto& spec : option_specs) {
         std::string line = "  " + synopsis(spec);

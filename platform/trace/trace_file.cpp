@@ -4,20 +4,33 @@
 #include <cstring>
 
 namespace platform::trace {
+namespace {
+
+std::string cannot_write(const std::filesystem::path& file) {
+    return "cannot write the trace file " + file.string() + ": " + std::strerror(errno);
+}
+
+}  // namespace
 
 void TraceFile::write(const Event& event) {
+    if (!m_file || !m_error.empty()) return;
     const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::fputs(line.c_str(), m_file.get());
-    std::fputc('\n', m_file.get());
-    std::fflush(m_file.get());
+    if (std::fputs(line.c_str(), m_file.get()) < 0 || std::fputc('\n', m_file.get()) == EOF ||
+        std::fflush(m_file.get()) != 0) {
+        m_error = cannot_write(m_name);
+    }
+}
+
+std::string TraceFile::close() {
+    if (m_file && std::fclose(m_file.release()) != 0 && m_error.empty())
+        m_error = cannot_write(m_name);
+    return m_error;
 }
 
 TraceFileResult open_trace_file(const std::filesystem::path& file) {
     std::FILE* opened = std::fopen(file.c_str(), "w");
-    if (opened == nullptr)
-        return {nullptr,
-                "cannot write the trace file " + file.string() + ": " + std::strerror(errno)};
-    return {std::unique_ptr<TraceFile>(new TraceFile(opened)), {}};
+    if (opened == nullptr) return {nullptr, cannot_write(file)};
+    return {std::unique_ptr<TraceFile>(new TraceFile(opened, file)), {}};
 }
 
 }  // namespace platform::trace

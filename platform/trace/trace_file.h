@@ -13,15 +13,25 @@ namespace platform::trace {
 // holds everything up to an abrupt end; one file takes the events of every boot of a run.
 class TraceFile {
 public:
+    // After a write fails, or the file is closed, nothing more is written: a trace with a gap
+    // would mislead.
     void write(const Event& event);
+    // Why the trace could not be written, naming the file; empty while every write went through.
+    const std::string& error() const { return m_error; }
+    // Closes the file; returns error(), or why the close failed, or an empty string.
+    std::string close();
 
 private:
     friend struct TraceFileResult open_trace_file(const std::filesystem::path& file);
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
-    explicit TraceFile(std::FILE* file) : m_file(file) {}
+    TraceFile(std::FILE* file, std::filesystem::path name)
+        : m_file(file), m_name(std::move(name)) {}
+
     std::unique_ptr<std::FILE, FileCloser> m_file;
+    std::filesystem::path m_name;
+    std::string m_error;
 };
 
 // The opened file, or why it could not be created.

@@ -4,7 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,50 +31,74 @@ std::string slurp(const std::filesystem::path& file) {
 // A new empty file for a child's output; the descriptor is the caller's to close.
 int output_file(std::filesystem::path& path) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-out-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd >= 0) path = pattern;
     return fd;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+constexpr bool address_sanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
+// The variables a child gets: the setup's, then a sanitizer's memory cap, then the inherited.
+std::vector<std::string> child_environment(const ProcessSetup& setup) {
+    std::vector<std::string> variables = setup.environment;
+    if (address_sanitizer && setup.memory_cap) {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        variables.push_back("ASAN_OPTIONS=" + std::string(options ? options : "") +
+                            ":hard_rss_limit_mb=" + std::to_string(*setup.memory_cap >> 20));
+    }
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        variables.emplace_back(*variable);
+    return variables;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (auto& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& command,
-                           const std::vector<std::string>& environment) {
-    const int out_fd = output_file(m_out);
+ChildProcess::ChildProcess(const std::vector<std::string>& command, const ProcessSetup& setup) {
+    const int in_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out_fd =
+        setup.output ? open(setup.output->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+                     : output_file(m_out);
     const int err_fd = output_file(m_err);
-    if (out_fd < 0 || err_fd < 0) {
-        if (out_fd >= 0) close(out_fd);
-        if (err_fd >= 0) close(err_fd);
-        return;
+    // Everything the child needs is made before the fork: between fork and exec only
+    // async-signal-safe calls are allowed, as the test may run threads.
+    std::vector<std::string> arguments = command;
+    std::vector<std::string> environment = child_environment(setup);
+    const std::vector<char*> argv = pointers_to(arguments);
+    const std::vector<char*> envp = pointers_to(environment);
+    const rlimit address_space = {setup.memory_cap.value_or(RLIM_INFINITY),
+                                  setup.memory_cap.value_or(RLIM_INFINITY)};
+    const bool cap_address_space = setup.memory_cap && !address_sanitizer;
+
+    if (in_fd >= 0 && out_fd >= 0 && err_fd >= 0) {
+        m_pid = fork();
+        if (m_pid == 0) {
+            setpgid(0, 0);
+            if (cap_address_space) setrlimit(RLIMIT_AS, &address_space);
+            dup2(in_fd, STDIN_FILENO);
+            dup2(out_fd, STDOUT_FILENO);
+            dup2(err_fd, STDERR_FILENO);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        // Also here, so that a kill straight after the fork cannot miss the group.
+        if (m_pid > 0) setpgid(m_pid, m_pid);
     }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    // A group of its own, so that whatever it starts in it goes with it when it is killed.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-
-    std::vector<char*> argv;
-    for (const auto& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    // The first definition of a variable wins, so the test's own come first.
-    std::vector<char*> envp;
-    for (const auto& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
-    for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
-    envp.push_back(nullptr);
-
-    if (posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
-        m_pid = -1;
+    for (const int fd : {in_fd, out_fd, err_fd}) {
+        if (fd >= 0) close(fd);
     }
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out_fd);
-    close(err_fd);
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
@@ -121,9 +145,9 @@ ProcessResult ChildProcess::finish(std::optional<std::chrono::milliseconds> pati
     return {m_status, slurp(m_out), slurp(m_err)};
 }
 
-ProcessResult run_process(const std::vector<std::string>& command,
-                          const std::vector<std::string>& environment) {
-    return ChildProcess(command, environment).finish();
+ProcessResult run_process(const std::vector<std::string>& command, const ProcessSetup& setup,
+                          std::optional<std::chrono::milliseconds> patience) {
+    return ChildProcess(command, setup).finish(patience);
 }
 
 std::vector<nlohmann::json> events_named(const std::vector<nlohmann::json>& trace,

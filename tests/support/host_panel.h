@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,15 +20,24 @@ struct ProcessResult {
     std::string err;
 };
 
-// A program started and not waited for, so that a test can drive it while it runs. Its
-// standard input is empty; its output is kept in files until it ends. It leads a process group
-// of its own, killed whole when the program is killed: when it outlasts the patience, or still
-// runs when this goes.
+// How a test starts a program, besides its command line.
+struct ProcessSetup {
+    // Before the inherited environment variables, so they win.
+    std::vector<std::string> environment;
+    // A cap in bytes for a program whose input may be unbounded: on its address space, or under
+    // AddressSanitizer (whose shadow memory alone exceeds any such cap) on its resident memory.
+    std::optional<std::size_t> memory_cap;
+    // Where its standard output goes instead of into the result.
+    std::optional<std::filesystem::path> output;
+};
+
+// A program started and not waited for, so that a test can drive it while it runs. It runs in
+// a process group of its own, so that a kill reaches whatever it started too. Its standard
+// input is empty; its output is kept in files until it ends. One still running when this goes
+// is killed.
 class ChildProcess {
 public:
-    // The test's own environment variables come before the inherited ones, so they win.
-    explicit ChildProcess(const std::vector<std::string>& command,
-                          const std::vector<std::string>& environment = {});
+    explicit ChildProcess(const std::vector<std::string>& command, const ProcessSetup& setup = {});
     ~ChildProcess();
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&&) = delete;
@@ -36,7 +46,7 @@ public:
 
     // Whether it still runs; a program that could not start does not.
     bool running();
-    // Waits for its end; with patience, one still running after it is killed.
+    // Waits for its end; with patience, one still running after it is killed with its group.
     ProcessResult finish(std::optional<std::chrono::milliseconds> patience = std::nullopt);
 
 private:
@@ -48,9 +58,9 @@ private:
     std::filesystem::path m_err;
 };
 
-// Runs a program with arguments to its end.
-ProcessResult run_process(const std::vector<std::string>& command,
-                          const std::vector<std::string>& environment = {});
+// Runs a program with arguments to its end; with patience, killed when it takes longer.
+ProcessResult run_process(const std::vector<std::string>& command, const ProcessSetup& setup = {},
+                          std::optional<std::chrono::milliseconds> patience = std::nullopt);
 
 // The events of a trace that have that name.
 std::vector<nlohmann::json> events_named(const std::vector<nlohmann::json>& trace,

@@ -542,9 +542,10 @@ Result<std::unique_ptr<HostStorage>, std::string> HostStorage::open(
     }
     auto storage = std::make_unique<HostStorage>(Passkey{}, Descriptor(fd));
     if (const auto probe = storage->open_in_root("", O_PATH | O_DIRECTORY); !probe) {
+        // Only a kernel without openat2 is to blame for ENOSYS; anything else is the folder's.
         return "the panel's root folder " + root.string() +
-               " cannot be confined (openat2 needs Linux 5.6 or later): " +
-               std::strerror(probe.error());
+               " cannot be used: " + std::strerror(probe.error()) +
+               (probe.error() == ENOSYS ? " (confining it needs openat2, Linux 5.6 or later)" : "");
     }
     storage->clean_up();
     return storage;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -53,5 +54,47 @@ TEST(Screenshot, AFolderThatIsNotThereNamesTheFile) {
     EXPECT_TRUE(error.starts_with("cannot write the screenshot /nonexistent-vantrel/shot.png"))
         << error;
 }
+
+struct ScreenshotPlace {
+    std::string name;
+    std::string file;       // in a fresh folder that holds a file "notes.txt" and a folder "shots"
+    std::string error_end;  // empty: the place will do
+};
+
+class ScreenshotPlaceTest : public testing::TestWithParam<ScreenshotPlace> {
+protected:
+    ScreenshotPlaceTest()
+        : m_folder(std::filesystem::path(testing::TempDir()) /
+                   ("screenshot_place_" + GetParam().name + "_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(m_folder / "shots");
+        std::ofstream(m_folder / "notes.txt") << "notes";
+    }
+    ~ScreenshotPlaceTest() override { std::filesystem::remove_all(m_folder); }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_P(ScreenshotPlaceTest, IsCheckedBeforeTheRun) {
+    const std::filesystem::path file = m_folder / GetParam().file;
+    const std::string error = platform::display::check_screenshot_file(file);
+    if (GetParam().error_end.empty()) {
+        EXPECT_EQ(error, "");
+    } else {
+        EXPECT_TRUE(error.starts_with("cannot write the screenshot " + file.string() + ": "))
+            << error;
+        EXPECT_TRUE(error.ends_with(GetParam().error_end)) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ScreenshotPlaceTest,
+                         testing::Values(ScreenshotPlace{"NewFile", "shot.png", ""},
+                                         ScreenshotPlace{"InASubfolder", "shots/shot.png", ""},
+                                         ScreenshotPlace{"MissingFolder", "missing/shot.png",
+                                                         "/missing: No such file or directory"},
+                                         ScreenshotPlace{"FolderIsAFile", "notes.txt/shot.png",
+                                                         "/notes.txt: Not a directory"},
+                                         ScreenshotPlace{"NameIsAFolder", "shots",
+                                                         ": Is a directory"}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -144,8 +144,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "ending in .png, got \"screenshot # later\""},
         BadScript{"FirstBadLineWins", "tap 1 2\nwait x\nkey nope",
                   "play.txt:2: expected \"wait MS\" where MS is a whole number of milliseconds, "
-                  "got \"wait x\""}),
+                  "got \"wait x\""},
+        BadScript{"LineTooLong", "tap 1 2\n" + std::string(64 * 1024 + 1, '#'),
+                  "play.txt:2: the line is longer than 64 KiB"},
+        BadScript{"LongLineBeforeABadOne", "text " + std::string(64 * 1024, 'a') + "\nfly",
+                  "play.txt:1: the line is longer than 64 KiB"}),
     [](const auto& info) { return info.param.name; });
+
+TEST(ParseScript, TakesALineOfTheLimitWithItsCarriageReturn) {
+    const std::string line = "text " + std::string(64 * 1024 - 5, 'a');
+    const auto result = parse_script(line + "\r\n", "play.txt");
+    ASSERT_TRUE(result.script) << result.error;
+    EXPECT_EQ(result.script->steps.size(), 64u * 1024 - 5);
+}
 
 class ScriptFileTest : public testing::Test {
 protected:
@@ -179,6 +190,16 @@ TEST_F(ScriptFileTest, MissingFileIsAnError) {
     const auto result = load_script(path);
     ASSERT_FALSE(result.script);
     EXPECT_EQ(result.error, path.string() + ": cannot read: No such file or directory");
+}
+
+TEST_F(ScriptFileTest, FileLargerThanTheLimitIsRefused) {
+    const auto path = file("huge.txt");
+    std::ofstream(path) << "tap 1 2\n";
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+    const auto result = load_script(path);
+    ASSERT_FALSE(result.script);
+    EXPECT_EQ(result.error, path.string() + ": cannot read: it is larger than 16 MiB");
+    std::filesystem::remove(path);
 }
 
 }  // namespace

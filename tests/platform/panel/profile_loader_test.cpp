@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -64,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Profile& p) { p.root = "/panels/p/image"; }},
         GoodProfile{"AbsoluteRootWithSlash", "root = \"/srv//panel/\"",
                     [](Profile& p) { p.root = "/srv/panel"; }},
+        GoodProfile{"RootBeyondAscii", "root = \"\u00a0\ud328\ub110\"",
+                    [](Profile& p) { p.root = "/panels/p/\u00a0\ud328\ub110"; }},
         GoodProfile{"KoreanCodePage", "code_page = 949", [](Profile& p) { p.code_page = 949; }},
         GoodProfile{"ConfigDriver",
                     "[icf]\npresent = false\nstart_mode = 4294967295\nidentity = \"ABC\"\n"
@@ -107,6 +111,7 @@ TEST_P(BadProfileTest, NamesKeyAndLine) {
 }
 
 const std::string start_mode_rule = "icf.start_mode must be an integer from 0 to 4294967295";
+const std::string root_rule = "root must be a non-empty folder path without control characters";
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, BadProfileTest,
@@ -146,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "code_page = 4242",
                    {"code_page must be a supported code page", "(line 1)"}},
         BadProfile{"CodePageAsText", "code_page = \"949\"", {"code_page must be", "(line 1)"}},
-        BadProfile{"EmptyRoot", "root = \"\"", {"root must be a non-empty folder path (line 1)"}},
+        BadProfile{"EmptyRoot", "root = \"\"", {root_rule + " (line 1)"}},
+        // A NUL would cut the host path short; other controls make it one nobody can type.
+        BadProfile{"NulInRoot", "\nroot = \"fs\\u0000x\"", {root_rule + " (line 2)"}},
+        BadProfile{"EscapeInRoot", "root = \"fs\\u001b[0m\"", {root_rule + " (line 1)"}},
+        BadProfile{"DeleteInRoot", "root = \"fs\\u007f\"", {root_rule + " (line 1)"}},
+        BadProfile{"NextLineInRoot", "root = \"fs\\u0085\"", {root_rule + " (line 1)"}},
         BadProfile{"RootAsArray", "root = [\"fs\"]", {"root must be", "(line 1)"}},
         BadProfile{"UnclosedSection", "root = \"fs\"\n[icf\n", {"syntax error at line 2"}},
         BadProfile{"Redefined", "code_page = 949\ncode_page = 1252", {"syntax error at line 2"}},
@@ -173,6 +183,20 @@ TEST(LoadProfile, FolderIsNotAProfile) {
     const auto result = platform::load_profile(std::filesystem::temp_directory_path());
     ASSERT_FALSE(result.profile);
     EXPECT_NE(result.error.find("cannot read the profile"), std::string::npos) << result.error;
+}
+
+TEST(LoadProfile, TakesAFileOfTheLimitAndNoLarger) {
+    const auto file = std::filesystem::path(testing::TempDir()) / "limit.toml";
+    std::string text(platform::profile_size_limit - 1, '#');
+    std::ofstream(file, std::ios::binary) << text << "\n";
+    EXPECT_TRUE(platform::load_profile(file).profile);
+
+    std::ofstream(file, std::ios::binary) << text << "\n\n";
+    const auto result = platform::load_profile(file);
+    ASSERT_FALSE(result.profile);
+    EXPECT_EQ(result.error,
+              "cannot read the profile " + file.string() + ": it is larger than 1 MiB");
+    std::filesystem::remove(file);
 }
 
 TEST(ProfileKeysText, ListsEveryKeyUnderItsSection) {

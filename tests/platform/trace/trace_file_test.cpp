@@ -1,0 +1,49 @@
+#include "platform/trace/trace_file.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using platform::trace::open_trace_file;
+
+TEST(TraceFile, WritesOneEventALine) {
+    const auto file = std::filesystem::path(testing::TempDir()) /
+                      ("trace_" + std::to_string(::getpid()) + ".jsonl");
+    auto opened = open_trace_file(file);
+    ASSERT_TRUE(opened.file) << opened.error;
+    opened.file->write({{"event", "boot"}});
+    opened.file->write({{"event", "exit"}, {"code", 0}});
+    EXPECT_EQ(opened.file->close(), "");
+
+    std::ostringstream text;
+    text << std::ifstream(file).rdbuf();
+    EXPECT_EQ(text.str(), "{\"event\":\"boot\"}\n{\"event\":\"exit\",\"code\":0}\n");
+    std::filesystem::remove(file);
+}
+
+TEST(TraceFile, AFailedWriteIsKeptUntilTheClose) {
+    auto opened = open_trace_file("/dev/full");
+    ASSERT_TRUE(opened.file) << opened.error;
+    EXPECT_EQ(opened.file->error(), "");
+
+    opened.file->write({{"event", "boot"}});
+    const std::string error = "cannot write the trace file /dev/full: No space left on device";
+    EXPECT_EQ(opened.file->error(), error);
+    opened.file->write({{"event", "exit"}});
+    EXPECT_EQ(opened.file->close(), error);
+}
+
+TEST(TraceFile, AFolderThatIsNotThereNamesTheFile) {
+    const auto opened = open_trace_file("/nonexistent-vantrel/trace.jsonl");
+    EXPECT_FALSE(opened.file);
+    EXPECT_EQ(opened.error,
+              "cannot write the trace file /nonexistent-vantrel/trace.jsonl: No such file or "
+              "directory");
+}
+
+}  // namespace
