@@ -4,7 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +28,10 @@ std::string slurp(const std::filesystem::path& file) {
     return out.str();
 }
 
+// Far more than the program takes, even with a window. A sanitized program reserves terabytes of
+// address space at start, so it runs uncapped.
+constexpr rlim_t memory_cap = rlim_t{1} << 30;
+
 // A new empty file for a child's output; the descriptor is the caller's to close.
 int output_file(std::filesystem::path& path) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-out-XXXXXX").string();
@@ -48,12 +52,6 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
         return;
     }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-
     std::vector<char*> argv;
     for (const auto& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -63,8 +61,24 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
     for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
     envp.push_back(nullptr);
 
-    if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    // Forked rather than spawned: the memory cap can only be set in the child.
+    m_pid = fork();
+    if (m_pid == 0) {
+        setpgid(0, 0);
+        if (!VANTREL_BINARY_SANITIZED) {
+            const rlimit cap{memory_cap, memory_cap};
+            setrlimit(RLIMIT_AS, &cap);
+        }
+        const int in_fd = open("/dev/null", O_RDONLY);
+        if (in_fd < 0 || dup2(in_fd, STDIN_FILENO) < 0 || dup2(out_fd, STDOUT_FILENO) < 0 ||
+            dup2(err_fd, STDERR_FILENO) < 0) {
+            _exit(127);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    // Here as well, so that the group is there before the child runs.
+    if (m_pid > 0) setpgid(m_pid, m_pid);
     close(out_fd);
     close(err_fd);
 }
@@ -77,7 +91,7 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
 
 ChildProcess::~ChildProcess() {
     if (m_pid > 0) {
-        kill(m_pid, SIGKILL);
+        kill(-m_pid, SIGKILL);
         reap(0);
     }
     std::error_code ignored;
@@ -107,7 +121,7 @@ ProcessResult ChildProcess::finish(std::optional<std::chrono::milliseconds> pati
         const auto deadline = std::chrono::steady_clock::now() + *patience;
         while (running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (running()) kill(m_pid, SIGKILL);
+        if (running()) kill(-m_pid, SIGKILL);
     }
     if (m_pid > 0) reap(0);
     return {m_status, slurp(m_out), slurp(m_err)};

@@ -19,9 +19,9 @@ struct ProcessResult {
     std::string err;
 };
 
-// A program started and not waited for, so that a test can drive it while it runs. Its
-// standard input is empty; its output is kept in files until it ends. One still running when
-// this goes is killed.
+// A program started and not waited for, so that a test can drive it while it runs. It runs in a
+// process group of its own under a memory cap; its standard input is empty; its output is kept
+// in files until it ends. One still running when this goes is killed with its group.
 class ChildProcess {
 public:
     // The test's own environment variables come before the inherited ones, so they win.
@@ -35,7 +35,7 @@ public:
 
     // Whether it still runs; a program that could not start does not.
     bool running();
-    // Waits for its end; with patience, one still running after it is killed.
+    // Waits for its end; with patience, one still running after it is killed with its group.
     ProcessResult finish(std::optional<std::chrono::milliseconds> patience = std::nullopt);
 
 private:
