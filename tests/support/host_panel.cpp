@@ -21,12 +21,6 @@ extern char** environ;
 namespace testing_support {
 namespace {
 
-std::string slurp(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // A new empty file for a child's output; the descriptor is the caller's to close.
 int output_file(std::filesystem::path& path) {
@@ -65,6 +59,13 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
 }
 
 }  // namespace
+
+std::string read_host_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command, const ProcessSetup& setup) {
     const int in_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -142,7 +143,7 @@ ProcessResult ChildProcess::finish(std::optional<std::chrono::milliseconds> pati
         if (running()) kill(-m_pid, SIGKILL);
     }
     if (m_pid > 0) reap(0);
-    return {m_status, slurp(m_out), slurp(m_err)};
+    return {m_status, read_host_file(m_out), read_host_file(m_err)};
 }
 
 ProcessResult run_process(const std::vector<std::string>& command, const ProcessSetup& setup,
@@ -188,11 +189,24 @@ void HostPanel::add_folder(const std::string& path) {
 }
 
 std::string HostPanel::read(const std::string& path) const {
-    return slurp(root() / path);
+    return read_host_file(root() / path);
 }
 
 bool HostPanel::exists(const std::string& path) const {
     return std::filesystem::exists(std::filesystem::symlink_status(root() / path));
+}
+
+std::map<std::string, std::string> HostPanel::tree() const {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root())) {
+        const std::string path = entry.path().lexically_relative(root()).string();
+        if (entry.is_directory()) {
+            entries[path + '/'];
+        } else {
+            entries[path] = read_host_file(entry.path());
+        }
+    }
+    return entries;
 }
 
 HostPanel::Run HostPanel::boot(const std::vector<std::string>& arguments) const {
@@ -216,7 +230,7 @@ RunningPanel::RunningPanel(ChildProcess process, std::filesystem::path trace_fil
 
 std::vector<nlohmann::json> RunningPanel::trace() const {
     std::vector<nlohmann::json> events;
-    const std::string text = slurp(m_trace_file);
+    const std::string text = read_host_file(m_trace_file);
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         events.push_back(nlohmann::json::parse(text.substr(start, end - start)));

@@ -7,11 +7,15 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace testing_support {
+
+// The bytes of a file on the host; empty when it cannot be read.
+std::string read_host_file(const std::filesystem::path& file);
 
 // What a program gave back: its exit status (128 + the signal when one ended it) and output.
 struct ProcessResult {
@@ -87,6 +91,9 @@ public:
     void add_folder(const std::string& path);
     std::string read(const std::string& path) const;
     bool exists(const std::string& path) const;
+    // Every entry under the root by its path from there: a file with its bytes, a folder with a
+    // trailing '/'.
+    std::map<std::string, std::string> tree() const;
 
     struct Run {
         int status;
