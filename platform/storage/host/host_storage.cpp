@@ -411,6 +411,23 @@ int copy_bytes(int from, int to, const struct stat& status, FaultPlan* plan) {
     return ftruncate(to, static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
+// Whether two files hold the same bytes up to size; a read that fails tells they differ.
+bool same_bytes(int left, int right, std::uint64_t size) {
+    std::array<std::byte, 16 * 1024> left_bytes;
+    std::array<std::byte, 16 * 1024> right_bytes;
+    for (std::uint64_t offset = 0; offset < size;) {
+        const std::size_t count = std::min<std::uint64_t>(left_bytes.size(), size - offset);
+        const auto at = static_cast<off_t>(offset);
+        if (pread(left, left_bytes.data(), count, at) != static_cast<ssize_t>(count) ||
+            pread(right, right_bytes.data(), count, at) != static_cast<ssize_t>(count) ||
+            std::memcmp(left_bytes.data(), right_bytes.data(), count) != 0) {
+            return false;
+        }
+        offset += count;
+    }
+    return true;
+}
+
 // Names of files being made: the ':' keeps every panel from naming, listing or replacing them.
 constexpr std::string_view temporary_prefix = ".vantrel:";
 
@@ -1024,7 +1041,8 @@ Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
         return describe(*location);
     };
     const Result<Entry> source_entry = entry_at(source);
-    if (const Error refused = rules.check(source_entry, entry_at(target)); refused != Error::none) {
+    const Result<Entry> target_entry = entry_at(target);
+    if (const Error refused = rules.check(source_entry, target_entry); refused != Error::none) {
         return refused;
     }
     const auto input = open_regular(*source, O_RDONLY);
@@ -1036,6 +1054,16 @@ Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
         return id && *id == FileId{source_status.st_dev, source_status.st_ino};
     };
     if (target->exists && is_source(*target)) return Error::sharing_violation;
+    // The copy a boot before made, as the next boot finds it: nothing to write.
+    if (target->exists && S_ISREG(target->status.st_mode) &&
+        target_entry->attributes == source_entry->attributes &&
+        target->status.st_size == source_status.st_size &&
+        nanoseconds(target->status.st_mtim) == nanoseconds(source_status.st_mtim)) {
+        const auto held = open_regular(*target, O_RDONLY);
+        if (held && same_bytes(input->fd.get(), held->fd.get(), source_status.st_size)) {
+            return Error::none;
+        }
+    }
     // A word equal to what the host's permissions tell needs no attribute of its own.
     std::optional<DWORD> word = source_entry->attributes;
     if (*word == attributes_of(source_status, std::nullopt)) word.reset();

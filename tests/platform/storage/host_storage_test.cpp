@@ -345,6 +345,25 @@ TEST_F(HostStorageTest, CopiesKeepTheHolesOfTheirSource) {
     EXPECT_EQ(read_host_file(root / "copy.lnk"), read_host_file(root / "sparse.lnk"));
 }
 
+// A copy already made is left as it is; one that only looks the same is made again.
+TEST_F(HostStorageTest, CopyOntoTheSameBytesWritesNothing) {
+    write_host_file(root / "a.lnk", "source");
+    ASSERT_EQ(storage->copy_file(u"\\a.lnk", u"\\b.lnk", false), Error::none);
+    struct stat first {};
+    ASSERT_EQ(::stat((root / "b.lnk").c_str(), &first), 0);
+
+    ASSERT_EQ(storage->copy_file(u"\\a.lnk", u"\\b.lnk", false), Error::none);
+    struct stat again {};
+    ASSERT_EQ(::stat((root / "b.lnk").c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, first.st_ino);
+
+    // Same length, time and word, other bytes.
+    write_host_file(root / "b.lnk", "sourcE");
+    fs::last_write_time(root / "b.lnk", fs::last_write_time(root / "a.lnk"));
+    ASSERT_EQ(storage->copy_file(u"\\a.lnk", u"\\b.lnk", false), Error::none);
+    EXPECT_EQ(read_host_file(root / "b.lnk"), "source");
+}
+
 TEST_F(HostStorageTest, LargeFilesCopyWhole) {
     std::string content(3 * 1024 * 1024 + 17, '\0');
     for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
