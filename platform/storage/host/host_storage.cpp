@@ -435,27 +435,25 @@ bool is_temporary(std::string_view name) {
     return name.starts_with(temporary_prefix);
 }
 
-// A file being made under a name of its own in the folder whose entry it is to become, so that
-// the entry changes in one step, when the file is complete. It goes again unless put in place.
+// A file being made in the folder whose entry it is to become, so that the entry changes in one
+// step, when the file is complete. A file for a new name has no name at all while it is made, so
+// nothing of it outlasts a run cut short; one to replace a file, or one on a host that cannot
+// make unnamed files, has a temporary name, and goes again unless put in place.
 class Temporary {
 public:
-    static Result<Temporary, int> create(int folder, mode_t mode, FaultPlan* plan) {
+    static Result<Temporary, int> create(int folder, mode_t mode, bool replacing, FaultPlan* plan) {
         if (const int error = struck(plan, StoreCall::create); error != 0) return error;
-        static std::uint64_t sequence = [] {
-            std::uint64_t seed = 0;
-            if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) != sizeof seed) seed = getpid();
-            return seed;
-        }();
-        for (;;) {
-            std::array<char, 17> hex{};
-            std::snprintf(hex.data(), hex.size(), "%016llx",
-                          static_cast<unsigned long long>(sequence++));
-            std::string name = std::string(temporary_prefix) + hex.data();
-            Descriptor fd(openat(folder, name.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-            if (fd.valid()) return Temporary(folder, std::move(name), std::move(fd), plan);
-            if (errno != EEXIST) return errno;
+        if (!replacing) {
+            Descriptor fd(openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+            if (fd.valid()) return Temporary(folder, {}, std::move(fd), plan);
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+                return errno;
+            }
         }
+        std::string name;
+        Descriptor fd;
+        if (const int error = make_named(folder, mode, name, fd); error != 0) return error;
+        return Temporary(folder, std::move(name), std::move(fd), plan);
     }
 
     Temporary(Temporary&& other) noexcept
@@ -488,14 +486,37 @@ public:
         return futimens(m_fd.get(), stamps) == 0 ? 0 : errno;
     }
 
-    // Closes the file and gives it the name; without replacing, a name taken meanwhile fails
-    // with EEXIST and the file stays to be put elsewhere. 0 or the errno.
-    int close() {
-        const int error = struck(m_plan, StoreCall::close);
-        const int closed = m_fd.close();
-        return error != 0 ? error : closed;
-    }
-    int install(int folder, const std::string& name, bool replacing) {
+    // Gives the complete file the name in the folder, and closes it; 0 or the errno, and then
+    // the name is as it was. Without replacing, a name taken meanwhile fails with EEXIST and
+    // the file stays, to be placed again.
+    int place(int folder, const std::string& name, bool replacing) {
+        if (m_name.empty() && !replacing) {
+            if (const int error = struck(m_plan, StoreCall::rename); error != 0) return error;
+            if (linkat(AT_FDCWD, fd_link(m_fd.get()).c_str(), folder, name.c_str(),
+                       AT_SYMLINK_FOLLOW) != 0) {
+                return errno;
+            }
+            // Written in full, or the name goes again.
+            if (const int error = close(); error != 0) {
+                unlinkat(folder, name.c_str(), 0);
+                return error;
+            }
+            return 0;
+        }
+        if (m_name.empty()) {
+            // An unnamed file that is to replace one takes a name of its own first.
+            std::string named;
+            for (;;) {
+                named = next_name();
+                if (linkat(AT_FDCWD, fd_link(m_fd.get()).c_str(), m_folder, named.c_str(),
+                           AT_SYMLINK_FOLLOW) == 0) {
+                    break;
+                }
+                if (errno != EEXIST) return errno;
+            }
+            m_name = std::move(named);
+        }
+        if (const int error = close(); error != 0) return error;
         if (const int error = struck(m_plan, StoreCall::rename); error != 0) return error;
         if (renameat2(m_folder, m_name.c_str(), folder, name.c_str(),
                       replacing ? 0 : RENAME_NOREPLACE) != 0) {
@@ -508,6 +529,34 @@ public:
 private:
     Temporary(int folder, std::string name, Descriptor fd, FaultPlan* plan)
         : m_folder(folder), m_name(std::move(name)), m_fd(std::move(fd)), m_plan(plan) {}
+
+    static std::string next_name() {
+        static std::uint64_t sequence = [] {
+            std::uint64_t seed = 0;
+            if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) != sizeof seed) seed = getpid();
+            return seed;
+        }();
+        std::array<char, 17> hex{};
+        std::snprintf(hex.data(), hex.size(), "%016llx",
+                      static_cast<unsigned long long>(sequence++));
+        return std::string(temporary_prefix) + hex.data();
+    }
+
+    static int make_named(int folder, mode_t mode, std::string& name, Descriptor& fd) {
+        for (;;) {
+            name = next_name();
+            fd = Descriptor(openat(folder, name.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+            if (fd.valid()) return 0;
+            if (errno != EEXIST) return errno;
+        }
+    }
+
+    int close() {
+        const int error = struck(m_plan, StoreCall::close);
+        const int closed = m_fd.close();
+        return error != 0 ? error : closed;
+    }
 
     int m_folder;
     std::string m_name;
@@ -1070,7 +1119,7 @@ Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
 
     const int folder = target->folder->fd.get();
     FaultPlan* const plan = fault_plan().get();
-    auto copy = Temporary::create(folder, source_status.st_mode & 0777, plan);
+    auto copy = Temporary::create(folder, source_status.st_mode & 0777, target->exists, plan);
     if (!copy) return path_error(copy.error());
     if (const int copied = copy_bytes(input->fd.get(), copy->fd(), source_status, plan);
         copied != 0) {
@@ -1079,9 +1128,8 @@ Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
     if (const int error = copy->describe_as(word, source_status.st_mtim); error != 0) {
         return from_errno(error);
     }
-    if (const int error = copy->close(); error != 0) return from_errno(error);
     FolderIndex* index = index_before_change(*target);
-    int installed = copy->install(folder, target->name, target->exists);
+    int installed = copy->place(folder, target->name, target->exists);
     if (installed == EEXIST && !target->looked_up) {
         // Made on the host since the index was read: copied onto as any existing target.
         target = locate(to);
@@ -1092,7 +1140,7 @@ Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
         if (!target || !target->exists) return path_error(installed);
         if (is_source(*target)) return Error::sharing_violation;
         index = index_before_change(*target);
-        installed = copy->install(folder, target->name, true);
+        installed = copy->place(folder, target->name, true);
     }
     if (installed != 0) return from_errno(installed);
     placed(*target, index);
@@ -1108,7 +1156,7 @@ Error HostStorage::empty_anew(const PanelPath& path) {
     const std::optional<DWORD> word = read_word(old->fd.get(), {});
     FaultPlan* const plan = fault_plan().get();
     const int folder = location->folder->fd.get();
-    auto emptied = Temporary::create(folder, old->status.st_mode & 07777, plan);
+    auto emptied = Temporary::create(folder, old->status.st_mode & 07777, true, plan);
     if (!emptied) return path_error(emptied.error());
     if (word) {
         const timespec now{.tv_sec = 0, .tv_nsec = UTIME_NOW};
@@ -1116,9 +1164,8 @@ Error HostStorage::empty_anew(const PanelPath& path) {
             return from_errno(error);
         }
     }
-    if (const int error = emptied->close(); error != 0) return from_errno(error);
     FolderIndex* const index = index_before_change(*location);
-    if (const int error = emptied->install(folder, location->name, true); error != 0) {
+    if (const int error = emptied->place(folder, location->name, true); error != 0) {
         return from_errno(error);
     }
     forget_word(old->status);
