@@ -4,6 +4,7 @@
 #include "platform/clock/clock.h"
 #include "platform/display/open_display.h"
 #include "platform/display/screenshot.h"
+#include "platform/fault.h"
 #include "platform/gdi/gdi.h"
 #include "platform/input/script_input.h"
 #include "platform/panel/panel.h"
@@ -31,6 +32,8 @@
 namespace {
 
 constexpr int exit_usage = 2;
+// The launcher broke a rule the device enforces, which ended it.
+constexpr int exit_fault = 3;
 
 int fail(const std::string& message) {
     std::cerr << "vantrel: " << message << "\n";
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
         panel.windows().set_input_source(source);
 
         bool reset = false;
+        bool faulted = false;
         {
             PanelScope scope(panel);
             panel.trace().record({{"event", "boot"},
@@ -141,9 +145,16 @@ int main(int argc, char** argv) {
                 reset = panel.poll_reset();
             } catch (const power::PanelReset&) {
                 reset = true;
+            } catch (const Fault& fault) {
+                panel.trace().record({{"event", "fault"},
+                                      {"kind", fault_kind_name(fault.kind)},
+                                      {"detail", fault.detail}});
+                faulted = true;
             }
             if (reset) {
                 code = 0;
+            } else if (faulted) {
+                code = exit_fault;
             } else {
                 panel.trace().record({{"event", "exit"}, {"code", code}});
             }
