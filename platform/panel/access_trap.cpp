@@ -13,6 +13,7 @@
 namespace platform {
 namespace {
 
+// What the host did with the signal before; a refused touch of other memory goes back to it.
 struct sigaction host_handler;
 
 void on_refused_touch(int signal, siginfo_t* info, void*) {
