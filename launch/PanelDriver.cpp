@@ -55,14 +55,16 @@ int ResetPanelByDriver() {
 
     BOOL bMapped =
         DeviceIoControl(hReset, HTM_IOCTL_MAP, pRegion, sizeof(DWORD), NULL, 0, NULL, NULL);
-    CloseHandle(hReset);
     if (!bMapped) {
+        CloseHandle(hReset);
         VirtualFree(pRegion, 0, MEM_RELEASE);
         return 0;
     }
 
-    // The mapped word is the board's reset register; the region stays mapped for it.
+    // The mapped word is the board's reset register. It is written while the handle is open:
+    // the driver may undo the mapping when its handle closes.
     *static_cast<volatile DWORD*>(pRegion) = HTM_RESET_VALUE;
+    CloseHandle(hReset);
     return bMapped;
 }
 

@@ -14,16 +14,17 @@ BOOL CLauncherApp::FindRunProgram(LPCTSTR pszPattern, LPCTSTR pszFormat, LPTSTR 
         return FALSE;
     }
 
+    // The name takes the place of the format's "%s".
+    size_t nFolderLength = wcslen(pszFormat) - wcslen(_T("%s"));
     BOOL bFound = FALSE;
     do {
+        // A program whose path would not fit the launch path is passed over: it is measured
+        // first, since the checked formatter would end the launcher on a path too long.
         if (pFindData->dwFileAttributes == FILE_ATTRIBUTE_ARCHIVE &&
-            IsExeName(pFindData->cFileName)) {
-            // A program whose path would not fit the launch path is passed over.
-            TCHAR szCandidate[LAUNCH_PATH_LENGTH];
-            if (swprintf_s(szCandidate, LAUNCH_PATH_LENGTH, pszFormat, pFindData->cFileName) >= 0) {
-                wcscpy_s(pszPath, LAUNCH_PATH_LENGTH, szCandidate);
-                bFound = TRUE;
-            }
+            IsExeName(pFindData->cFileName) &&
+            nFolderLength + wcslen(pFindData->cFileName) < LAUNCH_PATH_LENGTH) {
+            swprintf_s(pszPath, LAUNCH_PATH_LENGTH, pszFormat, pFindData->cFileName);
+            bFound = TRUE;
         }
     } while (!bFound && FindNextFileW(hFind, pFindData));
 

@@ -18,7 +18,8 @@ const COLORREF VERSION_TEXT_COLOR = 0x00FFFFFF;
 
 const TCHAR PROGRAM_EXTENSION[] = _T("exe");
 const TCHAR PROGRAM_PATTERN[] = _T("*.exe");
-const TCHAR PROGRAM_FILTER[] = _T("Executable Files (*.exe)|*.exe");
+// The closing "||" ends the list that the file dialog reads.
+const TCHAR PROGRAM_FILTER[] = _T("Executable Files (*.exe)|*.exe||");
 
 const TCHAR SHORTCUT_DONE_TEXT[] = _T("Successful creation of shortcut file");
 const TCHAR SHORTCUT_DONE_CAPTION[] = _T("Success");

@@ -11,7 +11,7 @@ namespace platform::devices {
 ConfigDriver::ConfigDriver(const ConfigDriverSettings& settings)
     : m_settings(settings), m_identity(text::from_utf8(settings.identity)) {}
 
-BOOL ConfigDriver::control(const IoControlRequest& request) {
+BOOL ConfigDriver::control(OpenContext, const IoControlRequest& request) {
     switch (request.code) {
         case start_mode_code:
             return report_start_mode(request);

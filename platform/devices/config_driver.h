@@ -21,7 +21,7 @@ public:
     explicit ConfigDriver(const ConfigDriverSettings& settings);
 
 private:
-    BOOL control(const IoControlRequest& request) override;
+    BOOL control(OpenContext context, const IoControlRequest& request) override;
     BOOL report_start_mode(const IoControlRequest& request) const;
     BOOL report_identity(const IoControlRequest& request) const;
 

@@ -11,12 +11,12 @@ ResetDriver::ResetDriver(const ResetDriverSettings& settings, memory::AddressSpa
                          power::Power& power)
     : m_settings(settings), m_address_space(address_space), m_power(power) {}
 
-BOOL ResetDriver::control(const IoControlRequest& request) {
+BOOL ResetDriver::control(OpenContext context, const IoControlRequest& request) {
     switch (request.code) {
         case setup_code:
             return set_up(request);
         case map_code:
-            return map(request);
+            return map(context, request);
         default:
             return fail(ERROR_INVALID_PARAMETER);
     }
@@ -31,15 +31,26 @@ BOOL ResetDriver::set_up(const IoControlRequest& request) {
     return TRUE;
 }
 
-BOOL ResetDriver::map(const IoControlRequest& request) {
+BOOL ResetDriver::map(OpenContext context, const IoControlRequest& request) {
     if (m_settings.refuse_map) return fail(ERROR_GEN_FAILURE);
     if (!m_set_up) return fail(ERROR_NOT_READY);
     if (!m_address_space.is_reservation_base(request.in_buffer)) {
         return fail(ERROR_INVALID_PARAMETER);
     }
+    if (m_settings.leave_word_unmapped) return TRUE;
     if (!m_address_space.make_writable(request.in_buffer)) return fail(ERROR_GEN_FAILURE);
     m_power.watch_reset_word(static_cast<volatile std::uint32_t*>(request.in_buffer));
+    m_mapped.emplace(context, request.in_buffer);
     return TRUE;
+}
+
+void ResetDriver::closed(OpenContext context) {
+    const auto [first, last] = m_mapped.equal_range(context);
+    for (auto it = first; it != last; ++it) {
+        m_power.release_reset_word(static_cast<volatile std::uint32_t*>(it->second));
+        m_address_space.make_inaccessible(it->second);
+    }
+    m_mapped.erase(first, last);
 }
 
 }  // namespace platform::devices

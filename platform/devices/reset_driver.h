@@ -4,6 +4,7 @@
 #include "platform/panel/profile.h"
 
 #include <cstdint>
+#include <map>
 
 namespace platform::memory {
 class AddressSpace;
@@ -15,7 +16,8 @@ class Power;
 namespace platform::devices {
 
 // The reset driver "HTM1:": after its setup it maps a word into a region the program has
-// reserved, and writing 1 to that word restarts the panel.
+// reserved, and writing 1 to that word restarts the panel. Like a board driver may, it undoes
+// the mapping when the handle it was made through closes.
 class ResetDriver final : public SimulatedDriver {
 public:
     // The input buffer argument itself carries setup_value; its size is 0.
@@ -28,14 +30,16 @@ public:
                 power::Power& power);
 
 private:
-    BOOL control(const IoControlRequest& request) override;
+    BOOL control(OpenContext context, const IoControlRequest& request) override;
+    void closed(OpenContext context) override;
     BOOL set_up(const IoControlRequest& request);
-    BOOL map(const IoControlRequest& request);
+    BOOL map(OpenContext context, const IoControlRequest& request);
 
     ResetDriverSettings m_settings;
     memory::AddressSpace& m_address_space;
     power::Power& m_power;
     bool m_set_up = false;
+    std::multimap<OpenContext, void*> m_mapped;  // the region bases each opening mapped
 };
 
 }  // namespace platform::devices

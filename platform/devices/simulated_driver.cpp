@@ -11,12 +11,12 @@ std::optional<OpenContext> SimulatedDriver::open(DWORD, DWORD) {
 }
 
 void SimulatedDriver::close(OpenContext context) {
-    m_open.erase(context);
+    if (m_open.erase(context) != 0) closed(context);
 }
 
 BOOL SimulatedDriver::io_control(OpenContext context, const IoControlRequest& request) {
     if (!m_open.contains(context)) return fail(ERROR_INVALID_HANDLE);
-    return control(request);
+    return control(context, request);
 }
 
 BOOL SimulatedDriver::fail(DWORD error) {

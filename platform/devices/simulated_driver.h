@@ -18,7 +18,9 @@ public:
     std::size_t open_count() const { return m_open.size(); }
 
 protected:
-    virtual BOOL control(const IoControlRequest& request) = 0;
+    virtual BOOL control(OpenContext context, const IoControlRequest& request) = 0;
+    // After the opening has closed; what it set up may go with it.
+    virtual void closed(OpenContext) {}
     // Sets the last error and returns FALSE, the driver's answer to a refused request.
     static BOOL fail(DWORD error);
 

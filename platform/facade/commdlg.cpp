@@ -1,11 +1,14 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include "platform/memory/known_buffers.h"
 #include "platform/panel/panel.h"
 #include "platform/text/case_fold.h"
 #include "platform/user/open_dialog.h"
+#include "platform/user/open_dialog_filter.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,22 +21,6 @@ thread_local DWORD extended_error = 0;
 BOOL fail(DWORD error) {
     extended_error = error;
     return FALSE;
-}
-
-// Pairs of NUL-terminated texts, a description and its patterns, ending with an empty one.
-std::vector<user::FileFilter> filters_of(LPCWSTR list) {
-    std::vector<user::FileFilter> filters;
-    if (!list) return filters;
-    for (;;) {
-        const std::u16string_view description(list);
-        if (description.empty()) break;
-        list += description.size() + 1;
-        const std::u16string_view patterns(list);
-        if (patterns.empty()) break;
-        list += patterns.size() + 1;
-        filters.push_back({std::u16string(description), std::u16string(patterns)});
-    }
-    return filters;
 }
 
 std::u16string text_or_empty(LPCWSTR text) {
@@ -65,7 +52,11 @@ BOOL GetOpenFileNameW(LPOPENFILENAMEW lpofn) {
     request.title = text_or_empty(lpofn->lpstrTitle);
     request.flags = lpofn->Flags;
     request.default_extension = text_or_empty(lpofn->lpstrDefExt);
-    request.filters = filters_of(lpofn->lpstrFilter);
+    const std::optional<std::size_t> filter_bytes =
+        platform::current_panel().known_buffers().bytes_from(lpofn->lpstrFilter);
+    request.filters = user::read_filter_list(
+        lpofn->lpstrFilter,
+        filter_bytes ? std::optional<std::size_t>(*filter_bytes / sizeof(WCHAR)) : std::nullopt);
     std::size_t custom = 0;
     if (lpofn->lpstrCustomFilter && lpofn->nMaxCustFilter > 0) {
         const std::u16string_view description(lpofn->lpstrCustomFilter);

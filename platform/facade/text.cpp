@@ -6,9 +6,11 @@
 #include "platform/text/case_fold.h"
 #include "platform/text/code_page.h"
 #include "platform/text/format.h"
+#include "platform/text/parameter_validation.h"
 #include "platform/text/wide_string.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,7 +78,56 @@ bool valid_conversion(const Unit* source, int length, const Out* out, int capaci
            (out != nullptr || capacity == 0);
 }
 
+// Tells the program's invalid-parameter handler; failure is what the routine returns when the
+// handler does.
+template <class Result>
+Result invalid_parameter(const char* routine, int error, Result failure) {
+    platform::current_panel().parameter_validation().invalid_parameter(routine, error);
+    return failure;
+}
+
+errno_t checked(const char* routine, errno_t error) {
+    return error == 0 || error == STRUNCATE ? error : invalid_parameter(routine, error, error);
+}
+
+// The checked printf variants: a null argument, or a text that does not fit where the caller
+// asked for no cut, goes to the invalid-parameter handler.
+int print_checked(const char* routine, WCHAR* buffer, size_t count, size_t max_count,
+                  const WCHAR* format, va_list args) {
+    if (buffer == nullptr || count == 0 || format == nullptr) {
+        return invalid_parameter(routine, EINVAL, -1);
+    }
+    const text::CheckedStore stored =
+        text::store_checked(buffer, count, max_count, text::format(format, args));
+    return stored.error == 0 ? stored.written
+                             : invalid_parameter(routine, stored.error, stored.written);
+}
+
+// _snwprintf_s: nothing at all to write is no error.
+int print_counted(const char* routine, WCHAR* buffer, size_t count, size_t max_count,
+                  const WCHAR* format, va_list args) {
+    if (buffer == nullptr && count == 0 && max_count == 0) return 0;
+    return print_checked(routine, buffer, count, max_count, format, args);
+}
+
+int print_unbounded(const char* routine, WCHAR* buffer, const WCHAR* format, va_list args) {
+    if (buffer == nullptr || format == nullptr) return invalid_parameter(routine, EINVAL, -1);
+    return text::store_unbounded(buffer, text::format(format, args));
+}
+
+int print_truncated(const char* routine, WCHAR* buffer, size_t count, const WCHAR* format,
+                    va_list args) {
+    if ((buffer == nullptr && count > 0) || format == nullptr) {
+        return invalid_parameter(routine, EINVAL, -1);
+    }
+    return text::store_truncated(buffer, count, text::format(format, args));
+}
+
 }  // namespace
+
+_invalid_parameter_handler _set_invalid_parameter_handler(_invalid_parameter_handler handler) {
+    return platform::current_panel().parameter_validation().set_handler(handler);
+}
 
 size_t wcslen(const WCHAR* string) {
     return Traits::length(string);
@@ -154,44 +205,46 @@ int _wtoi(const WCHAR* string) {
 }
 
 errno_t wcscpy_s(WCHAR* dest, size_t count, const WCHAR* src) {
-    return text::checked_copy(dest, count, src);
+    return checked("wcscpy_s", text::checked_copy(dest, count, src));
 }
 
 errno_t wcsncpy_s(WCHAR* dest, size_t count, const WCHAR* src, size_t max_count) {
-    return text::checked_copy_prefix(dest, count, src, max_count);
+    return checked("wcsncpy_s", text::checked_copy_prefix(dest, count, src, max_count));
 }
 
 errno_t wcscat_s(WCHAR* dest, size_t count, const WCHAR* src) {
-    return text::checked_append(dest, count, src);
+    return checked("wcscat_s", text::checked_append(dest, count, src));
 }
 
 errno_t memcpy_s(void* dest, size_t dest_size, const void* src, size_t count) {
-    return text::checked_move(dest, dest_size, src, count);
+    return checked("memcpy_s", text::checked_move(dest, dest_size, src, count));
 }
 
 errno_t memmove_s(void* dest, size_t dest_size, const void* src, size_t count) {
-    return text::checked_move(dest, dest_size, src, count);
+    return checked("memmove_s", text::checked_move(dest, dest_size, src, count));
 }
 
 int vswprintf(WCHAR* buffer, const WCHAR* format, va_list args) {
-    if (buffer == nullptr || format == nullptr) return -1;
-    return text::store_unbounded(buffer, text::format(format, args));
+    return print_unbounded("vswprintf", buffer, format, args);
 }
 
 int vswprintf_s(WCHAR* buffer, size_t count, const WCHAR* format, va_list args) {
-    if (buffer == nullptr || format == nullptr) return -1;
-    return text::store_whole_or_nothing(buffer, count, text::format(format, args));
+    return print_checked("vswprintf_s", buffer, count, count, format, args);
 }
 
 int _vsnwprintf(WCHAR* buffer, size_t count, const WCHAR* format, va_list args) {
-    if ((buffer == nullptr && count > 0) || format == nullptr) return -1;
-    return text::store_truncated(buffer, count, text::format(format, args));
+    return print_truncated("_vsnwprintf", buffer, count, format, args);
+}
+
+int _vsnwprintf_s(WCHAR* buffer, size_t count, size_t max_count, const WCHAR* format,
+                  va_list args) {
+    return print_counted("_vsnwprintf_s", buffer, count, max_count, format, args);
 }
 
 int swprintf(WCHAR* buffer, const WCHAR* format, ...) {
     va_list args;
     va_start(args, format);
-    const int written = vswprintf(buffer, format, args);
+    const int written = print_unbounded("swprintf", buffer, format, args);
     va_end(args);
     return written;
 }
@@ -199,7 +252,7 @@ int swprintf(WCHAR* buffer, const WCHAR* format, ...) {
 int swprintf_s(WCHAR* buffer, size_t count, const WCHAR* format, ...) {
     va_list args;
     va_start(args, format);
-    const int written = vswprintf_s(buffer, count, format, args);
+    const int written = print_checked("swprintf_s", buffer, count, count, format, args);
     va_end(args);
     return written;
 }
@@ -207,7 +260,15 @@ int swprintf_s(WCHAR* buffer, size_t count, const WCHAR* format, ...) {
 int _snwprintf(WCHAR* buffer, size_t count, const WCHAR* format, ...) {
     va_list args;
     va_start(args, format);
-    const int written = _vsnwprintf(buffer, count, format, args);
+    const int written = print_truncated("_snwprintf", buffer, count, format, args);
+    va_end(args);
+    return written;
+}
+
+int _snwprintf_s(WCHAR* buffer, size_t count, size_t max_count, const WCHAR* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int written = print_counted("_snwprintf_s", buffer, count, max_count, format, args);
     va_end(args);
     return written;
 }

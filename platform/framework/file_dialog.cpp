@@ -1,5 +1,8 @@
 #include <afxdlgs.h>
 
+#include "platform/memory/known_buffers.h"
+#include "platform/panel/panel.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -15,11 +18,12 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
         const std::u16string_view name(lpszFileName);
         std::copy_n(name.begin(), std::min<std::size_t>(name.size(), MAX_PATH - 1), m_szFileName);
     }
-    // The framework's filter separates its texts with '|'; the dialog wants NULs.
+    // The framework's filter separates its texts with '|'; the dialog wants NULs, put in place
+    // in the string's buffer. The buffer is not released, which would cut it at the first NUL.
     if (lpszFilter) {
         m_strFilter = lpszFilter;
-        std::replace(m_strFilter.begin(), m_strFilter.end(), u'|', u'\0');
-        m_strFilter.push_back(u'\0');
+        LPTSTR pszFilter = m_strFilter.GetBuffer(0);
+        std::replace(pszFilter, pszFilter + m_strFilter.GetLength(), u'|', u'\0');
     }
     m_ofn.lStructSize = sizeof(m_ofn);
     m_ofn.lpstrFile = m_szFileName;
@@ -28,8 +32,8 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     m_ofn.nMaxFileTitle = MAX_PATH;
     m_ofn.Flags = dwFlags;
     m_ofn.lpstrDefExt = m_strDefExt.empty() ? NULL : m_strDefExt.c_str();
-    m_ofn.lpstrFilter = m_strFilter.empty() ? NULL : m_strFilter.c_str();
-    m_ofn.nFilterIndex = m_strFilter.empty() ? 0 : 1;
+    m_ofn.lpstrFilter = m_strFilter.IsEmpty() ? NULL : static_cast<LPCTSTR>(m_strFilter);
+    m_ofn.nFilterIndex = m_strFilter.IsEmpty() ? 0 : 1;
 }
 
 CFileDialog::~CFileDialog() = default;
@@ -39,6 +43,10 @@ INT_PTR CFileDialog::DoModal() {
     CWnd* parent = m_pParentWnd;
     if (parent == NULL && AfxGetApp() != NULL) parent = AfxGetApp()->m_pMainWnd;
     if (m_ofn.hwndOwner == NULL && parent != NULL) m_ofn.hwndOwner = parent->m_hWnd;
+    // The dialog may read the filter only as far as the string's own buffer reaches.
+    const platform::memory::KnownBuffers::Entry filter_buffer(
+        platform::current_panel().known_buffers(), static_cast<LPCTSTR>(m_strFilter),
+        (m_strFilter.GetLength() + 1) * sizeof(TCHAR));
     // The panel has one file dialog: a save dialog is the open one under its own title.
     if (!m_bOpenFileDialog) {
         m_ofn.Flags &= ~static_cast<DWORD>(OFN_FILEMUSTEXIST);

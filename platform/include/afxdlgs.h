@@ -7,8 +7,10 @@
 #include <string>
 
 // The open-file dialog as a framework object over GetOpenFileNameW. The filter is given as
-// "description|pattern|...||"; m_ofn may be changed before DoModal. Until CDialog can run a
-// window of its own it is only the base for the owner and the dialog's place in the hierarchy.
+// "description|pattern|...||": each '|' becomes a NUL in the filter's own buffer, which the
+// dialog reads up to the NULs of the closing "||". m_ofn may be changed before DoModal. Until
+// CDialog can run a window of its own it is only the base for the owner and the dialog's place in
+// the hierarchy.
 class CFileDialog : public CDialog {
 public:
     explicit CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = NULL,
@@ -33,7 +35,7 @@ protected:
     BOOL m_bOpenFileDialog;
 
 private:
-    std::u16string m_strFilter;
+    CString m_strFilter;
     std::u16string m_strDefExt;
     TCHAR m_szFileName[MAX_PATH];
     TCHAR m_szFileTitle[MAX_PATH];

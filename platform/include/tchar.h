@@ -35,7 +35,16 @@ WCHAR* _wcslwr(WCHAR* string);
 WCHAR* _wcsupr(WCHAR* string);
 int _wtoi(const WCHAR* string);
 
-// The checked forms return 0 or an errno value; on failure dest is left empty.
+// The C library's parameter validation. A checked routine given a null argument or a buffer
+// too small empties its buffer, where it has one, and calls the invalid-parameter handler; when
+// a handler set here returns, the routine fails with its error. The default handler ends the
+// program. A null handler restores the default; the one set before is returned.
+typedef void (*_invalid_parameter_handler)(const WCHAR* expression, const WCHAR* function,
+                                           const WCHAR* file, unsigned int line, UINT_PTR reserved);
+_invalid_parameter_handler _set_invalid_parameter_handler(_invalid_parameter_handler handler);
+
+// The checked forms return 0 or an errno value; on failure dest is left empty. wcsncpy_s with
+// _TRUNCATE copies what fits and returns STRUNCATE, which is no failure.
 errno_t wcscpy_s(WCHAR* dest, size_t count, const WCHAR* src);
 errno_t wcsncpy_s(WCHAR* dest, size_t count, const WCHAR* src, size_t max_count);
 errno_t wcscat_s(WCHAR* dest, size_t count, const WCHAR* src);
@@ -55,9 +64,13 @@ errno_t wcscat_s(WCHAR (&dest)[N], const WCHAR* src) {
 // The panel's swprintf is the old unbounded form, with no count.
 int swprintf(WCHAR* buffer, const WCHAR* format, ...);
 int vswprintf(WCHAR* buffer, const WCHAR* format, va_list args);
-// -1 and an empty buffer when the text and its terminator don't fit.
+// A text that does not fit with its terminator is a failure: an empty buffer and -1.
 int swprintf_s(WCHAR* buffer, size_t count, const WCHAR* format, ...);
 int vswprintf_s(WCHAR* buffer, size_t count, const WCHAR* format, va_list args);
+// At most max_count characters and a terminator, -1 when the text was cut; _TRUNCATE cuts it
+// to what fits. A text that does not fit otherwise is a failure, as for swprintf_s.
+int _snwprintf_s(WCHAR* buffer, size_t count, size_t max_count, const WCHAR* format, ...);
+int _vsnwprintf_s(WCHAR* buffer, size_t count, size_t max_count, const WCHAR* format, va_list args);
 // -1 when the text is cut; a text of exactly count characters is not terminated.
 int _snwprintf(WCHAR* buffer, size_t count, const WCHAR* format, ...);
 int _vsnwprintf(WCHAR* buffer, size_t count, const WCHAR* format, va_list args);
@@ -67,6 +80,14 @@ int swprintf_s(WCHAR (&buffer)[N], const WCHAR* format, ...) {
     va_list args;
     va_start(args, format);
     const int written = vswprintf_s(buffer, N, format, args);
+    va_end(args);
+    return written;
+}
+template <size_t N>
+int _snwprintf_s(WCHAR (&buffer)[N], size_t max_count, const WCHAR* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int written = _vsnwprintf_s(buffer, N, max_count, format, args);
     va_end(args);
     return written;
 }
@@ -94,3 +115,5 @@ int swprintf_s(WCHAR (&buffer)[N], const WCHAR* format, ...) {
 #define _vstprintf_s vswprintf_s
 #define _sntprintf _snwprintf
 #define _vsntprintf _vsnwprintf
+#define _sntprintf_s _snwprintf_s
+#define _vsntprintf_s _vsnwprintf_s

@@ -4,8 +4,11 @@
 
 #include <sys/mman.h>
 
+#include <charconv>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace platform::memory {
 namespace {
@@ -23,6 +26,12 @@ std::optional<int> host_protection(DWORD protect) {
         default:
             return std::nullopt;
     }
+}
+
+std::string hex_address(std::uintptr_t address) {
+    char digits[2 * sizeof address];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), address, 16).ptr;
+    return "0x" + std::string(digits, end);
 }
 
 std::size_t round_up_to_page(std::size_t size) {
@@ -99,10 +108,18 @@ bool AddressSpace::free(void* address, SIZE_T size, DWORD type) {
 }
 
 bool AddressSpace::make_writable(void* base) {
+    return protect_region(base, PROT_READ | PROT_WRITE);
+}
+
+bool AddressSpace::make_inaccessible(void* base) {
+    return protect_region(base, PROT_NONE);
+}
+
+bool AddressSpace::protect_region(void* base, int protection) {
     const auto it = m_regions.find(reinterpret_cast<std::uintptr_t>(base));
     if (it == m_regions.end()) return false;
     Region& region = it->second;
-    return commit(region, 0, region.mapping.size(), PROT_READ | PROT_WRITE);
+    return commit(region, 0, region.mapping.size(), protection);
 }
 
 bool AddressSpace::is_reservation_base(const void* address) const {
@@ -119,6 +136,18 @@ bool AddressSpace::is_readable(const volatile void* address, std::size_t size) c
         if ((region->page_protection[page] & PROT_READ) == 0) return false;
     }
     return true;
+}
+
+std::optional<std::string> AddressSpace::access_fault(const void* address) const {
+    const auto start = reinterpret_cast<std::uintptr_t>(address);
+    const Region* region = find_region(m_regions, start, 1);
+    if (region == nullptr) return std::nullopt;
+    const auto base = reinterpret_cast<std::uintptr_t>(region->mapping.base());
+    // A read of a readable page does not fault, so a refused touch there was a write.
+    const bool readable = (region->page_protection[(start - base) / page_size()] & PROT_READ) != 0;
+    return std::string(readable ? "write to " : "access to ") + hex_address(start) +
+           " in the region reserved at " + hex_address(base) +
+           (readable ? ", whose page is read-only" : ", whose page has no access");
 }
 
 bool AddressSpace::commit(Region& region, std::size_t offset, std::size_t length, int protection) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform::memory {
@@ -26,9 +28,15 @@ public:
 
     // Makes every page of the region that starts at base readable and writable.
     bool make_writable(void* base);
+    // Takes every page of the region that starts at base back to no access, as a driver undoing
+    // its mapping does; the region stays reserved.
+    bool make_inaccessible(void* base);
     bool is_reservation_base(const void* address) const;
     // True when every byte of the range lies in committed, readable pages of a live region.
     bool is_readable(const volatile void* address, std::size_t size) const;
+    // When the host refused a touch of address: what the program touched, if it lies in a region
+    // of this space; nothing when the address is none of the panel's.
+    std::optional<std::string> access_fault(const void* address) const;
 
 private:
     struct Region {
@@ -37,6 +45,7 @@ private:
     };
 
     static bool commit(Region& region, std::size_t offset, std::size_t length, int protection);
+    bool protect_region(void* base, int protection);
 
     std::map<std::uintptr_t, Region> m_regions;  // by base address
 };

@@ -6,12 +6,15 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/memory/address_space.h"
+#include "platform/memory/known_buffers.h"
+#include "platform/panel/access_trap.h"
 #include "platform/power/panel_reset.h"
 #include "platform/power/power.h"
 #include "platform/shell/shell.h"
 #include "platform/storage/memory/memory_storage.h"
 #include "platform/storage/storage.h"
 #include "platform/text/code_page.h"
+#include "platform/text/parameter_validation.h"
 #include "platform/trace/trace.h"
 #include "platform/user/message_boxes.h"
 #include "platform/user/window_manager.h"
@@ -41,13 +44,16 @@ Panel::Panel(const Profile& profile, std::unique_ptr<storage::Storage> storage,
       m_clock(std::make_unique<clock::Clock>(clock_mode, *m_trace)),
       m_storage(std::move(storage)),
       m_code_page(std::make_unique<text::CodePage>(profile.code_page)),
+      m_parameter_validation(std::make_unique<text::ParameterValidation>()),
       m_address_space(std::make_unique<memory::AddressSpace>()),
+      m_known_buffers(std::make_unique<memory::KnownBuffers>()),
       m_power(std::make_unique<power::Power>(*m_trace, *m_address_space)),
       m_shell(std::make_unique<shell::Shell>(profile.shell, *m_storage, *m_trace)),
       m_devices(std::make_unique<devices::DeviceRegistry>()),
       m_gdi(std::make_unique<gdi::Gdi>(profile.display)),
       m_windows(std::make_unique<user::WindowManager>(*m_gdi, *m_trace, *m_clock)),
       m_message_boxes(std::make_unique<user::MessageBoxes>(*m_trace, *m_windows)) {
+    install_access_trap();
     devices::register_simulated_drivers(*this);
     m_windows->set_checkpoint([this] {
         if (poll_reset()) throw power::PanelReset{*m_power->reset()};

@@ -14,7 +14,8 @@ class DeviceRegistry;
 }
 namespace memory {
 class AddressSpace;
-}
+class KnownBuffers;
+}  // namespace memory
 namespace shell {
 class Shell;
 }
@@ -27,7 +28,8 @@ enum class Mode;
 }  // namespace clock
 namespace text {
 class CodePage;
-}
+class ParameterValidation;
+}  // namespace text
 namespace trace {
 class Trace;
 }
@@ -43,7 +45,8 @@ class Gdi;
 }
 
 // The simulated device: its storage, drivers, shell, power, clock, code page and trace. The
-// platform's calls reach the panel made current with PanelScope.
+// platform's calls reach the panel made current with PanelScope. A touch of the panel's memory
+// that the program may not make ends it with Fault where it stands (see access_trap.h).
 class Panel {
 public:
     // An in-memory panel for tests: fresh storage, simulated clock.
@@ -58,10 +61,12 @@ public:
     storage::Storage& storage() { return *m_storage; }
     devices::DeviceRegistry& devices() { return *m_devices; }
     memory::AddressSpace& address_space() { return *m_address_space; }
+    memory::KnownBuffers& known_buffers() { return *m_known_buffers; }
     shell::Shell& shell() { return *m_shell; }
     power::Power& power() { return *m_power; }
     clock::Clock& clock() { return *m_clock; }
     text::CodePage& code_page() { return *m_code_page; }
+    text::ParameterValidation& parameter_validation() { return *m_parameter_validation; }
     trace::Trace& trace() { return *m_trace; }
     kernel::HandleTable& handles() { return *m_handles; }
     user::MessageBoxes& message_boxes() { return *m_message_boxes; }
@@ -82,7 +87,9 @@ private:
     std::unique_ptr<clock::Clock> m_clock;
     std::unique_ptr<storage::Storage> m_storage;
     std::unique_ptr<text::CodePage> m_code_page;
+    std::unique_ptr<text::ParameterValidation> m_parameter_validation;
     std::unique_ptr<memory::AddressSpace> m_address_space;
+    std::unique_ptr<memory::KnownBuffers> m_known_buffers;
     std::unique_ptr<power::Power> m_power;
     std::unique_ptr<shell::Shell> m_shell;
     std::unique_ptr<devices::DeviceRegistry> m_devices;

@@ -20,6 +20,7 @@ struct ResetDriverSettings {
     bool present = true;
     bool refuse_setup = false;
     bool refuse_map = false;
+    bool leave_word_unmapped = false;  // answers the map request but maps nothing
 };
 
 struct ShellSettings {

@@ -123,6 +123,11 @@ constexpr Setting settings[] = {
      [](const toml::node& node, Profile& profile) {
          return read_flag(node, profile.htm.refuse_map);
      }},
+    {"htm.leave_word_unmapped", "false",
+     "the reset driver answers the map request but maps nothing", flag,
+     [](const toml::node& node, Profile& profile) {
+         return read_flag(node, profile.htm.leave_word_unmapped);
+     }},
     {"shell.run_host_programs", "false", "programs the panel starts run on the host", flag,
      [](const toml::node& node, Profile& profile) {
          return read_flag(node, profile.shell.run_host_programs);

@@ -69,6 +69,13 @@ void Power::watch_reset_word(volatile std::uint32_t* word) {
     m_reset_words.push_back(word);
 }
 
+void Power::release_reset_word(volatile std::uint32_t* word) {
+    if (std::erase(m_reset_words, word) == 0) return;
+    if (m_address_space.is_readable(word, sizeof *word) && *word == 1) {
+        m_released_word_written = true;
+    }
+}
+
 bool Power::poll() {
     if (m_reset) return true;
     m_reset = pending();
@@ -81,6 +88,7 @@ bool Power::poll() {
 
 std::optional<ResetSource> Power::pending() const {
     if (m_restart_requested) return ResetSource::power_manager;
+    if (m_released_word_written) return ResetSource::reset_driver;
     for (volatile std::uint32_t* word : m_reset_words) {
         if (m_address_space.is_readable(word, sizeof *word) && *word == 1) {
             return ResetSource::reset_driver;

@@ -29,6 +29,9 @@ public:
     // The panel restarts once 1 has been written to the word; it is read only while it lies in
     // readable memory of the address space.
     void watch_reset_word(volatile std::uint32_t* word);
+    // The driver lets go of the word: a 1 written to it while it was mapped has restarted the
+    // panel all the same.
+    void release_reset_word(volatile std::uint32_t* word);
 
     // Returns true once the panel has been reset, from the first poll that sees a request on.
     bool poll();
@@ -40,6 +43,7 @@ private:
     trace::Trace& m_trace;
     memory::AddressSpace& m_address_space;
     bool m_restart_requested = false;
+    bool m_released_word_written = false;
     std::vector<volatile std::uint32_t*> m_reset_words;
     std::optional<ResetSource> m_reset;
 };

@@ -4,6 +4,7 @@
 #include "platform/clock/clock.h"
 #include "platform/display/open_display.h"
 #include "platform/display/screenshot.h"
+#include "platform/fault.h"
 #include "platform/gdi/gdi.h"
 #include "platform/input/script_input.h"
 #include "platform/panel/panel.h"
@@ -37,6 +38,8 @@ namespace {
 constexpr int exit_usage = 2;
 // An output (the trace, the summary, a screenshot) could not be written.
 constexpr int exit_output = 1;
+// The launcher broke a rule the device enforces, which ended it.
+constexpr int exit_fault = 3;
 
 int fail(const std::string& message, int status = exit_usage) {
     std::cerr << "vantrel: " << message << "\n";
@@ -177,6 +180,7 @@ int main(int argc, char** argv) {
         panel.windows().set_input_source(source);
 
         bool reset = false;
+        bool faulted = false;
         {
             PanelScope scope(panel);
             panel.trace().record({{"event", "boot"},
@@ -192,9 +196,16 @@ int main(int argc, char** argv) {
                 reset = panel.poll_reset();
             } catch (const power::PanelReset&) {
                 reset = true;
+            } catch (const Fault& fault) {
+                panel.trace().record({{"event", "fault"},
+                                      {"kind", fault_kind_name(fault.kind)},
+                                      {"detail", fault.detail}});
+                faulted = true;
             }
             if (reset) {
                 code = 0;
+            } else if (faulted) {
+                code = exit_fault;
             } else {
                 panel.trace().record({{"event", "exit"}, {"code", code}});
             }

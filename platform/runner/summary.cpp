@@ -1,5 +1,6 @@
 #include "platform/runner/summary.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace platform::runner {
@@ -38,6 +39,10 @@ void Summary::observe(const trace::Event& event) {
     } else if (name == "message_box") {
         m_boxes.push_back("\"" + text_of(event, "caption") + "\": \"" + text_of(event, "text") +
                           "\"");
+    } else if (name == "fault") {
+        std::string kind = text_of(event, "kind");
+        std::replace(kind.begin(), kind.end(), '_', ' ');
+        m_fault = kind + ": " + text_of(event, "detail");
     } else if (name == "reset") {
         m_reset = text_of(event, "by") == "power_manager" ? "by the power manager"
                                                           : "by the reset driver";
@@ -48,15 +53,16 @@ std::string Summary::text() const {
     std::ostringstream out;
     if (!m_started.empty()) {
         out << "mode: automatic launch\n";
-    } else if (!m_reset.empty()) {
-        // The reset ended the setup dialog before it could end itself: only it offers Reboot.
+    } else if (!m_reset.empty() || m_commands > 0) {
+        // A reset or a fault ended the setup dialog before it could end itself: only it takes
+        // commands.
         out << "mode: setup dialog\n";
     } else if (m_setup_dialog) {
         out << (m_setup_shown ? "mode: setup dialog\n"
                               : "mode: setup, but the setup dialog could not be shown\n");
     } else if (m_config_refused) {
         out << "mode: none, the configuration driver did not report a start mode\n";
-    } else {
+    } else if (m_fault.empty()) {
         out << "mode: none, the configuration driver could not be opened\n";
     }
     for (const auto& [folder, counts] : m_copies) {
@@ -72,6 +78,7 @@ std::string Summary::text() const {
     if (m_commands > 0) out << "commands: " << m_commands << "\n";
     if (!m_reset.empty()) out << "reset: " << m_reset << "\n";
     if (m_switched_off) out << "switched off: the input ran out\n";
+    if (!m_fault.empty()) out << "the launcher faulted: " << m_fault << "\n";
     return out.str();
 }
 

@@ -27,6 +27,7 @@ private:
     std::map<std::string, std::pair<int, int>> m_copies;  // destination folder: copied, failed
     std::vector<std::string> m_boxes;
     std::string m_reset;
+    std::string m_fault;
 };
 
 }  // namespace platform::runner

@@ -1,6 +1,9 @@
 #include "platform/text/format.h"
 
+#include "platform/text/wide_string.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -353,10 +356,17 @@ int store_unbounded(char16_t* buffer, std::u16string_view text) {
     return static_cast<int>(text.size());
 }
 
-int store_whole_or_nothing(char16_t* buffer, std::size_t capacity, std::u16string_view text) {
-    if (text.size() < capacity) return store_unbounded(buffer, text);
-    if (capacity > 0) buffer[0] = u'\0';
-    return -1;
+CheckedStore store_checked(char16_t* buffer, std::size_t size, std::size_t limit,
+                           std::u16string_view text) {
+    const bool cut = limit < size || limit == truncate_to_fit;
+    const std::size_t room = limit < size ? limit : size - 1;
+    if (text.size() <= room) return {store_unbounded(buffer, text), 0};
+    if (cut) {
+        store_unbounded(buffer, text.substr(0, room));
+        return {-1, 0};
+    }
+    buffer[0] = u'\0';
+    return {-1, ERANGE};
 }
 
 int store_truncated(char16_t* buffer, std::size_t capacity, std::u16string_view text) {

@@ -19,8 +19,18 @@ std::u16string format(std::u16string_view format, std::va_list args);
 // The text and its terminator; returns the length.
 int store_unbounded(char16_t* buffer, std::u16string_view text);
 
-// The text and its terminator, or, when they don't fit, an empty buffer and -1.
-int store_whole_or_nothing(char16_t* buffer, std::size_t capacity, std::u16string_view text);
+// What a checked variant (swprintf_s, _snwprintf_s) did with a text.
+struct CheckedStore {
+    int written;  // the length stored, or -1
+    int error;    // ERANGE when the text did not fit, for the invalid-parameter handler; else 0
+};
+
+// The text and its terminator in a buffer of size characters (size > 0). A limit below size
+// stores at most limit characters, and gives -1 when the text is longer; truncate_to_fit stores
+// what fits, and gives -1 when that is not all. With any other limit a text that does not fit
+// empties the buffer and is an error.
+CheckedStore store_checked(char16_t* buffer, std::size_t size, std::size_t limit,
+                           std::u16string_view text);
 
 // The text, terminated when there is room, and its length; a longer text is cut to capacity
 // characters with no terminator and gives -1.

@@ -91,6 +91,28 @@ TEST_F(SetupDialogTest, RebootOnTheMatchingPanelGoesThroughTheResetDriver) {
         << run.out;
 }
 
+// A board driver that answers the map request but maps nothing: the launcher's write to the
+// word is an access violation, which ends the run there, whatever boots were allowed.
+TEST_F(SetupDialogTest, AFaultEndsTheRunWithStatusThreeAndSaysSo) {
+    panel.write_profile("[htm]\nleave_word_unmapped = true\n");
+
+    const auto run = play(TAP_REBOOT + "\n"s + TAP_EXIT + "\n", {"--boots", "2"});
+
+    EXPECT_EQ(run.status, 3) << run.err;
+    ASSERT_FALSE(run.trace.empty());
+    const nlohmann::json& last = run.trace.back();
+    EXPECT_EQ(last["event"], "fault");
+    EXPECT_EQ(last["kind"], "access_violation");
+    const std::string detail = last.value("detail", "");
+    EXPECT_EQ(detail.rfind("access to 0x", 0), 0u) << detail;
+    EXPECT_EQ(run.events("boot").size(), 1u);
+    EXPECT_TRUE(run.events("exit").empty());
+    EXPECT_TRUE(run.events("dialog").empty());
+    EXPECT_NE(run.out.find("the launcher faulted: access violation: " + detail + "\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST_F(SetupDialogTest, RebootOnAnotherPanelGoesThroughThePowerManager) {
     panel.write_profile("[icf]\nidentity = \"another panel\"\n");
 

@@ -5,6 +5,7 @@
 #include "app/LauncherApp.h"
 #include "launch/PanelDriver.h"
 #include "platform/power/power.h"
+#include "support/faults.h"
 #include "support/panel_fixture.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,8 @@ namespace {
 const std::string expected_identity = PANEL_EXPECTED_IDENTITY_NARROW;
 
 std::string lower_case(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
@@ -51,9 +53,9 @@ TEST_P(IdentityTest, ComparesTheDriversTextWithTheBuildsIdentity) {
 const IdentityCase identity_cases[] = {
     {"same_text", true, false, expected_identity, PANEL_ID_MATCH},
     {"longer_text_counts_its_first_36", true, false, expected_identity + "-tail", PANEL_ID_MATCH},
-    {"other_letter_case", true, false, lower_case(expected_identity) == expected_identity
-                                           ? "X" + expected_identity.substr(1)
-                                           : lower_case(expected_identity),
+    {"other_letter_case", true, false,
+     lower_case(expected_identity) == expected_identity ? "X" + expected_identity.substr(1)
+                                                        : lower_case(expected_identity),
      PANEL_ID_OTHER},
     {"shorter_text", true, false, expected_identity.substr(0, 35), PANEL_ID_OTHER},
     {"empty_text", true, false, "", PANEL_ID_OTHER},
@@ -122,6 +124,28 @@ TEST(DriverReset, SendsTheSetupValueInPlaceOfTheBufferAndMapsTheReservedWord) {
     EXPECT_EQ(panel.panel().handles().open_count(), 0u);
 }
 
+// The driver undoes its mapping when its handle closes: the word is written before that.
+TEST(DriverReset, WritesTheWordWhileTheHandleIsOpen) {
+    testing_support::PanelTest panel;
+
+    EXPECT_FALSE(testing_support::fault_of([] { ResetPanelByDriver(); }));
+    EXPECT_TRUE(panel.panel().poll_reset());
+    EXPECT_EQ(panel.panel().handles().open_count(), 0u);
+}
+
+// A board driver that answers the map request without mapping: the write ends the launcher.
+TEST(DriverReset, AWordLeftUnmappedIsAnAccessViolation) {
+    platform::Profile profile = platform::default_profile();
+    profile.htm.leave_word_unmapped = true;
+    testing_support::PanelTest panel(profile);
+
+    const auto fault = testing_support::fault_of([] { ResetPanelByDriver(); });
+
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->kind, platform::FaultKind::access_violation);
+    EXPECT_FALSE(panel.panel().poll_reset());
+}
+
 struct ResetChoiceCase {
     const char* name;
     bool config_present;
@@ -144,7 +168,8 @@ TEST_P(ResetChoiceTest, OtherPanelsUseThePowerManagerTheRestTheResetDriver) {
     panel.panel().poll_reset();
 
     bool opened_reset_driver = false;
-    for (const auto& event : panel.events("open")) opened_reset_driver |= event["device"] == "HTM1:";
+    for (const auto& event : panel.events("open"))
+        opened_reset_driver |= event["device"] == "HTM1:";
     EXPECT_EQ(opened_reset_driver, c.reset_driver_opened);
     const auto resets = panel.events("reset");
     ASSERT_EQ(resets.size(), 1u);

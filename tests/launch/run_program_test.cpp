@@ -5,6 +5,7 @@
 #include "platform/clock/clock.h"
 #include "platform/shell/shell.h"
 #include "platform/text/utf.h"
+#include "support/faults.h"
 #include "support/panel_fixture.h"
 
 #include <gtest/gtest.h>
@@ -173,13 +174,14 @@ struct LongNameCase {
 
 class LongNameTest : public LaunchTest, public ::testing::WithParamInterface<LongNameCase> {};
 
+// Measured before it is formatted: the checked formatter would end the launcher on it.
 TEST_P(LongNameTest, PathThatDoesNotFitIsPassedOverForTheNextEntry) {
     const LongNameCase& c = GetParam();
     const std::u16string long_name = std::u16string(c.name_length - 4, u'p') + u".exe";
     panel.storage().add_file(c.folder + long_name);
     panel.storage().add_file(std::u16string(c.folder) + u"short.exe");
 
-    boot();
+    ASSERT_FALSE(testing_support::fault_of([this] { boot(); }));
 
     const std::string folder = platform::text::to_utf8(c.folder);
     EXPECT_EQ(started(), folder + platform::text::to_utf8(c.fits ? long_name : u"short.exe"));

@@ -1,3 +1,4 @@
+#include "support/faults.h"
 #include "support/panel_fixture.h"
 
 #include "PanelIdentity.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using platform::trace::Event;
+using testing_support::fault_of;
 using testing_support::PanelTest;
 
 HANDLE open_device(LPCWSTR name) {
@@ -114,6 +116,24 @@ TEST(PanelDevices, ResetDriverWordRestartsThePanel) {
               (std::vector<Event>{{{"event", "reset"}, {"by", "reset_driver"}}}));
     EXPECT_EQ(CloseHandle(device), TRUE);
     EXPECT_EQ(VirtualFree(word, 0, MEM_RELEASE), TRUE);
+}
+
+// The driver undoes its mapping when the handle closes, so a write after that faults.
+TEST(PanelDevices, ResetWordWrittenAfterItsHandleClosedIsAnAccessViolation) {
+    PanelTest test;
+    LPVOID word = VirtualAlloc(NULL, 4, MEM_RESERVE, PAGE_NOACCESS);
+    HANDLE device = open_device(u"HTM1:");
+    ASSERT_EQ(DeviceIoControl(device, 1, reinterpret_cast<LPVOID>(std::uintptr_t{0x00E01020}), 0,
+                              nullptr, 0, nullptr, nullptr),
+              TRUE);
+    ASSERT_EQ(DeviceIoControl(device, 2, word, 4, nullptr, 0, nullptr, nullptr), TRUE);
+    ASSERT_EQ(CloseHandle(device), TRUE);
+
+    const auto fault = fault_of([word] { *static_cast<volatile DWORD*>(word) = 1; });
+
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->kind, platform::FaultKind::access_violation);
+    EXPECT_FALSE(test.panel().poll_reset());
 }
 
 TEST(PanelDevices, ResetDriverOfAnotherPanelIsNotSetUp) {

@@ -166,6 +166,47 @@ TEST_F(ResetDriverTest, TwoOpeningsShareTheSetup) {
     EXPECT_TRUE(power.poll());
 }
 
+// A board driver may undo its mapping when the handle it came through closes.
+TEST_F(ResetDriverTest, ClosingTheOpeningThatMappedTheWordUnmapsItAlone) {
+    make_driver();
+    const OpenContext other = driver->open(GENERIC_READ | GENERIC_WRITE, 0).value_or(0);
+    ASSERT_EQ(set_up(), TRUE);
+    void* base = reserve();
+    void* other_base = reserve();
+    ASSERT_EQ(map(base), TRUE);
+    ASSERT_EQ(map(other_base, other), TRUE);
+
+    driver->close(context);
+
+    EXPECT_FALSE(space.is_readable(base, 4));
+    EXPECT_TRUE(space.is_reservation_base(base));
+    EXPECT_TRUE(space.is_readable(other_base, 4));
+    EXPECT_FALSE(power.poll());
+}
+
+TEST_F(ResetDriverTest, AOneWrittenBeforeTheCloseHasResetThePanel) {
+    make_driver();
+    ASSERT_EQ(set_up(), TRUE);
+    void* base = reserve();
+    ASSERT_EQ(map(base), TRUE);
+    *static_cast<volatile std::uint32_t*>(base) = 1;
+
+    driver->close(context);
+
+    EXPECT_FALSE(space.is_readable(base, 4));
+    EXPECT_TRUE(power.poll());
+    EXPECT_EQ(power.reset(), ResetSource::reset_driver);
+}
+
+TEST_F(ResetDriverTest, ABoardThatLeavesTheWordUnmappedStillSaysYes) {
+    make_driver(
+        {.present = true, .refuse_setup = false, .refuse_map = false, .leave_word_unmapped = true});
+    ASSERT_EQ(set_up(), TRUE);
+    void* base = reserve();
+    EXPECT_EQ(map(base), TRUE);
+    EXPECT_FALSE(space.is_readable(base, 4));
+}
+
 TEST_F(ResetDriverTest, OtherCodesAreInvalidParameters) {
     make_driver();
     ASSERT_EQ(set_up(), TRUE);

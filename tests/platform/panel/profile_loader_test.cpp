@@ -34,6 +34,7 @@ void expect_same(const Profile& actual, const Profile& expected) {
     EXPECT_EQ(actual.htm.present, expected.htm.present);
     EXPECT_EQ(actual.htm.refuse_setup, expected.htm.refuse_setup);
     EXPECT_EQ(actual.htm.refuse_map, expected.htm.refuse_map);
+    EXPECT_EQ(actual.htm.leave_word_unmapped, expected.htm.leave_word_unmapped);
     EXPECT_EQ(actual.shell.run_host_programs, expected.shell.run_host_programs);
     EXPECT_EQ(actual.display.width, expected.display.width);
     EXPECT_EQ(actual.display.height, expected.display.height);
@@ -77,9 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         GoodProfile{"EmptyIdentity", "[icf]\nidentity = \"\"",
                     [](Profile& p) { p.icf.identity.clear(); }},
-        GoodProfile{"ResetDriver", "[htm]\npresent = false\nrefuse_setup = true\nrefuse_map = true",
+        GoodProfile{"ResetDriver",
+                    "[htm]\npresent = false\nrefuse_setup = true\nrefuse_map = true\n"
+                    "leave_word_unmapped = true",
                     [](Profile& p) {
-                        p.htm = {false, true, true};
+                        p.htm = {false, true, true, true};
                     }},
         GoodProfile{"Shell", "[shell]\nrun_host_programs = true",
                     [](Profile& p) { p.shell.run_host_programs = true; }},

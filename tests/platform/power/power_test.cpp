@@ -149,6 +149,22 @@ TEST_F(PowerTest, ReleasedWordIsNoLongerRead) {
     EXPECT_FALSE(power.poll());
 }
 
+// The driver lets go of its words: what was written to one before still counts, and nothing
+// written to it afterwards does.
+TEST_F(PowerTest, WordLetGoByItsDriverCountsWhatItHeldThen) {
+    volatile std::uint32_t* unwritten = watched_word();
+    power.release_reset_word(unwritten);
+    *unwritten = 1;
+    EXPECT_FALSE(power.poll());
+
+    volatile std::uint32_t* written = watched_word();
+    *written = 1;
+    power.release_reset_word(written);
+    *written = 0;
+    EXPECT_TRUE(power.poll());
+    EXPECT_EQ(power.reset(), ResetSource::reset_driver);
+}
+
 TEST_F(PowerTest, WordInPagesWithoutAccessIsNotRead) {
     auto* word = static_cast<volatile std::uint32_t*>(
         space.allocate(nullptr, 4, MEM_RESERVE, PAGE_NOACCESS));

@@ -1,6 +1,7 @@
 #include <tchar.h>
 
 #include "platform/text/utf.h"
+#include "returning_handler.h"
 
 #include <gtest/gtest.h>
 
@@ -79,25 +80,88 @@ TEST(SwprintfPointerTest, IsUpperCaseHexOfFullWidth) {
     EXPECT_EQ(std::u16string(buffer), std::u16string(2 * sizeof(void*) - 8, u'0') + u"1234ABCD");
 }
 
-TEST(SwprintfSTest, FitsExactlyWithItsTerminator) {
+// Failures below reach the handler, which returns; what a default handler does is in
+// parameter_validation_test.cpp.
+using SwprintfSTest = ReturningHandler;
+
+TEST_F(SwprintfSTest, FitsExactlyWithItsTerminator) {
     WCHAR buffer[6];
     EXPECT_EQ(swprintf_s(buffer, 6, u"%s%d", u"abc", 12), 5);
     EXPECT_EQ(std::u16string(buffer), u"abc12");
 }
 
-TEST(SwprintfSTest, TooLongLeavesEmptyBufferAndReturnsMinusOne) {
+TEST_F(SwprintfSTest, TooLongLeavesEmptyBufferAndReturnsMinusOne) {
     WCHAR buffer[8] = u"xxxxxxx";
     EXPECT_EQ(swprintf_s(buffer, 5, u"%s%d", u"abc", 12), -1);
     EXPECT_EQ(buffer[0], u'\0');
     EXPECT_EQ(buffer[5], u'x');
+    EXPECT_EQ(calls, 1);
 }
 
-TEST(SwprintfSTest, ArrayFormTakesTheArraysSize) {
+TEST_F(SwprintfSTest, ArrayFormTakesTheArraysSize) {
     WCHAR buffer[4];
     EXPECT_EQ(swprintf_s(buffer, u"%d", 123), 3);
     EXPECT_EQ(std::u16string(buffer), u"123");
     EXPECT_EQ(swprintf_s(buffer, u"%d", 1234), -1);
     EXPECT_EQ(buffer[0], u'\0');
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SwprintfSTest, NullArgumentsAreInvalid) {
+    WCHAR buffer[4] = u"old";
+    EXPECT_EQ(swprintf_s(buffer, 4, nullptr), -1);
+    EXPECT_EQ(swprintf_s(nullptr, 4, u"a"), -1);
+    EXPECT_EQ(swprintf_s(buffer, 0, u"a"), -1);
+    EXPECT_EQ(std::u16string(buffer), u"old");
+    EXPECT_EQ(calls, 3);
+}
+
+// _snwprintf_s into a buffer of 8, every unit '#' at first, of "hello".
+struct CountedCase {
+    const char* name;
+    size_t size;
+    size_t max_count;
+    int result;
+    std::u16string buffer;  // the whole buffer afterwards
+    int calls;              // of the invalid-parameter handler
+};
+
+void PrintTo(const CountedCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SnwprintfSTest : public ReturningHandler, public testing::WithParamInterface<CountedCase> {};
+
+TEST_P(SnwprintfSTest, CutsAsAskedAndFailsOnlyWhenNoCutWasAskedFor) {
+    WCHAR buffer[8];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    EXPECT_EQ(_snwprintf_s(buffer, GetParam().size, GetParam().max_count, u"%s", u"hello"),
+              GetParam().result);
+    EXPECT_EQ(std::u16string(buffer, 8), GetParam().buffer);
+    EXPECT_EQ(calls, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, SnwprintfSTest,
+    testing::Values(
+        CountedCase{"truncate_fits", 8, _TRUNCATE, 5, std::u16string(u"hello\0##", 8), 0},
+        CountedCase{"truncate_cuts_to_the_buffer", 4, _TRUNCATE, -1,
+                    std::u16string(u"hel\0####", 8), 0},
+        CountedCase{"count_below_the_text_cuts", 8, 3, -1, std::u16string(u"hel\0####", 8), 0},
+        CountedCase{"count_of_the_text", 8, 5, 5, std::u16string(u"hello\0##", 8), 0},
+        CountedCase{"count_zero_empties", 8, 0, -1, std::u16string(u"\0#######", 8), 0},
+        CountedCase{"fits_a_larger_count", 6, 6, 5, std::u16string(u"hello\0##", 8), 0},
+        CountedCase{"no_room_for_the_terminator", 5, 5, -1, std::u16string(u"\0#######", 8), 1},
+        CountedCase{"buffer_smaller_than_count", 4, 8, -1, std::u16string(u"\0#######", 8), 1},
+        CountedCase{"no_buffer_size", 0, 0, -1, u"########", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SwprintfSTest, SnwprintfSArrayFormAndNothingToWrite) {
+    WCHAR buffer[4];
+    EXPECT_EQ(_snwprintf_s(buffer, _TRUNCATE, u"%d", 12345), -1);
+    EXPECT_EQ(std::u16string(buffer), u"123");
+    EXPECT_EQ(_snwprintf_s(nullptr, 0, 0, u"%d", 1), 0);
+    EXPECT_EQ(calls, 0);
 }
 
 struct TruncationCase {

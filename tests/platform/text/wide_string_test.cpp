@@ -2,6 +2,7 @@
 
 #include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
+#include "returning_handler.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,11 @@
 #include <string>
 
 namespace {
+
+// Failures below reach the handler, which returns; what a default handler does is in
+// parameter_validation_test.cpp.
+using CheckedCopyTest = ReturningHandler;
+using CheckedMemoryTest = ReturningHandler;
 
 struct CasePair {
     std::u16string upper;
@@ -87,7 +93,7 @@ TEST(WideStringTest, WcsncpyPadsShortSourceAndLeavesLongOneUnterminated) {
     EXPECT_EQ(std::u16string(buffer, 6), std::u16string(u"wxy\0#\0", 6));
 }
 
-TEST(CheckedCopyTest, CopiesWhatFits) {
+TEST_F(CheckedCopyTest, CopiesWhatFits) {
     WCHAR buffer[4];
     EXPECT_EQ(wcscpy_s(buffer, 4, u"exe"), 0);
     EXPECT_EQ(std::u16string(buffer), u"exe");
@@ -95,14 +101,15 @@ TEST(CheckedCopyTest, CopiesWhatFits) {
     EXPECT_EQ(std::u16string(buffer), u"exe");
 }
 
-TEST(CheckedCopyTest, TooLongEmptiesTheDestination) {
+TEST_F(CheckedCopyTest, TooLongEmptiesTheDestination) {
     WCHAR buffer[4] = u"old";
     EXPECT_EQ(wcscpy_s(buffer, 4, u"long"), ERANGE);
     EXPECT_EQ(buffer[0], u'\0');
     EXPECT_EQ(buffer[1], u'l');  // nothing past the terminator is written
+    EXPECT_EQ(calls, 1);
 }
 
-TEST(CheckedCopyTest, NullArgumentsAreInvalid) {
+TEST_F(CheckedCopyTest, NullArgumentsAreInvalid) {
     WCHAR buffer[4] = u"old";
     EXPECT_EQ(wcscpy_s(buffer, 4, nullptr), EINVAL);
     EXPECT_EQ(buffer[0], u'\0');
@@ -110,16 +117,18 @@ TEST(CheckedCopyTest, NullArgumentsAreInvalid) {
     buffer[0] = u'o';
     EXPECT_EQ(wcscpy_s(buffer, 0, u"a"), EINVAL);
     EXPECT_EQ(buffer[0], u'o');
+    EXPECT_EQ(calls, 3);
 }
 
-TEST(CheckedCopyTest, ArrayFormUsesTheArraySize) {
+TEST_F(CheckedCopyTest, ArrayFormUsesTheArraySize) {
     WCHAR buffer[4];
     EXPECT_EQ(wcscpy_s(buffer, u"abc"), 0);
     EXPECT_EQ(wcscpy_s(buffer, u"abcd"), ERANGE);
     EXPECT_EQ(buffer[0], u'\0');
+    EXPECT_EQ(calls, 1);
 }
 
-TEST(CheckedCopyTest, WcsncpySCopiesAPrefixOrTruncatesOnRequest) {
+TEST_F(CheckedCopyTest, WcsncpySCopiesAPrefixOrTruncatesOnRequest) {
     WCHAR buffer[4];
     EXPECT_EQ(wcsncpy_s(buffer, 4, u"abcdef", 2), 0);
     EXPECT_EQ(std::u16string(buffer), u"ab");
@@ -129,9 +138,10 @@ TEST(CheckedCopyTest, WcsncpySCopiesAPrefixOrTruncatesOnRequest) {
     EXPECT_EQ(std::u16string(buffer), u"abc");
     EXPECT_EQ(wcsncpy_s(buffer, 4, u"ab", _TRUNCATE), 0);
     EXPECT_EQ(std::u16string(buffer), u"ab");
+    EXPECT_EQ(calls, 1);  // a cut asked for is no failure
 }
 
-TEST(CheckedCopyTest, WcscatSAppendsOrFailsWhole) {
+TEST_F(CheckedCopyTest, WcscatSAppendsOrFailsWhole) {
     WCHAR buffer[8] = u"Run";
     EXPECT_EQ(wcscat_s(buffer, 8, u"1\\a"), 0);
     EXPECT_EQ(std::u16string(buffer), u"Run1\\a");
@@ -140,32 +150,35 @@ TEST(CheckedCopyTest, WcscatSAppendsOrFailsWhole) {
     WCHAR unterminated[3] = {u'a', u'b', u'c'};
     EXPECT_EQ(wcscat_s(unterminated, 3, u""), EINVAL);
     EXPECT_EQ(unterminated[0], u'\0');
+    EXPECT_EQ(calls, 2);
 }
 
-TEST(CheckedMemoryTest, CopiesWhenItFits) {
+TEST_F(CheckedMemoryTest, CopiesWhenItFits) {
     char dest[4] = {};
     EXPECT_EQ(memcpy_s(dest, sizeof dest, "abcd", 4), 0);
     EXPECT_EQ(std::string(dest, 4), "abcd");
 }
 
-TEST(CheckedMemoryTest, OverlongSourceZeroesTheDestination) {
+TEST_F(CheckedMemoryTest, OverlongSourceZeroesTheDestination) {
     char dest[4] = {'w', 'x', 'y', 'z'};
     EXPECT_EQ(memcpy_s(dest, sizeof dest, "abcde", 5), ERANGE);
     EXPECT_EQ(std::string(dest, 4), std::string(4, '\0'));
     char moved[4] = {'w', 'x', 'y', 'z'};
     EXPECT_EQ(memmove_s(moved, sizeof moved, "abcde", 5), ERANGE);
     EXPECT_EQ(std::string(moved, 4), std::string(4, '\0'));
+    EXPECT_EQ(calls, 2);
 }
 
-TEST(CheckedMemoryTest, NullSourceZeroesTheDestinationAndNothingToCopyIsFine) {
+TEST_F(CheckedMemoryTest, NullSourceZeroesTheDestinationAndNothingToCopyIsFine) {
     char dest[4] = {'w', 'x', 'y', 'z'};
     EXPECT_EQ(memcpy_s(dest, sizeof dest, nullptr, 2), EINVAL);
     EXPECT_EQ(std::string(dest, 4), std::string(4, '\0'));
     EXPECT_EQ(memcpy_s(nullptr, 0, nullptr, 0), 0);
     EXPECT_EQ(memcpy_s(nullptr, 4, "ab", 2), EINVAL);
+    EXPECT_EQ(calls, 2);
 }
 
-TEST(CheckedMemoryTest, MemmoveSHandlesOverlap) {
+TEST_F(CheckedMemoryTest, MemmoveSHandlesOverlap) {
     char text[] = "abcdef";
     EXPECT_EQ(memmove_s(text + 2, 4, text, 4), 0);
     EXPECT_EQ(std::string(text), "ababcd");

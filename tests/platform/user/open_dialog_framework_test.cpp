@@ -5,6 +5,7 @@
 #include "platform/input/input_event.h"
 #include "platform/panel/panel.h"
 #include "platform/user/window_manager.h"
+#include "support/faults.h"
 #include "support/open_dialog_input.h"
 #include "support/panel_fixture.h"
 #include "window_testing.h"
@@ -63,16 +64,10 @@ TEST_F(FileDialog, TheLaunchersCallGivesThePathChosen) {
     EXPECT_EQ(dlg.m_ofn.hwndOwner, owner);
 }
 
-// As the launcher asks: a pattern for the file name and a filter without its closing "||".
-TEST_F(FileDialog, APatternAsFileNameAndAnUnclosedFilterPickByTaps) {
+// As the launcher asks: a pattern for the file name and one filter.
+TEST_F(FileDialog, APatternAsFileNameAndTheLaunchersFilterPickByTaps) {
     CFileDialog dlg(TRUE, _T("exe"), _T("*.exe"), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                    _T("Executable Files (*.exe)|*.exe"), &parent);
-    const std::u16string_view description(dlg.m_ofn.lpstrFilter);
-    EXPECT_EQ(description, u"Executable Files (*.exe)");
-    const std::u16string_view pattern(dlg.m_ofn.lpstrFilter + description.size() + 1);
-    EXPECT_EQ(pattern, u"*.exe");
-    EXPECT_EQ(dlg.m_ofn.lpstrFilter[description.size() + pattern.size() + 2], u'\0');
-
+                    _T("Executable Files (*.exe)|*.exe||"), &parent);
     using namespace open_dialog_test;
     std::vector<std::u16string> first_rows;
     DialogInput input({Inspect{[&first_rows] {
@@ -84,6 +79,28 @@ TEST_F(FileDialog, APatternAsFileNameAndAnUnclosedFilterPickByTaps) {
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(first_rows, (std::vector<std::u16string>{u"Flash Disk"}));
     EXPECT_EQ(dlg.GetPathName(), CString(u"\\Flash Disk\\Run\\app.exe"));
+}
+
+// The filter is converted inside its own buffer, which ends right after the pattern: without
+// the closing "||" the dialog reads past it, and the program ends there.
+TEST_F(FileDialog, AFilterWithoutItsClosingBarsIsReadPastItsEnd) {
+    const std::u16string filter = u"Executable Files (*.exe)|*.exe";
+    CFileDialog dlg(TRUE, _T("exe"), _T("*.exe"), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                    filter.c_str(), &parent);
+    const std::u16string_view converted(dlg.m_ofn.lpstrFilter, filter.size());
+    EXPECT_EQ(converted, std::u16string_view(u"Executable Files (*.exe)\0*.exe", filter.size()));
+
+    const std::size_t windows_before = panel.events("window").size();
+    const std::optional<platform::Fault> fault =
+        testing_support::fault_of([&dlg] { dlg.DoModal(); });
+
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->kind, platform::FaultKind::read_past_end);
+    EXPECT_EQ(fault->detail,
+              "the file dialog's filter \"Executable Files (*.exe)|*.exe|\" ends without the "
+              "empty text that closes it, so it was read past the end of its buffer of 31 "
+              "characters");
+    EXPECT_EQ(panel.events("window").size(), windows_before);  // it never opened
 }
 
 TEST_F(FileDialog, TheFilterTurnsIntoTextsSeparatedByNuls) {
