@@ -116,7 +116,9 @@ LRESULT Button::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             release(lparam);
             return 0;
         case WM_CAPTURECHANGED:
-            if (state() & held) set_state(state() & ~(held | BST_PUSHED));
+            // Taking the capture again keeps the press.
+            if ((state() & held) && reinterpret_cast<HWND>(lparam) != m_handle)
+                set_state(state() & ~(held | BST_PUSHED));
             return 0;
         case WM_KEYDOWN:
             if (wparam == VK_SPACE && !(state() & held)) set_state(state() | BST_PUSHED);
