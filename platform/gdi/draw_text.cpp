@@ -115,19 +115,25 @@ int draw_text(DeviceContext& dc, fonts::Font& font, TextDecorations decorations,
     const int cell = font.metrics().height;
     const int height = static_cast<int>(std::min<std::size_t>(lines.size(), 1 << 16)) * cell;
 
-    if (format & DT_CALCRECT) {
-        int widest = 0;
-        for (const Line line : lines) widest = std::max(widest, width_of(advances, line));
-        rect.right = rect.left + widest;
-        rect.bottom = rect.top + height;
-        return height;
-    }
-
+    // Centring halves the rectangle and the line apart, each dropping its half pixel, as the
+    // system does: an odd line in an even rectangle sits a pixel below the exact middle.
     long long top = rect.top;
     if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
         top = static_cast<long long>(rect.bottom) - cell;
     else if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
-        top = rect.top + (static_cast<long long>(rect.height()) - cell) / 2;
+        top = rect.top + static_cast<long long>(rect.height()) / 2 - cell / 2;
+    const int text_bottom =
+        static_cast<int>(std::clamp(top - rect.top + height, -coordinate_limit, coordinate_limit));
+
+    // Measuring places the text as drawing would: the bottom is the text's bottom.
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const Line line : lines) widest = std::max(widest, width_of(advances, line));
+        rect.right = rect.left + widest;
+        rect.bottom = static_cast<int>(std::clamp(rect.top + static_cast<long long>(text_bottom),
+                                                  -coordinate_limit, coordinate_limit));
+        return text_bottom;
+    }
 
     Region clip = dc.clip();
     if (!(format & DT_NOCLIP)) clip.intersect(dc.to_surface(rect));
@@ -156,8 +162,7 @@ int draw_text(DeviceContext& dc, fonts::Font& font, TextDecorations decorations,
         }
         y += cell;
     }
-    return static_cast<int>(
-        std::clamp(top - rect.top + height, -coordinate_limit, coordinate_limit));
+    return text_bottom;
 }
 
 }  // namespace platform::gdi

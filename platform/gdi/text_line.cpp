@@ -34,9 +34,10 @@ std::uint8_t mix(std::uint32_t over, std::uint32_t under, std::uint32_t alpha) {
     return static_cast<std::uint8_t>((over * alpha + under * (255 - alpha) + 127) / 255);
 }
 
-void blend_glyph(Surface& surface, const Region& clip, int x, int y, const fonts::Glyph& glyph,
-                 COLORREF color) {
-    const Rect box = intersect(Rect::from_size(x, y, glyph.width, glyph.rows), surface.bounds());
+// Only the part of the glyph inside `rows` (a band of the surface) is drawn.
+void blend_glyph(Surface& surface, const Region& clip, const Rect& rows, int x, int y,
+                 const fonts::Glyph& glyph, COLORREF color) {
+    const Rect box = intersect(Rect::from_size(x, y, glyph.width, glyph.rows), rows);
     if (box.empty()) return;
     const PixelFormat format = surface.format();
     const std::uint32_t solid = to_device(format, color);
@@ -104,13 +105,19 @@ void draw_text_line(Surface& surface, const Region& clip, Point cell, fonts::Fon
     const Rect cells = clamped_rect(cell.x, cell.y, cell.x + width, cell.y + metrics.height);
     if (line.background) fill(surface, clip, cells, to_device(surface.format(), *line.background));
 
+    // The line is the selected font's cell high whatever glyphs it holds: what a glyph (a
+    // stand-in face's above all) reaches above or below the cell is not drawn, as the system
+    // clips glyphs to the font's ascent and descent.
+    const Rect surface_bounds = surface.bounds();
+    const Rect rows = intersect(
+        surface_bounds, {surface_bounds.left, cells.top, surface_bounds.right, cells.bottom});
     const int baseline = cell.y + metrics.ascent;
     long long pen = cell.x;
     for_each_character(line.text, [&](std::size_t index, char32_t code, int units) {
         const fonts::Glyph& glyph = font.glyph(code);
         const long long x = pen + glyph.left;
         if (x > -coordinate_limit && x < coordinate_limit)
-            blend_glyph(surface, clip, static_cast<int>(x), baseline - glyph.top, glyph,
+            blend_glyph(surface, clip, rows, static_cast<int>(x), baseline - glyph.top, glyph,
                         line.color);
         pen += advance_at(index, code, units);
     });

@@ -33,7 +33,8 @@ struct TextLine {
 Rect underline_rect(const fonts::FontMetrics& metrics, int top, int left, int right);
 
 // Draws one line whose first cell's top-left corner is at `cell` (surface coordinates), only
-// inside the clip region. Antialiased glyphs are blended with what lies below them.
+// inside the clip region and the rows of the font's cell. Antialiased glyphs are blended with
+// what lies below them.
 void draw_text_line(Surface& surface, const Region& clip, Point cell, fonts::Font& font,
                     const TextLine& line);
 

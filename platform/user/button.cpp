@@ -46,6 +46,10 @@ private:
         return reinterpret_cast<HFONT>(
             m_windows.window_long(m_handle, font_offset, sizeof(LONG_PTR)));
     }
+    // The second press of a double click is told to the parent, not taken as a press.
+    bool reports_double_clicks() const {
+        return (style() & BS_NOTIFY) || type() == BS_OWNERDRAW || type() == BS_RADIOBUTTON;
+    }
     bool inside(LPARAM lparam) const {
         const gdi::Rect client = m_windows.client_rect(m_handle).value_or(gdi::Rect{});
         return client.contains({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
@@ -54,6 +58,7 @@ private:
     void press();
     void release(LPARAM lparam);
     void click();
+    void notify(WORD code);
     void check_within_group();
     void paint(HDC dc);
     void paint_push(HDC dc, const gdi::Rect& client, LONG_PTR state);
@@ -85,9 +90,13 @@ void Button::click() {
         set_state(state() ^ check_mask);
     else if (kind == BS_AUTORADIOBUTTON)
         check_within_group();
+    notify(BN_CLICKED);
+}
+
+void Button::notify(WORD code) {
     const HWND parent = m_windows.parent(m_handle);
     if (!parent) return;
-    m_windows.send(parent, WM_COMMAND, MAKEWPARAM(m_windows.control_id(m_handle), BN_CLICKED),
+    m_windows.send(parent, WM_COMMAND, MAKEWPARAM(m_windows.control_id(m_handle), code),
                    reinterpret_cast<LPARAM>(m_handle));
 }
 
@@ -104,8 +113,14 @@ void Button::check_within_group() {
 
 LRESULT Button::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-        case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
+            if (reports_double_clicks()) {
+                notify(BN_DOUBLECLICKED);
+                return 0;
+            }
+            press();
+            return 0;
+        case WM_LBUTTONDOWN:
             press();
             return 0;
         case WM_MOUSEMOVE:
@@ -116,7 +131,9 @@ LRESULT Button::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             release(lparam);
             return 0;
         case WM_CAPTURECHANGED:
-            if (state() & held) set_state(state() & ~(held | BST_PUSHED));
+            // Taking the capture again keeps the press.
+            if ((state() & held) && reinterpret_cast<HWND>(lparam) != m_handle)
+                set_state(state() & ~(held | BST_PUSHED));
             return 0;
         case WM_KEYDOWN:
             if (wparam == VK_SPACE && !(state() & held)) set_state(state() | BST_PUSHED);
@@ -129,9 +146,11 @@ LRESULT Button::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_SETFOCUS:
             set_state(state() | BST_FOCUS);
+            if (style() & BS_NOTIFY) notify(BN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             set_state(state() & held ? state() & ~BST_FOCUS : state() & ~(BST_FOCUS | BST_PUSHED));
+            if (style() & BS_NOTIFY) notify(BN_KILLFOCUS);
             return 0;
         case WM_GETDLGCODE:
             if (type() == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;

@@ -8,6 +8,7 @@
 #include "platform/user/window_manager.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,11 +23,22 @@ constexpr std::u16string_view average_letters =
 // Units used when no font can be measured: a dialog unit is then a pixel.
 constexpr gdi::Size unmeasured_units{4, 8};
 
+// As the system's MulDiv: the nearest whole number, halves away from zero, and -1 for a result
+// an int cannot hold.
+int mul_div(int value, int numerator, int denominator) {
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    const long long result = (product < 0 ? product - half : product + half) / denominator;
+    if (result < std::numeric_limits<int>::min() || result > std::numeric_limits<int>::max())
+        return -1;
+    return static_cast<int>(result);
+}
+
 int dialog_x(int units, gdi::Size base) {
-    return units * base.cx / 4;
+    return mul_div(units, base.cx, 4);
 }
 int dialog_y(int units, gdi::Size base) {
-    return units * base.cy / 8;
+    return mul_div(units, base.cy, 8);
 }
 
 bool is_arrow(WPARAM key) {

@@ -13,7 +13,7 @@ namespace platform::user {
 
 class WindowManager;
 
-// Dialog units in pixels: x * base.cx / 4, y * base.cy / 8.
+// Dialog units in pixels: x * base.cx / 4, y * base.cy / 8, each rounded to the nearest pixel.
 gdi::Rect dialog_units_to_pixels(const gdi::Rect& units, gdi::Size base);
 
 // Dialog boxes: windows made from a template, their controls, the modal loop and the keyboard

@@ -230,7 +230,7 @@ LRESULT FileList::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam
             return 0;
         }
         case WM_CAPTURECHANGED:
-            m_pressed.reset();
+            if (reinterpret_cast<HWND>(lparam) != m_handle) m_pressed.reset();
             return 0;
         case WM_KEYDOWN:
             if (wparam == VK_UP || wparam == VK_DOWN) move_selection(wparam == VK_UP ? -1 : 1);

@@ -8,11 +8,11 @@
 
 namespace platform::user {
 
-// WM_CAPTURECHANGED reaches the window losing the capture once the capture has moved.
+// WM_CAPTURECHANGED reaches the window that held the capture once the capture has moved; a
+// window taking the capture it already holds hears of it too, with itself as the new holder.
 HWND WindowManager::set_capture(HWND window) {
     if (window && !is_window(window)) return nullptr;
     const HWND previous = m_capture;
-    if (previous == window) return previous;
     m_capture = window;
     if (previous) send(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
     return previous;

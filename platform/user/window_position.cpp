@@ -27,21 +27,20 @@ std::optional<gdi::Point> WindowManager::client_origin(HWND handle) const {
     return m_tree.client_origin(*window);
 }
 
-// WM_WINDOWPOSCHANGING may change the request. What the window leaves uncovered is repainted by
-// the windows below it, and the window itself is repainted where it now is. Activation comes
-// before WM_WINDOWPOSCHANGED, whose SWP_NOCLIENTMOVE / SWP_NOCLIENTSIZE tell what stayed.
+// WM_WINDOWPOSCHANGING gets the caller's values, a size that is used at least 0, and may change
+// the request; what SWP_NOMOVE or SWP_NOSIZE leave out is not used. What the window leaves
+// uncovered is repainted by the windows below it, and the window itself is repainted where it
+// now is. Activation comes before WM_WINDOWPOSCHANGED, which carries the window's new place, its
+// SWP_NOCLIENTMOVE / SWP_NOCLIENTSIZE telling what stayed, and is sent only when something
+// changed.
 bool WindowManager::set_window_pos(HWND handle, HWND after, int x, int y, int width, int height,
                                    UINT flags) {
     Window* window = find(handle);
     if (!window || handle == m_tree.desktop()) return false;
     WINDOWPOS pos{handle, after, x, y, width, height, flags};
-    if (flags & SWP_NOMOVE) {
-        pos.x = window->rect.left;
-        pos.y = window->rect.top;
-    }
-    if (flags & SWP_NOSIZE) {
-        pos.cx = window->rect.width();
-        pos.cy = window->rect.height();
+    if (!(flags & SWP_NOSIZE)) {
+        pos.cx = std::max(0, width);
+        pos.cy = std::max(0, height);
     }
     if (!(flags & SWP_NOSENDCHANGING))
         send(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
@@ -51,9 +50,13 @@ bool WindowManager::set_window_pos(HWND handle, HWND after, int x, int y, int wi
     const bool was_shown = m_tree.is_shown(*window);
     const gdi::Rect old_screen = m_tree.screen_rect(*window);
     const gdi::Rect old_client = client_area(window->rect, window->style, window->ex_style);
+    const gdi::Rect old_rect = window->rect;
     const gdi::Rect new_rect =
-        gdi::Rect::from_size(pos.x, pos.y, std::max(0, pos.cx), std::max(0, pos.cy));
-    const bool moved = new_rect != window->rect;
+        gdi::Rect::from_size(pos.flags & SWP_NOMOVE ? old_rect.left : pos.x,
+                             pos.flags & SWP_NOMOVE ? old_rect.top : pos.y,
+                             pos.flags & SWP_NOSIZE ? old_rect.width() : std::max(0, pos.cx),
+                             pos.flags & SWP_NOSIZE ? old_rect.height() : std::max(0, pos.cy));
+    const bool moved = new_rect != old_rect;
     window->rect = new_rect;
 
     bool reordered = false;
@@ -70,6 +73,11 @@ bool WindowManager::set_window_pos(HWND handle, HWND after, int x, int y, int wi
     if (pos.flags & SWP_SHOWWINDOW) window->style |= WS_VISIBLE;
     if (pos.flags & SWP_HIDEWINDOW) window->style &= ~WS_VISIBLE;
     const bool now_shown = m_tree.is_shown(*window);
+    // A shown top-level window is activated, and raised unless the call placed it.
+    const bool activates =
+        was_shown && now_shown && !(pos.flags & SWP_NOACTIVATE) && m_tree.is_top_level(*window);
+    if (activates && (pos.flags & SWP_NOZORDER))
+        reordered = m_tree.place(*window, HWND_TOP) || reordered;
 
     const bool changed =
         moved || reordered || (pos.flags & SWP_FRAMECHANGED) || was_shown != now_shown;
@@ -79,12 +87,16 @@ bool WindowManager::set_window_pos(HWND handle, HWND after, int x, int y, int wi
     }
     if (was_shown != now_shown)
         after_visibility_change(handle, now_shown, pos.flags);
-    else if (now_shown && !(pos.flags & SWP_NOACTIVATE) && m_tree.is_top_level(*window))
-        activate(handle, (pos.flags & SWP_NOZORDER) != 0);
+    else if (activates)
+        activate(handle, false);
 
     window = find(handle);
-    if (!window) return true;
+    if (!window || !changed) return true;
     WINDOWPOS done = pos;
+    done.x = window->rect.left;
+    done.y = window->rect.top;
+    done.cx = window->rect.width();
+    done.cy = window->rect.height();
     const gdi::Rect new_client = client_area(window->rect, window->style, window->ex_style);
     if (new_client.left == old_client.left && new_client.top == old_client.top)
         done.flags |= SWP_NOCLIENTMOVE;

@@ -150,7 +150,16 @@ TEST_F(SkinButtonClickTest, DoubleClickIsASecondPress) {
     EXPECT_EQ(Shown(), pressed);
     Send(WM_LBUTTONUP, 20, 18);
 
-    EXPECT_EQ(heard.size(), 2u);
+    // The button's two clicks, and between them the system class's BN_DOUBLECLICKED: an
+    // owner-drawn button reports a double click that reaches it, and the default handling hands
+    // it on twice, from OnLButtonDown and from OnLButtonDblClk.
+    EXPECT_EQ(heard.size(), 4u);
+    std::vector<WPARAM> codes;
+    for (const Command& command : heard) codes.push_back(command.wParam);
+    EXPECT_EQ(codes,
+              (std::vector<WPARAM>{
+                  MAKEWPARAM(BUTTON_ID, BN_CLICKED), MAKEWPARAM(BUTTON_ID, BN_DOUBLECLICKED),
+                  MAKEWPARAM(BUTTON_ID, BN_DOUBLECLICKED), MAKEWPARAM(BUTTON_ID, BN_CLICKED)}));
 }
 
 TEST_F(SkinButtonClickTest, LosingTheCaptureWhileHeldReturnsToNormal) {

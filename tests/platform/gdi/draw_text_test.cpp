@@ -58,7 +58,11 @@ TEST_P(DrawTextPlacementTest, PlacesTheLineInItsRectangle) {
     top_left.draw(u"Ver-1.0", rect, DT_SINGLELINE);
     const int height = placed.draw(u"Ver-1.0", rect, GetParam().format | DT_SINGLELINE);
     const int dx = (rect.width() - size.cx) * GetParam().dx_parts / 2;
-    const int dy = (rect.height() - size.cy) * GetParam().dy_parts / 2;
+    // Vertical centring halves the rectangle and the line apart, each rounded down: the 17 px
+    // line in the 36 px rectangle goes 18 - 8 = 10 down, not (36 - 17) / 2 = 9.
+    const int free_height[] = {0, rect.height() / 2 - static_cast<int>(size.cy) / 2,
+                               rect.height() - static_cast<int>(size.cy)};
+    const int dy = free_height[GetParam().dy_parts];
     const Ink reference = top_left.drawn();
     const Ink moved = placed.drawn();
     ASSERT_GT(reference.count, 0);
@@ -76,6 +80,58 @@ INSTANTIATE_TEST_SUITE_P(Formats, DrawTextPlacementTest, testing::Values(
     PlacementCase{"Bottom", DT_BOTTOM, 0, 2},
     PlacementCase{"CenterVCenter", DT_CENTER | DT_VCENTER, 1, 1},
     PlacementCase{"RightBottom", DT_RIGHT | DT_BOTTOM, 2, 2}),
+    [](const auto& info) { return info.param.name; });
+// clang-format on
+
+struct VerticalCase {
+    std::string name;
+    UINT format;
+    int rect_height;
+    int line_height;  // the font's cell
+    int offset;       // from the rectangle's top to the line's
+};
+
+void PrintTo(const VerticalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DrawTextVerticalTest : public testing::TestWithParam<VerticalCase> {};
+
+// Windows centres a single line at rect_height / 2 - line_height / 2, each half rounded down,
+// and DT_CALCRECT places the line as drawing does: it answers the text's bottom and moves the
+// rectangle's bottom there. The opaque background shows the line's cell row for row.
+TEST_P(DrawTextVerticalTest, PlacesTheCellAndMeasuresDownToItsBottom) {
+    const VerticalCase& c = GetParam();
+    Gdi gdi(display());
+    Canvas canvas(gdi, 80, 60, white);
+    SelectedFont selected(gdi, canvas.dc, logfont(u"Tahoma", c.line_height));
+    gdi.set_bk_color(canvas.dc, RGB(0, 0, 0));
+    const Rect rect{2, 8, 78, 8 + c.rect_height};
+    const int text_bottom = c.offset + c.line_height;
+
+    Rect measured = rect;
+    EXPECT_EQ(gdi.draw_text(canvas.dc, u"Ver-1.0", measured, c.format | DT_CALCRECT), text_bottom);
+    EXPECT_EQ(measured.top, rect.top);
+    EXPECT_EQ(measured.bottom, rect.top + text_bottom);
+    EXPECT_EQ(ink(canvas.surface(), white).count, 0);
+
+    Rect drawn = rect;
+    EXPECT_EQ(gdi.draw_text(canvas.dc, u"Ver-1.0", drawn, c.format | DT_NOCLIP), text_bottom);
+    const Ink cell = ink(canvas.surface(), white);
+    EXPECT_EQ(cell.bounds.top, rect.top + c.offset);
+    EXPECT_EQ(cell.bounds.bottom, rect.top + text_bottom);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Halves, DrawTextVerticalTest, testing::Values(
+    // The setup dialog's version label: 18 - 8, where the exact middle would round to 9.
+    VerticalCase{"OddLineInAnEvenRectangle", DT_SINGLELINE | DT_VCENTER, 36, 17, 10},
+    VerticalCase{"OddLineInAnOddRectangle", DT_SINGLELINE | DT_VCENTER, 37, 17, 10},
+    VerticalCase{"EvenLineInAnEvenRectangle", DT_SINGLELINE | DT_VCENTER, 36, 12, 12},
+    VerticalCase{"EvenLineInAnOddRectangle", DT_SINGLELINE | DT_VCENTER, 35, 12, 11},
+    VerticalCase{"LineTallerThanTheRectangle", DT_SINGLELINE | DT_VCENTER, 12, 17, -2},
+    VerticalCase{"BottomLine", DT_SINGLELINE | DT_BOTTOM, 36, 17, 19},
+    VerticalCase{"CentringNeedsASingleLine", DT_VCENTER, 36, 17, 0}),
     [](const auto& info) { return info.param.name; });
 // clang-format on
 

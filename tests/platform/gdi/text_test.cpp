@@ -215,6 +215,52 @@ TEST(Text, HangulRendersInAKoreanFaceAndThroughTheLatinFacesFallback) {
     }
 }
 
+struct HangulLineCase {
+    std::u16string_view face;
+    int height;
+};
+
+void PrintTo(const HangulLineCase& c, std::ostream* out) {
+    *out << platform::text::to_utf8(c.face) << " " << c.height;
+}
+
+class HangulLineTest : public testing::TestWithParam<HangulLineCase> {};
+
+// On Windows a line's cell is the selected font's height whatever glyphs it holds (glyphs from
+// a stand-in face do not make it taller) and its top is the origin: in the opaque mode
+// ExtTextOut at y = 3 inks exactly the cell's rows, from 3 down to 3 + the cell height.
+TEST_P(HangulLineTest, InksOnlyTheSelectedFontsCellFromTheOrigin) {
+    Gdi gdi(display());
+    const LOGFONTW font = logfont(GetParam().face, GetParam().height);
+    TextCanvas canvas(gdi, 80, 40);
+    SelectedFont selected(gdi, canvas.dc, font);
+    const SIZE latin = extent(gdi, canvas.dc, u"H");
+    const SIZE hangul = extent(gdi, canvas.dc, u"바탕한글");
+    EXPECT_EQ(hangul.cy, latin.cy);
+    constexpr COLORREF grey = RGB(200, 200, 200);
+    gdi.set_bk_mode(canvas.dc, OPAQUE);
+    gdi.set_bk_color(canvas.dc, grey);
+
+    ASSERT_EQ(gdi.ext_text_out(canvas.dc, 2, 3, 0, std::nullopt, u"바탕한글", nullptr), TRUE);
+
+    const Ink cell = ink(canvas.surface(), white);
+    EXPECT_EQ(cell.bounds.top, 3);
+    EXPECT_EQ(cell.bounds.bottom, 3 + hangul.cy);
+    int glyph_pixels = 0;
+    for (int y = cell.bounds.top; y < cell.bounds.bottom; ++y)
+        for (int x = cell.bounds.left; x < cell.bounds.right; ++x)
+            glyph_pixels += canvas.at(x, y) != grey ? 1 : 0;
+    EXPECT_GT(glyph_pixels, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, HangulLineTest,
+                         testing::Values(HangulLineCase{u"굴림체", -13},
+                                         HangulLineCase{u"굴림체", 17},
+                                         HangulLineCase{u"굴림", -13}, HangulLineCase{u"바탕", -17},
+                                         HangulLineCase{u"Tahoma", -13},
+                                         HangulLineCase{u"Tahoma", 17},
+                                         HangulLineCase{u"Courier New", -13}));
+
 TEST(Text, ExtentIsTheSumOfAdvancesAndTheCellHeight) {
     Gdi gdi(display());
     TextCanvas canvas(gdi, 10, 10);

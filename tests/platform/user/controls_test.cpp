@@ -102,6 +102,68 @@ TEST_F(Controls, DoubleTapClicksTwice) {
     EXPECT_EQ(clicks(), 2u);
 }
 
+struct DoubleTapCase {
+    const char* name;
+    DWORD style;
+    std::vector<WORD> notifications;  // what the parent hears, the focus leaving last
+};
+
+void PrintTo(const DoubleTapCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DoubleTap : public Controls, public ::testing::WithParamInterface<DoubleTapCase> {};
+
+// On Windows the second press of a double click is a press again for push buttons, check boxes
+// and automatic radio buttons; owner-drawn buttons, plain radio buttons and BS_NOTIFY buttons
+// report BN_DOUBLECLICKED for it instead, and BS_NOTIFY buttons tell their focus too.
+TEST_P(DoubleTap, ParentHearsWhatTheButtonsStyleReports) {
+    const HWND button =
+        CreateWindowExW(0, WC_BUTTON, u"Twice", WS_CHILD | WS_VISIBLE | GetParam().style, 300, 100,
+                        80, 30, m_parent, reinterpret_cast<HMENU>(8), NULL, NULL);
+    std::vector<Step> steps = user_test::tap(340, 115);
+    for (const Step& step : user_test::tap(340, 115)) steps.push_back(step);
+    ScriptedInput input(std::move(steps));
+    run();
+    SetFocus(m_parent);
+
+    std::vector<WORD> heard;
+    for (const user_test::Logged& command : message_log().of(WM_COMMAND))
+        if (command.lparam == reinterpret_cast<LPARAM>(button) && LOWORD(command.wparam) == 8)
+            heard.push_back(HIWORD(command.wparam));
+    EXPECT_EQ(heard, GetParam().notifications);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+}
+
+const DoubleTapCase double_tap_cases[] = {
+    {"push_button", BS_PUSHBUTTON, {BN_CLICKED, BN_CLICKED}},
+    {"default_push_button", BS_DEFPUSHBUTTON, {BN_CLICKED, BN_CLICKED}},
+    {"check_box", BS_CHECKBOX, {BN_CLICKED, BN_CLICKED}},
+    {"automatic_check_box", BS_AUTOCHECKBOX, {BN_CLICKED, BN_CLICKED}},
+    {"automatic_radio_button", BS_AUTORADIOBUTTON, {BN_CLICKED, BN_CLICKED}},
+    {"radio_button", BS_RADIOBUTTON, {BN_CLICKED, BN_DOUBLECLICKED}},
+    {"owner_drawn", BS_OWNERDRAW, {BN_CLICKED, BN_DOUBLECLICKED}},
+    {"notifying_push_button",
+     BS_PUSHBUTTON | BS_NOTIFY,
+     {BN_SETFOCUS, BN_CLICKED, BN_DOUBLECLICKED, BN_KILLFOCUS}},
+    {"notifying_check_box",
+     BS_AUTOCHECKBOX | BS_NOTIFY,
+     {BN_SETFOCUS, BN_CLICKED, BN_DOUBLECLICKED, BN_KILLFOCUS}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Styles, DoubleTap, ::testing::ValuesIn(double_tap_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A button that takes the capture it holds again keeps its press (the capture did not move).
+TEST_F(Controls, TakingTheCaptureAgainKeepsThePress) {
+    SendMessageW(button_under_test, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SetCapture(button_under_test);
+    EXPECT_NE(SendMessageW(button_under_test, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+    SendMessageW(button_under_test, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(clicks(), 1u);
+}
+
 void take_capture_away() {
     SetCapture(GetParent(button_under_test));
 }

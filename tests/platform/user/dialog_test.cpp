@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "dialog_builder.h"
+#include "platform/user/dialog_manager.h"
 #include "support/panel_fixture.h"
 #include "window_testing.h"
 
@@ -87,6 +88,12 @@ SIZE base_units_of(WORD points, const char16_t* face) {
     return {(size.cx / 26 + 1) / 2, size.cy};
 }
 
+// Dialog units become pixels as MulDiv makes them: rounded to the nearest pixel, so 10 units of
+// a 7 px base are 17.5 px and come out as 18.
+int pixels(int units, LONG base, int units_per_base) {
+    return static_cast<int>((2 * units * base + units_per_base) / (2 * units_per_base));
+}
+
 class Dialogs : public ::testing::Test {
 protected:
     Dialogs() {
@@ -109,25 +116,70 @@ TEST_F(Dialogs, TemplateIsLaidOutInUnitsOfItsFont) {
 
     RECT client;
     GetClientRect(dialog, &client);
-    EXPECT_EQ(client.right, 160 * base.cx / 4);
-    EXPECT_EQ(client.bottom, 80 * base.cy / 8);
+    EXPECT_EQ(client.right, pixels(160, base.cx, 4));
+    EXPECT_EQ(client.bottom, pixels(80, base.cy, 8));
     RECT window;
     GetWindowRect(dialog, &window);
-    EXPECT_EQ(window.left, 10 * base.cx / 4);
-    EXPECT_EQ(window.top, 20 * base.cy / 8);
+    EXPECT_EQ(window.left, pixels(10, base.cx, 4));
+    EXPECT_EQ(window.top, pixels(20, base.cy, 8));
     const HWND third = GetDlgItem(dialog, third_button);
     RECT place;
     GetWindowRect(third, &place);
     MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&place), 2);
-    EXPECT_EQ(place.left, 95 * base.cx / 4);
-    EXPECT_EQ(place.top, 30 * base.cy / 8);
-    EXPECT_EQ(place.right - place.left, 40 * base.cx / 4);
-    EXPECT_EQ(place.bottom - place.top, 14 * base.cy / 8);
+    EXPECT_EQ(place.left, pixels(95, base.cx, 4));
+    EXPECT_EQ(place.top, pixels(30, base.cy, 8));
+    EXPECT_EQ(place.right - place.left, pixels(40, base.cx, 4));
+    EXPECT_EQ(place.bottom - place.top, pixels(14, base.cy, 8));
     RECT units{4, 8, 8, 16};
     MapDialogRect(dialog, &units);
     EXPECT_EQ(units.left, base.cx);
     EXPECT_EQ(units.top, base.cy);
 }
+
+// Windows converts each edge with MulDiv, which answers -1 for a result an int cannot hold.
+TEST_F(Dialogs, MapDialogRectRoundsEachEdgeToTheNearestPixel) {
+    const DialogBytes bytes(three_buttons());
+    const HWND dialog = CreateDialogIndirectParamW(NULL, bytes.get(), NULL, test_dialog_proc, 0);
+    const SIZE base = base_units_of(9, u"Tahoma");
+    ASSERT_EQ(base.cx, 7);
+    ASSERT_EQ(base.cy, 14);
+
+    RECT rect{1, 1, 0x7FFFFFFF, 3};
+    EXPECT_TRUE(MapDialogRect(dialog, &rect));
+
+    EXPECT_EQ(rect.left, 2);    // 1.75
+    EXPECT_EQ(rect.top, 2);     // 1.75
+    EXPECT_EQ(rect.right, -1);  // past the range of an int
+    EXPECT_EQ(rect.bottom, 5);  // 5.25
+}
+
+struct UnitsCase {
+    const char* name;
+    platform::gdi::Rect units;
+    platform::gdi::Size base;
+    platform::gdi::Rect pixels;
+};
+
+class DialogUnitsTest : public ::testing::TestWithParam<UnitsCase> {};
+
+// Windows places template controls with MulDiv: each of x, y, width and height is rounded to
+// the nearest pixel, halves away from zero, where truncating would lose up to a pixel.
+TEST_P(DialogUnitsTest, RoundToTheNearestPixel) {
+    EXPECT_EQ(platform::user::dialog_units_to_pixels(GetParam().units, GetParam().base),
+              GetParam().pixels);
+}
+
+using platform::gdi::Rect;
+const UnitsCase units_cases[] = {
+    // The setup dialog's path label, 138 x 14 units in a 7 x 13 base: 241.5 x 22.75 px.
+    {"PathLabel", Rect::from_size(7, 55, 138, 14), {7, 13}, Rect::from_size(12, 89, 242, 23)},
+    {"HalvesGoUp", Rect::from_size(1, 1, 1, 1), {6, 12}, Rect::from_size(2, 2, 2, 2)},
+    {"NegativeHalvesGoDown", Rect::from_size(-1, -1, 3, 3), {6, 12}, Rect::from_size(-2, -2, 5, 5)},
+    {"WholeUnitsStayWhole", Rect::from_size(4, 8, 8, 16), {7, 14}, Rect::from_size(7, 14, 14, 28)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Units, DialogUnitsTest, ::testing::ValuesIn(units_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dialogs, FaceThatIsNotInstalledFallsBackToTheSystemFace) {
     DialogSpec spec = three_buttons();
@@ -246,8 +298,9 @@ TEST_F(Dialogs, TappingAButtonSendsItsCommand) {
     const DialogBytes bytes(three_buttons(DS_ABSALIGN));
     const SIZE base = base_units_of(9, u"Tahoma");
     const int frame = GetSystemMetrics(SM_CXDLGFRAME);
-    const int x = 10 * base.cx / 4 + frame + 50 * base.cx / 4 + 5;
-    const int y = 20 * base.cy / 8 + frame + GetSystemMetrics(SM_CYCAPTION) + 30 * base.cy / 8 + 5;
+    const int x = pixels(10, base.cx, 4) + frame + pixels(50, base.cx, 4) + 5;
+    const int y = pixels(20, base.cy, 8) + frame + GetSystemMetrics(SM_CYCAPTION) +
+                  pixels(30, base.cy, 8) + 5;
     ScriptedInput input(user_test::tap(x, y));
 
     EXPECT_EQ(DialogBoxIndirectParamW(NULL, bytes.get(), NULL, test_dialog_proc, 0), second_button);

@@ -132,7 +132,14 @@ TEST_F(MessageLoop, CaptureChangesAreToldToTheLoserInsideTheCall) {
     EXPECT_EQ(capture_seen, (std::vector<HWND>{second, nullptr}));
     EXPECT_EQ(SetCapture(first), nullptr);
     EXPECT_EQ(SetCapture(first), first);
-    EXPECT_EQ(message_log().of(WM_CAPTURECHANGED).size(), 2u);
+    // Windows tells a window taking the capture it already holds, with itself as the new holder.
+    EXPECT_EQ(message_log().of(WM_CAPTURECHANGED).size(), 3u);
+    EXPECT_EQ(message_log().of(WM_CAPTURECHANGED).back(),
+              (user_test::Logged{first, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(first)}));
+    // Releasing a capture nobody holds tells nobody.
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_EQ(message_log().of(WM_CAPTURECHANGED).size(), 4u);
 }
 
 TEST_F(MessageLoop, FocusMovesWithKillThenSet) {
