@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <atomic>
@@ -158,6 +160,51 @@ TEST_F(ConfinementTest, ProgramSwappedForALinkOutsideNeverStartsTheProgramOutsid
     EXPECT_EQ(lines_of(inside_runs), started);
     EXPECT_EQ(lines_of(outside_runs), 0u);
 }
+
+// A shortcut swapped, over and over, with a pipe or a device node while panels boot and copy it:
+// no boot waits on the pipe, and no device's bytes reach the desktop.
+class SwappedShortcutTest : public ConfinementTest, public ::testing::WithParamInterface<mode_t> {};
+
+TEST_P(SwappedShortcutTest, DesktopGetsTheShortcutOrNothing) {
+    const fs::path shortcut = panel.root() / "Flash Disk/SHORTCUT/Calc.lnk";
+    const fs::path lure = panel.root() / "Flash Disk/lure";
+    // A character device reading as zeros, where the test may make one.
+    if (mknod(lure.c_str(), GetParam() | 0666, S_ISCHR(GetParam()) ? makedev(1, 5) : 0) != 0) {
+        GTEST_SKIP() << "cannot make the node: " << std::strerror(errno);
+    }
+    panel.add_folder("Windows/Desktop");
+    const std::string content = panel.read("Flash Disk/SHORTCUT/Calc.lnk");
+
+    std::atomic<bool> booting = true;
+    std::atomic<int> swap_error = 0;
+    std::thread swapper([&] {
+        while (booting) {
+            if (renameat2(AT_FDCWD, shortcut.c_str(), AT_FDCWD, lure.c_str(), RENAME_EXCHANGE) !=
+                0) {
+                swap_error = errno;
+                return;
+            }
+        }
+    });
+    constexpr int boots = 100;
+    int copied = 0;
+    for (int boot = 0; boot < boots; ++boot) {
+        const auto run = panel.start().finish(std::chrono::seconds(10));
+        ASSERT_EQ(run.status, 0) << "boot " << boot << ": " << run.err;
+        if (panel.exists("Windows/Desktop/Calc.lnk")) {
+            ASSERT_EQ(panel.read("Windows/Desktop/Calc.lnk"), content) << "boot " << boot;
+            ++copied;
+        }
+    }
+    booting = false;
+    swapper.join();
+    ASSERT_EQ(swap_error, 0) << std::strerror(swap_error);
+    RecordProperty("copied", copied);
+    EXPECT_EQ(listing(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, SwappedShortcutTest, ::testing::Values(S_IFIFO, S_IFCHR),
+                         [](const auto& info) { return S_ISFIFO(info.param) ? "pipe" : "device"; });
 
 // Names that a careless formatter or converter would get wrong are copied under their own name.
 struct NameCase {
