@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -26,6 +25,10 @@ struct Program {
     const char* name;
     int (*run)();
 };
+
+void PrintTo(const Program& program, std::ostream* out) {
+    *out << program.name;
+}
 
 const std::vector<Program>& programs() {
     static const std::vector<Program> all{
@@ -102,34 +105,19 @@ TEST_P(Conformance, ObservesWhatWineRecorded) {
     }
     for (const std::string& error : observed.errors) ADD_FAILURE() << "observed: " << error;
 
-    std::set<const conformance::Allowance*> used;
-    int allowed = 0;
-    const auto differences =
-        conformance::compare(fixture->parsed.observations, observed.observations);
-    for (const conformance::Difference& difference : differences) {
-        const conformance::Allowance* allowance = nullptr;
-        for (const conformance::Allowance& candidate : allowances().allowances)
-            if (candidate.program == name && candidate.covers(difference.name))
-                allowance = &candidate;
-        if (allowance) {
-            used.insert(allowance);
-            ++allowed;
-        } else {
-            ADD_FAILURE() << describe(difference);
-        }
-    }
-    for (const conformance::Allowance& allowance : allowances().allowances)
-        if (allowance.program == name && !used.contains(&allowance))
-            ADD_FAILURE() << "allowed_differences.txt line " << allowance.line << ": " << name
-                          << "/" << allowance.observation << " no longer differs; remove the entry";
-
-    const std::size_t recorded = fixture->parsed.observations.size();
-    const auto differing_recorded =
-        std::count_if(differences.begin(), differences.end(),
-                      [](const conformance::Difference& d) { return d.expected.has_value(); });
-    std::cout << name << ": " << recorded << " lines recorded with " << fixture->recorded_with
-              << ", " << recorded - static_cast<std::size_t>(differing_recorded) << " equal, "
-              << allowed << " allowed to differ\n";
+    const conformance::Verdict verdict = conformance::judge(
+        name, fixture->parsed.observations, observed.observations, allowances().allowances);
+    for (const conformance::Difference& difference : verdict.unexplained)
+        ADD_FAILURE() << describe(difference);
+    for (const conformance::Allowance* allowance : verdict.stale)
+        ADD_FAILURE() << "allowed_differences.txt line " << allowance->line << ": " << name << "/"
+                      << allowance->observation << " no longer differs; remove the entry";
+    std::cout << name << ": " << fixture->parsed.observations.size() << " lines recorded with "
+              << fixture->recorded_with << ", " << verdict.equal << " equal, " << verdict.allowed
+              << " allowed to differ";
+    if (verdict.allowed_only_observed > 0)
+        std::cout << ", " << verdict.allowed_only_observed << " more observed only here, allowed";
+    std::cout << "\n";
 }
 
 std::string program_name(const testing::TestParamInfo<Program>& info) {

@@ -1,5 +1,6 @@
 #include "observations.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -51,10 +52,28 @@ std::optional<Fixture> read_fixture(const std::filesystem::path& path) {
                    parse_observations(text)};
 }
 
+// '*' stands for any run of characters, none included.
 bool Allowance::covers(const std::string& name) const {
-    if (observation.ends_with('*'))
-        return name.starts_with(std::string_view(observation).substr(0, observation.size() - 1));
-    return name == observation;
+    const std::string_view pattern = observation;
+    std::size_t at = 0;
+    std::size_t star = std::string_view::npos;
+    std::size_t resume = 0;
+    for (std::size_t i = 0; i < name.size();) {
+        if (at < pattern.size() && pattern[at] == '*') {
+            star = at++;
+            resume = i;
+        } else if (at < pattern.size() && pattern[at] == name[i]) {
+            ++at;
+            ++i;
+        } else if (star != std::string_view::npos) {
+            at = star + 1;
+            i = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (at < pattern.size() && pattern[at] == '*') ++at;
+    return at == pattern.size();
 }
 
 AllowanceList parse_allowances(const std::string& text) {
@@ -102,6 +121,35 @@ std::string describe(const Difference& difference) {
     };
     return difference.name + ": recorded " + side(difference.expected) + ", observed " +
            side(difference.observed);
+}
+
+Verdict judge(const std::string& program, const Observations& expected,
+              const Observations& observed, const std::vector<Allowance>& allowances) {
+    Verdict verdict;
+    std::vector<bool> used(allowances.size(), false);
+    const std::vector<Difference> differences = compare(expected, observed);
+    for (const Difference& difference : differences) {
+        bool covered = false;
+        for (std::size_t i = 0; i < allowances.size(); ++i) {
+            if (allowances[i].program != program || !allowances[i].covers(difference.name))
+                continue;
+            used[i] = true;
+            covered = true;
+        }
+        if (!covered)
+            verdict.unexplained.push_back(difference);
+        else if (difference.expected)
+            ++verdict.allowed;
+        else
+            ++verdict.allowed_only_observed;
+    }
+    for (std::size_t i = 0; i < allowances.size(); ++i)
+        if (allowances[i].program == program && !used[i]) verdict.stale.push_back(&allowances[i]);
+    const auto recorded_differing = static_cast<std::size_t>(
+        std::count_if(differences.begin(), differences.end(),
+                      [](const Difference& d) { return d.expected.has_value(); }));
+    verdict.equal = expected.size() - recorded_differing;
+    return verdict;
 }
 
 }  // namespace conformance

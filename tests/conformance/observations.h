@@ -30,7 +30,7 @@ struct Fixture {
 // missing.
 std::optional<Fixture> read_fixture(const std::filesystem::path& path);
 
-// "program/observation: reason"; an observation ending in '*' stands for every name it starts.
+// "program/observation: reason"; a '*' in the observation stands for any run of characters.
 struct Allowance {
     std::string program;
     std::string observation;
@@ -55,6 +55,18 @@ struct Difference {
 
 std::vector<Difference> compare(const Observations& expected, const Observations& observed);
 std::string describe(const Difference& difference);
+
+// A program's run judged against its fixture and the allowances.
+struct Verdict {
+    std::vector<Difference> unexplained;    // differences no allowance covers
+    std::vector<const Allowance*> stale;    // the program's allowances that cover none
+    std::size_t equal = 0;                  // recorded lines observed alike
+    std::size_t allowed = 0;                // recorded lines that differ as allowed
+    std::size_t allowed_only_observed = 0;  // allowed lines the recording does not have
+};
+
+Verdict judge(const std::string& program, const Observations& expected,
+              const Observations& observed, const std::vector<Allowance>& allowances);
 
 std::string read_text(const std::filesystem::path& path);
 

@@ -45,10 +45,11 @@ void observe_text(const char* name, const WCHAR* text, int length) {
     }
     for (i = 0; (length < 0 ? text[i] != 0 : i < length) && used + 5 < sizeof utf8; ++i) {
         unsigned long point = (unsigned short)text[i];
-        const unsigned long next = (unsigned short)text[i + 1];
-        if (point >= 0xD800 && point < 0xDC00 && next >= 0xDC00 && next < 0xE000 &&
-            (length < 0 || i + 1 < length)) {
-            point = 0x10000 + ((point - 0xD800) << 10) + (next - 0xDC00);
+        const BOOL pair_follows = point >= 0xD800 && point < 0xDC00 &&
+                                  (length < 0 || i + 1 < length) && text[i + 1] >= 0xDC00 &&
+                                  text[i + 1] < 0xE000;
+        if (pair_follows) {
+            point = 0x10000 + ((point - 0xD800) << 10) + ((unsigned short)text[i + 1] - 0xDC00);
             ++i;
         }
         used += put_utf8(utf8 + used, point);

@@ -3,6 +3,7 @@
    back their text; and the checked copies with room enough or with _TRUNCATE. */
 #include "observe.h"
 
+#include <stdarg.h>
 #include <string.h>
 
 #define ROOM 128
