@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -38,14 +37,6 @@ private:
     fs::path m_path;
 };
 
-std::vector<nlohmann::json> json_lines(const std::string& text) {
-    std::vector<nlohmann::json> events;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        events.push_back(nlohmann::json::parse(line));
-    return events;
-}
-
 TEST(Installation, MovedInstallationBootsItsOwnPanelAndLoadsItsOwnModule) {
     const ScratchFolder scratch;
     const fs::path installed = scratch.path() / "installed";
@@ -72,7 +63,7 @@ TEST(Installation, MovedInstallationBootsItsOwnPanelAndLoadsItsOwnModule) {
     ASSERT_EQ(boot.status, 0) << boot.err;
     const fs::path copy = state / "vantrel/panels/default";
     EXPECT_EQ(testing_support::read_host_file(copy / "fs/Windows/Desktop/Installed.lnk"), shortcut);
-    const auto trace = json_lines(boot.out);
+    const auto trace = testing_support::json_lines(boot.out);
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.front()["profile"], (copy / "panel.toml").string());
     EXPECT_EQ(trace.back(), (nlohmann::json{{"event", "exit"}, {"code", 0}}));
