@@ -69,7 +69,7 @@ TEST(Installation, MovedInstallationBootsItsOwnPanelAndLoadsItsOwnModule) {
     EXPECT_EQ(trace.back(), (nlohmann::json{{"event", "exit"}, {"code", 0}}));
 
     // A desktop that SDL cannot show: only the module says so, and the run goes on headless.
-    // The loader's own report names the file it loaded.
+    // The loader's own report names the module it loaded and initialised.
     const auto window = run_process({program},
                                     {.environment = {state_home, "DISPLAY=:64999",
                                                      "SDL_VIDEODRIVER=offscreen", "LD_DEBUG=files"},
@@ -80,7 +80,8 @@ TEST(Installation, MovedInstallationBootsItsOwnPanelAndLoadsItsOwnModule) {
     EXPECT_NE(window.err.find("no window (SDL found no desktop to open a window on)"),
               std::string::npos)
         << window.err;
-    EXPECT_NE(window.err.find("file=" + module.string() + " "), std::string::npos) << window.err;
+    EXPECT_NE(window.err.find("calling init: " + module.string() + "\n"), std::string::npos)
+        << window.err;
 }
 
 }  // namespace
