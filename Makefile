@@ -1,43 +1,60 @@
-# Drives the CMake presets; every target installs missing Debian packages first.
+# Drives the CMake presets; every target installs the Debian packages it needs first.
+# `make run` builds the program alone; `make test` turns the tests on in the same build folder.
 PRESET ?= default
 BUILD_DIR = build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps configure build run test test-asan bench fuzz format clean
+.PHONY: all deps configure configure-tests build run test test-asan bench fuzz package format clean
 
 all: build
 
 deps:
-	@scripts/deps.sh
+	@scripts/deps.sh run test fuzz package
 
-configure: deps
+configure:
+	@scripts/deps.sh run
 	@cmake --preset $(PRESET) >/dev/null
 
+configure-tests:
+	@scripts/deps.sh test
+	@cmake --preset $(PRESET) -DVANTREL_TESTS=ON >/dev/null
+
+# Whatever the build folder is configured for: the program, and the tests once `make test` ran.
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+run: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target vantrel
 	./$(BUILD_DIR)/vantrel $(ARGS)
 
-test: build
+test: configure-tests
+	@cmake --build --preset $(PRESET) -j $(JOBS)
 	@ctest --preset $(PRESET) -j $(JOBS)
 
-test-asan: deps
+test-asan:
+	@scripts/deps.sh test
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
-bench: build
-	@cmake --build --preset $(PRESET) --target vantrel_bench
+bench: configure-tests
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target vantrel vantrel_bench
 	./$(BUILD_DIR)/vantrel_bench
 	bench/boot.sh ./$(BUILD_DIR)/vantrel
 	bench/setup_frame.sh ./$(BUILD_DIR)/vantrel
 
-fuzz: deps
+fuzz:
+	@scripts/deps.sh fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+# A .deb of the program, its window module and the bundled panels, in build/.
+package: configure
+	@scripts/deps.sh package
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target vantrel
+	@cpack --preset $(PRESET)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,15 +1,41 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need, when missing.
+# Installs the Debian packages that the named sets need, when missing.
+# usage: scripts/deps.sh SET...   run | test | fuzz | package (no set: all of them)
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ clang llvm make pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev
+# Building the program and running it: the compiler and build tools, llvm-rc for the resources,
+# the libraries it links and loads, and the fonts its face map names.
+run=(
+    cmake ninja-build g++ make pkg-config llvm
     libtomlplusplus-dev nlohmann-json3-dev
-    libclang-rt-14-dev time
-    libfreetype-dev libfontconfig-dev libpng-dev fonts-nanum-coding fonts-dejavu-core
-    libsdl2-dev xvfb xdotool x11-apps
+    libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev
+    fonts-nanum-coding fonts-dejavu-core
 )
+# The tests and benchmarks; the window tests run an X server, type with xdotool and grab the
+# window with xwd (x11-apps); the benchmarks measure with /usr/bin/time.
+test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps time)
+# The libFuzzer targets are built with clang and its fuzzer runtime.
+fuzz=(clang libclang-rt-14-dev)
+# CPack's .deb finds the libraries the package depends on with dpkg-shlibdeps and file.
+package=(dpkg-dev file)
+
+sets=("$@")
+[[ ${#sets[@]} -eq 0 ]] && sets=(run test fuzz package)
+
+# Every set builds the program as well.
+packages=("${run[@]}")
+for set in "${sets[@]}"; do
+    case $set in
+        run) ;;
+        test) packages+=("${test[@]}") ;;
+        fuzz) packages+=("${fuzz[@]}") ;;
+        package) packages+=("${package[@]}") ;;
+        *)
+            echo "usage: $0 [run|test|fuzz|package]..." >&2
+            exit 2
+            ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

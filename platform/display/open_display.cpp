@@ -2,13 +2,13 @@
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/window/window_module.h"
+#include "platform/install/install_layout.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace platform::display {
@@ -22,24 +22,23 @@ bool has_desktop() {
     return false;
 }
 
-// The module beside the program first, so an installed copy finds its own; then the build's.
-std::vector<std::string> window_module_candidates() {
-    std::vector<std::string> candidates;
-    char program[4096];
-    const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
-    if (length > 0) {
-        std::string folder(program, static_cast<std::size_t>(length));
-        folder.erase(folder.rfind('/') + 1);
-        candidates.push_back(folder + "vantrel_window.so");
-    }
-    candidates.push_back(VANTREL_WINDOW_MODULE);
+// The module beside the program first (a build tree, moved or not), then where an installation
+// keeps it, then the build's own.
+std::vector<std::filesystem::path> window_module_candidates() {
+    const std::filesystem::path built = VANTREL_WINDOW_MODULE;
+    std::vector<std::filesystem::path> candidates;
+    if (const auto folder = install::program_folder(); !folder.empty())
+        candidates.push_back(folder / built.filename());
+    if (auto installed = install::installed_window_module(); !installed.empty())
+        candidates.push_back(std::move(installed));
+    candidates.push_back(built);
     return candidates;
 }
 
 // The module stays loaded for the rest of the run: the display it opens runs its code.
 DisplayResult open_window(const gdi::Surface& screen) {
     std::string problem;
-    for (const std::string& candidate : window_module_candidates()) {
+    for (const std::filesystem::path& candidate : window_module_candidates()) {
         void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
             problem = dlerror();
@@ -47,7 +46,7 @@ DisplayResult open_window(const gdi::Surface& screen) {
         }
         auto* open =
             reinterpret_cast<OpenWindowDisplay*>(dlsym(module, open_window_display_symbol));
-        if (open == nullptr) return {nullptr, candidate + " has no window display", {}};
+        if (open == nullptr) return {nullptr, candidate.string() + " has no window display", {}};
         DisplayResult result;
         open(screen, result);
         return result;

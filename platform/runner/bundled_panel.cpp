@@ -1,5 +1,7 @@
 #include "platform/runner/bundled_panel.h"
 
+#include "platform/install/install_layout.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +60,10 @@ fs::path user_state_folder() {
 }
 
 fs::path bundled_panels_folder() {
+    // An installed program has its own copy; the build tree's program boots the sources'.
+    const fs::path installed = install::installed_panels_folder();
+    std::error_code error;
+    if (!installed.empty() && fs::is_directory(installed, error)) return installed;
     return fs::path(VANTREL_SOURCE_DIR) / "panels";
 }
 

@@ -16,7 +16,8 @@ struct BundledPanelResult {
 // $XDG_STATE_HOME/vantrel, else $HOME/.local/state/vantrel; empty when neither is set.
 std::filesystem::path user_state_folder();
 
-// The panels that ship with the sources, one folder each (panel.toml and its root fs/).
+// The panels that ship with the program, one folder each (panel.toml and its root fs/): an
+// installed program's own, else the sources'.
 std::filesystem::path bundled_panels_folder();
 
 // Whether the bundle has a panel of that name (a folder holding panel.toml).

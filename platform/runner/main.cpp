@@ -65,20 +65,27 @@ std::string check_screenshots(const platform::runner::Options& options,
     return {};
 }
 
-// The summary goes to standard output: one that cannot take it fails the run.
-bool summary_written() {
-    std::cout.flush();
-    return static_cast<bool>(std::cout);
+// The summary and the message boxes go to standard output, or to standard error while the
+// trace takes standard output, so that it stays JSON Lines.
+std::ostream& report_stream(const platform::runner::Options& options) {
+    return options.trace == platform::trace::standard_output ? std::cerr : std::cout;
 }
 
-int fail_summary() {
-    return fail(std::string("cannot write the summary to standard output: ") + std::strerror(errno),
+// A summary that its stream cannot take fails the run.
+bool summary_written(std::ostream& report) {
+    report.flush();
+    return static_cast<bool>(report);
+}
+
+int fail_summary(std::ostream& report) {
+    const char* stream = &report == &std::cout ? "standard output" : "standard error";
+    return fail(std::string("cannot write the summary to ") + stream + ": " + std::strerror(errno),
                 exit_output);
 }
 
 // Closing standard output reports what only its last write could find out.
-int finish(int code) {
-    if (!summary_written() || std::fclose(stdout) != 0) return fail_summary();
+int finish(int code, std::ostream& report = std::cout) {
+    if (!summary_written(report) || std::fclose(stdout) != 0) return fail_summary(report);
     return code;
 }
 
@@ -91,10 +98,11 @@ int main(int argc, char** argv) {
     const runner::OptionsResult parsed = runner::parse_options(args);
     if (!parsed.options) return fail(parsed.error + " (see vantrel --help)");
     const runner::Options& options = *parsed.options;
-    if (options.help) {
-        std::cout << runner::usage_text();
+    if (options.help || options.version) {
+        std::cout << (options.help ? runner::usage_text() : runner::version_text());
         return finish(0);
     }
+    std::ostream& report = report_stream(options);
 
     // A bad script line stops the run before the panel boots.
     std::optional<input::Script> script;
@@ -130,6 +138,8 @@ int main(int argc, char** argv) {
     const ProfileResult loaded = load_profile(profile_file);
     if (!loaded.profile) return fail((options.panel ? "--panel: " : "") + loaded.error);
 
+    report << runner::summary_heading(profile_file);
+
     // The display and the script outlive the boots; each boot is a fresh panel on the same
     // storage, as after a restart of the device.
     std::unique_ptr<display::Display> display;
@@ -150,9 +160,8 @@ int main(int argc, char** argv) {
         if (trace_file)
             panel.trace().add_listener(
                 [&trace_file](const trace::Event& event) { trace_file->write(event); });
-        panel.message_boxes().set_console([](const user::MessageBoxRecord& box) {
-            std::cout << "[" << text::to_utf8(box.caption) << "] " << text::to_utf8(box.text)
-                      << "\n";
+        panel.message_boxes().set_console([&report](const user::MessageBoxRecord& box) {
+            report << "[" << text::to_utf8(box.caption) << "] " << text::to_utf8(box.text) << "\n";
         });
 
         if (!display) {
@@ -212,9 +221,9 @@ int main(int argc, char** argv) {
         }
         panel.windows().set_input_source(nullptr);
 
-        if (options.boots > 1) std::cout << "boot " << boot << ":\n";
-        std::cout << summary.text();
-        if (!summary_written()) return fail_summary();
+        if (options.boots > 1) report << "boot " << boot << ":\n";
+        report << summary.text();
+        if (!summary_written(report)) return fail_summary(report);
         const bool last = !reset || boot == options.boots;
         if (last && options.screenshot) {
             const std::string error = display::write_screenshot(*screen, *options.screenshot);
@@ -229,5 +238,5 @@ int main(int argc, char** argv) {
         if (const std::string error = trace_file->close(); !error.empty())
             return fail(error, exit_output);
     }
-    return finish(code);
+    return finish(code, report);
 }

@@ -18,6 +18,7 @@ struct OptionSpec {
     std::string_view about;
     // Returns an empty string, or why the value is wrong.
     std::string (*apply)(Options& options, std::string_view value);
+    std::string_view short_name = {};  // a single-letter spelling, if any
 };
 
 constexpr OptionSpec option_specs[] = {
@@ -27,7 +28,9 @@ constexpr OptionSpec option_specs[] = {
          options.panel = value;
          return std::string();
      }},
-    {"--trace", "FILE", "write what the panel sees to FILE as JSON Lines",
+    {"--trace", "FILE",
+     "write what the panel sees to FILE as JSON Lines (- for standard output, which moves the "
+     "summary to standard error)",
      [](Options& options, std::string_view value) {
          options.trace = value;
          return std::string();
@@ -69,6 +72,12 @@ constexpr OptionSpec option_specs[] = {
      [](Options& options, std::string_view) {
          options.help = true;
          return std::string();
+     },
+     "-h"},
+    {"--version", "", "print the version and exit",
+     [](Options& options, std::string_view) {
+         options.version = true;
+         return std::string();
      }},
 };
 
@@ -108,13 +117,16 @@ OptionsResult parse_options(std::span<const std::string_view> args) {
         }
         const auto equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        const auto* spec = std::ranges::find(option_specs, name, &OptionSpec::name);
+        const auto* spec = std::ranges::find_if(option_specs, [name](const OptionSpec& candidate) {
+            return candidate.name == name || candidate.short_name == name;
+        });
         if (spec == std::end(option_specs)) return failure("unknown option " + std::string(name));
         const std::string shown = synopsis(*spec);
 
         std::string_view value;
         if (spec->value_name.empty()) {
-            if (equals != std::string_view::npos) return failure(shown + " takes no value");
+            if (equals != std::string_view::npos)
+                return failure(std::string(name) + " takes no value");
         } else if (equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
@@ -146,13 +158,19 @@ std::string usage_text() {
         "input, 1 when the trace, the summary or a screenshot cannot be written.\n\n"
         "options:\n";
     for (const auto& spec : option_specs) {
-        std::string line = "  " + synopsis(spec);
+        std::string line = "  ";
+        if (!spec.short_name.empty()) line += std::string(spec.short_name) + ", ";
+        line += synopsis(spec);
         line.resize(std::max<std::size_t>(line.size() + 1, 20), ' ');
         text += line + std::string(spec.about) + "\n";
     }
     text += "\nprofile keys (all optional, shown with their defaults):\n" +
             platform::profile_keys_text();
     return text;
+}
+
+std::string version_text() {
+    return "vantrel " VANTREL_VERSION "\n";
 }
 
 }  // namespace platform::runner

@@ -15,6 +15,7 @@ struct Options {
     std::optional<std::filesystem::path> trace;
     std::u16string command_line;  // what the launcher gets as its command line
     bool help = false;
+    bool version = false;
 
     std::optional<display::DisplayKind> display;      // unset: a window when there is a desktop
     std::optional<std::filesystem::path> input;       // a script played as the panel's input
@@ -35,5 +36,8 @@ OptionsResult parse_options(std::span<const std::string_view> args);
 
 // The --help text: every option and the profile keys.
 std::string usage_text();
+
+// The --version text, "vantrel X.Y.Z" and a newline.
+std::string version_text();
 
 }  // namespace platform::runner

@@ -19,6 +19,10 @@ std::string folder_of(const std::string& path) {
 
 }  // namespace
 
+std::string summary_heading(const std::filesystem::path& profile_file) {
+    return "vantrel " VANTREL_VERSION ", panel " + profile_file.string() + "\n";
+}
+
 void Summary::observe(const trace::Event& event) {
     const std::string name = text_of(event, "event");
     if (name == "ioctl" && text_of(event, "device") == "ICF1:" && event.value("code", 0) == 1) {

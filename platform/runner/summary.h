@@ -2,12 +2,16 @@
 
 #include "platform/trace/trace.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace platform::runner {
+
+// The summary's first line: the program's version and the profile it boots.
+std::string summary_heading(const std::filesystem::path& profile_file);
 
 // Watches the panel's trace and tells a person, in a few lines, which path the launcher took
 // and what it copied and started.

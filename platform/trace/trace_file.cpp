@@ -1,5 +1,7 @@
 #include "platform/trace/trace_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -7,7 +9,23 @@ namespace platform::trace {
 namespace {
 
 std::string cannot_write(const std::filesystem::path& file) {
-    return "cannot write the trace file " + file.string() + ": " + std::strerror(errno);
+    const std::string where = file == standard_output ? "the trace to standard output"
+                                                      : "the trace file " + file.string();
+    return "cannot write " + where + ": " + std::strerror(errno);
+}
+
+// Standard output through a descriptor of its own, so that closing the trace, which reports
+// what its last writes met, leaves standard output to the program.
+std::FILE* open_standard_output() {
+    const int descriptor = ::dup(STDOUT_FILENO);
+    if (descriptor < 0) return nullptr;
+    std::FILE* file = ::fdopen(descriptor, "w");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+    }
+    return file;
 }
 
 }  // namespace
@@ -28,7 +46,8 @@ std::string TraceFile::close() {
 }
 
 TraceFileResult open_trace_file(const std::filesystem::path& file) {
-    std::FILE* opened = std::fopen(file.c_str(), "w");
+    std::FILE* opened =
+        file == standard_output ? open_standard_output() : std::fopen(file.c_str(), "w");
     if (opened == nullptr) return {nullptr, cannot_write(file)};
     return {std::unique_ptr<TraceFile>(new TraceFile(opened, file)), {}};
 }

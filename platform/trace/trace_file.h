@@ -40,6 +40,10 @@ struct TraceFileResult {
     std::string error;
 };
 
+// The file name that stands for standard output.
+inline const std::filesystem::path standard_output = "-";
+
+// Creates the file, or takes standard output for standard_output.
 TraceFileResult open_trace_file(const std::filesystem::path& file);
 
 }  // namespace platform::trace

@@ -10,6 +10,8 @@ namespace {
 using testing_support::HostPanel;
 using namespace std::string_literals;
 
+constexpr std::chrono::seconds patience{60};
+
 class BootTest : public ::testing::Test {
 protected:
     BootTest() {
@@ -55,11 +57,13 @@ TEST_F(BootTest, EventsComeInTheOrderTheyHappened) {
         const std::string name = event["event"];
         if (order.empty() || order.back() != name) order.push_back(name);
     }
-    const std::vector<std::string> expected = {"boot", "open", "ioctl", "open", "ioctl", "write_file",
-                                               "search", "copy", "search", "shell_execute", "exit"};
+    const std::vector<std::string> expected = {"boot",   "open",          "ioctl",  "open",
+                                               "ioctl",  "write_file",    "search", "copy",
+                                               "search", "shell_execute", "exit"};
     std::vector<std::string> seen;
     for (const auto& name : order) {
-        if (std::find(expected.begin(), expected.end(), name) != expected.end()) seen.push_back(name);
+        if (std::find(expected.begin(), expected.end(), name) != expected.end())
+            seen.push_back(name);
     }
     EXPECT_EQ(seen, expected);
 }
@@ -88,9 +92,10 @@ TEST_F(BootTest, MissingConfigurationDriverShowsItsBoxAndEnds) {
 
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.events("message_box").size(), 1u);
-    EXPECT_EQ(run.events("message_box")[0],
-              (nlohmann::json{{"event", "message_box"}, {"text", "Cannot Load ICF1:"},
-                              {"caption", "InfoConfig"}, {"type", 0}}));
+    EXPECT_EQ(run.events("message_box")[0], (nlohmann::json{{"event", "message_box"},
+                                                            {"text", "Cannot Load ICF1:"},
+                                                            {"caption", "InfoConfig"},
+                                                            {"type", 0}}));
     EXPECT_NE(run.out.find("Cannot Load ICF1:"), std::string::npos);
     EXPECT_TRUE(run.events("search").empty());
     EXPECT_FALSE(panel.exists("Flash Disk/SHORTCUT/Vantrel.lnk"));
@@ -138,7 +143,8 @@ TEST_P(BadRunTest, EndsWithStatusTwoAndSaysWhatIsWrong) {
     const auto run = panel.boot(c.arguments);
 
     EXPECT_EQ(run.status, 2);
-    for (const auto& part : c.message_parts) EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
+    for (const auto& part : c.message_parts)
+        EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
     EXPECT_FALSE(panel.exists("Flash Disk"));
 }
 
@@ -156,11 +162,46 @@ INSTANTIATE_TEST_SUITE_P(BadRuns, BadRunTest, ::testing::ValuesIn(bad_run_cases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Help, DescribesTheOptions) {
-    const auto result = testing_support::run_process({VANTREL_BINARY, "--help"});
-    EXPECT_EQ(result.status, 0);
-    for (const char* option : {"--panel", "--trace", "--"}) {
-        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    for (const char* help : {"--help", "-h"}) {
+        const auto result = testing_support::run_process({VANTREL_BINARY, help}, {}, patience);
+        EXPECT_EQ(result.status, 0) << help;
+        for (const char* option : {"--panel", "--trace", "--version", "--"}) {
+            EXPECT_NE(result.out.find(option), std::string::npos) << help << ": " << option;
+        }
     }
+}
+
+TEST(Version, IsTheBuildsAndHeadsTheSummary) {
+    const auto version = testing_support::run_process({VANTREL_BINARY, "--version"}, {}, patience);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vantrel " VANTREL_VERSION "\n");
+
+    HostPanel panel;
+    const auto run = panel.boot();
+    EXPECT_TRUE(run.out.starts_with("vantrel " VANTREL_VERSION ", panel " +
+                                    panel.profile().string() + "\n"))
+        << run.out;
+}
+
+// The trace on standard output: everything there is JSON Lines, and what a person reads (the
+// summary, a message box) goes to standard error.
+TEST_F(BootTest, TraceOnStandardOutputKeepsTheSummaryOutOfIt) {
+    panel.write_profile("[icf]\npresent = false\n");
+
+    const auto run =
+        testing_support::run_process({VANTREL_BINARY, "--panel", panel.profile().string(),
+                                      "--display", "headless", "--trace", "-", "--", "-DEV"},
+                                     {}, patience);
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(run.out.ends_with("\n")) << run.out;
+    const auto trace = testing_support::json_lines(run.out);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front()["event"], "boot");
+    EXPECT_EQ(testing_support::events_named(trace, "message_box").size(), 1u);
+    EXPECT_EQ(trace.back(), (nlohmann::json{{"event", "exit"}, {"code", 0}}));
+    EXPECT_NE(run.err.find("[InfoConfig] Cannot Load ICF1:\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\nmode: none"), std::string::npos) << run.err;
 }
 
 }  // namespace

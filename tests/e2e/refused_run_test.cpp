@@ -196,6 +196,16 @@ TEST_F(OutputTest, SummaryOnAFullDeviceFailsTheRunThatWentThrough) {
     EXPECT_TRUE(panel.exists("Windows/Desktop/Calc.lnk"));
 }
 
+TEST_F(OutputTest, TraceOnAFullStandardOutputStopsTheRunBeforeTheLauncher) {
+    const ProcessResult run = run_vantrel(with_profile(panel, {"--trace", "-"}), {}, "/dev/full");
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write the trace to standard output: No space left on device"),
+              std::string::npos)
+        << run.err;
+    expect_storage_untouched();
+}
+
 struct UnusableRoot {
     const char* name;
     const char* root;           // relative to the profile

@@ -21,7 +21,6 @@ extern char** environ;
 namespace testing_support {
 namespace {
 
-
 // A new empty file for a child's output; the descriptor is the caller's to close.
 int output_file(std::filesystem::path& path) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-out-XXXXXX").string();
@@ -151,6 +150,14 @@ ProcessResult run_process(const std::vector<std::string>& command, const Process
     return ChildProcess(command, setup).finish(patience);
 }
 
+std::vector<nlohmann::json> json_lines(const std::string& text) {
+    std::vector<nlohmann::json> events;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        events.push_back(nlohmann::json::parse(text.substr(start, end - start)));
+    return events;
+}
+
 std::vector<nlohmann::json> events_named(const std::vector<nlohmann::json>& trace,
                                          const std::string& name) {
     std::vector<nlohmann::json> found;
@@ -229,12 +236,7 @@ RunningPanel::RunningPanel(ChildProcess process, std::filesystem::path trace_fil
     : m_process(std::move(process)), m_trace_file(std::move(trace_file)) {}
 
 std::vector<nlohmann::json> RunningPanel::trace() const {
-    std::vector<nlohmann::json> events;
-    const std::string text = read_host_file(m_trace_file);
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        events.push_back(nlohmann::json::parse(text.substr(start, end - start)));
-    return events;
+    return json_lines(read_host_file(m_trace_file));
 }
 
 HostPanel::Run RunningPanel::finish(std::optional<std::chrono::milliseconds> patience) {

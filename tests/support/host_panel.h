@@ -66,6 +66,9 @@ private:
 ProcessResult run_process(const std::vector<std::string>& command, const ProcessSetup& setup = {},
                           std::optional<std::chrono::milliseconds> patience = std::nullopt);
 
+// The events of a trace written as JSON Lines; a last line still being written is left out.
+std::vector<nlohmann::json> json_lines(const std::string& text);
+
 // The events of a trace that have that name.
 std::vector<nlohmann::json> events_named(const std::vector<nlohmann::json>& trace,
                                          const std::string& name);

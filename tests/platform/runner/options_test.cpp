@@ -29,6 +29,7 @@ struct GoodArgs {
     std::optional<std::filesystem::path> input = {};
     std::optional<std::filesystem::path> screenshot = {};
     int boots = 1;
+    bool version = false;
 };
 
 class GoodArgsTest : public testing::TestWithParam<GoodArgs> {};
@@ -45,6 +46,7 @@ TEST_P(GoodArgsTest, Parses) {
     EXPECT_EQ(result.options->input, expected.input);
     EXPECT_EQ(result.options->screenshot, expected.screenshot);
     EXPECT_EQ(result.options->boots, expected.boots);
+    EXPECT_EQ(result.options->version, expected.version);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "t.jsonl",
                  u"-DEV"},
         GoodArgs{"Help", {"--help"}, {}, {}, u"", true},
+        GoodArgs{"HelpShort", {"-h"}, {}, {}, u"", true},
+        GoodArgs{"Version", {"--version"}, {}, {}, u"", false, {}, {}, {}, 1, true},
+        GoodArgs{"TraceOnStandardOutput", {"--trace", "-", "--", "-DEV"}, {}, "-", u"-DEV"},
         GoodArgs{"DisplayWindow", {"--display", "window"}, {}, {}, u"", false, DisplayKind::window},
         GoodArgs{
             "DisplayHeadless", {"--display=headless"}, {}, {}, u"", false, DisplayKind::headless},
@@ -116,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{
             "StrayDash", {"-"}, "unexpected argument - (put the launcher's command line after --)"},
         BadArgs{"FlagWithValue", {"--help=yes"}, "--help takes no value"},
+        BadArgs{"ShortFlagWithValue", {"-h=yes"}, "-h takes no value"},
+        BadArgs{"HelpTwice", {"-h", "--help"}, "--help is given more than once"},
         BadArgs{"Twice", {"--panel", "a", "--panel=b"}, "--panel is given more than once"},
         BadArgs{"UnknownDisplay",
                 {"--display", "fullscreen"},
@@ -140,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UsageText, DescribesEveryOptionAndProfileKey) {
     const std::string text = platform::runner::usage_text();
     for (const std::string_view part :
-         {"--panel PROFILE", "--trace FILE", "--help", "[--]", "--display window|headless",
-          "--input SCRIPT", "--screenshot FILE.png", "code_page = 1252", "[icf]", "start_mode",
-          "[shell]"}) {
+         {"--panel PROFILE", "--trace FILE", "-h, --help", "--version", "[--]",
+          "--display window|headless", "--input SCRIPT", "--screenshot FILE.png",
+          "code_page = 1252", "[icf]", "start_mode", "[shell]"}) {
         EXPECT_NE(text.find(part), std::string::npos) << "missing \"" << part << "\" in:\n" << text;
     }
 }
