@@ -1,0 +1,14 @@
+#include "platform/runner/after_launch.h"
+
+#include "platform/panel/panel.h"
+
+namespace platform::runner {
+
+void go_on_after_launch(Panel& panel, desktop::GoingOn going_on) {
+    desktop::ShellProgram program({panel.windows(), panel.message_boxes(), panel.shell(),
+                                   panel.storage(), panel.code_page(), panel.trace()},
+                                  going_on);
+    program.run();
+}
+
+}  // namespace platform::runner
