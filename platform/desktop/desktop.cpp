@@ -81,16 +81,24 @@ void Desktop::read_icons() {
     const std::u16string folder = desktop_folder(m_services.storage);
     const auto entries =
         m_services.storage.search(folder + u"\\*" + std::u16string(shortcut_extension));
-    std::vector<std::u16string> names;
+    struct Shortcut {
+        std::u16string name;
+        std::u16string file;
+    };
+    std::vector<Shortcut> shortcuts;
     if (entries) {
-        for (const storage::Entry& entry : *entries)
-            if (!entry.is_folder() && is_shortcut_name(entry.name)) names.push_back(entry.name);
+        for (const storage::Entry& entry : *entries) {
+            if (entry.is_folder() || !is_shortcut_name(entry.name)) continue;
+            shortcuts.push_back(
+                {entry.name.substr(0, entry.name.size() - shortcut_extension.size()), entry.name});
+        }
     }
-    std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
-        const int order = text::compare_no_case(a, b);
-        return order != 0 ? order < 0 : a < b;
+    std::sort(shortcuts.begin(), shortcuts.end(), [](const Shortcut& a, const Shortcut& b) {
+        const int order = text::compare_no_case(a.name, b.name);
+        return order != 0 ? order < 0 : a.name < b.name;
     });
-    for (std::u16string& name : names) name.resize(name.size() - shortcut_extension.size());
+    std::vector<std::u16string> names;
+    for (const Shortcut& shortcut : shortcuts) names.push_back(shortcut.name);
 
     gdi::Gdi& gdi = m_services.windows.gdi();
     const HDC dc = gdi.create_compatible_dc(nullptr);
@@ -108,8 +116,7 @@ void Desktop::read_icons() {
 
     m_icons.clear();
     for (std::size_t index = 0; index < places.size(); ++index) {
-        m_icons.push_back({names[index],
-                           folder + u"\\" + names[index] + std::u16string(shortcut_extension),
+        m_icons.push_back({shortcuts[index].name, folder + u"\\" + shortcuts[index].file,
                            std::move(places[index])});
     }
 }

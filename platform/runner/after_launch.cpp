@@ -4,10 +4,13 @@
 
 namespace platform::runner {
 
+desktop::PanelServices shell_services(Panel& panel) {
+    return {panel.windows(), panel.message_boxes(), panel.shell(),
+            panel.storage(), panel.code_page(),     panel.trace()};
+}
+
 void go_on_after_launch(Panel& panel, desktop::GoingOn going_on) {
-    desktop::ShellProgram program({panel.windows(), panel.message_boxes(), panel.shell(),
-                                   panel.storage(), panel.code_page(), panel.trace()},
-                                  going_on);
+    desktop::ShellProgram program(shell_services(panel), going_on);
     program.run();
 }
 
