@@ -113,4 +113,20 @@ TEST_F(ScriptInputTest, FailedScreenshotSwitchesOffWithTheLine) {
     EXPECT_EQ(input.error(), "play.txt:3: screenshot x/a.png: cannot open");
 }
 
+// While a host program holds the screen the script plays on a command at a time: its input is
+// not the panel's, and a wait passes in slices, so that the panel sees the program end meanwhile.
+TEST_F(ScriptInputTest, PassingTimePlaysOnACommandAtATimeAndSlicesWaits) {
+    RecordingSource person(log, {StylusDown{1, 2}});
+    ScriptInput input(script_of("tap 5 5\nwait 50\nscreenshot a.png\nwait 10"), hooks(), &person);
+    std::vector<bool> still_on;
+    for (int call = 0; call < 10; ++call)
+        still_on.push_back(input.pass_time(std::chrono::milliseconds(20)));
+    EXPECT_EQ(log, (std::vector<std::string>{"wait 20", "wait 20", "wait 10", "screenshot a.png",
+                                             "wait 10"}));
+    // The down and up of the tap, three slices, the screenshot, the last wait, the follow-on's
+    // press; then it is off.
+    EXPECT_EQ(still_on,
+              (std::vector<bool>{true, true, true, true, true, true, true, true, false, false}));
+}
+
 }  // namespace
