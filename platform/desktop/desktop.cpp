@@ -16,7 +16,7 @@
 #include <winuser.h>
 
 #include <algorithm>
-#include <array>
+#include <span>
 
 namespace platform::desktop {
 namespace {

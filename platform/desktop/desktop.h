@@ -50,9 +50,6 @@ public:
     // Reads the desktop folder and shows its icons; traced as a "desktop" event with each icon's
     // tap area.
     void show();
-    HWND window() const { return m_window; }
-    const std::vector<DesktopIcon>& icons() const { return m_icons; }
-    std::optional<std::size_t> selected() const { return m_selected; }
 
     LRESULT handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

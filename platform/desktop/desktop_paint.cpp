@@ -1,7 +1,9 @@
 // What the desktop draws: its icons' pictures and names, and the taskbar.
 #include "platform/desktop/desktop.h"
 
+#include "platform/desktop/shell_font.h"
 #include "platform/gdi/gdi.h"
+#include "platform/text/code_page.h"
 #include "platform/user/window_manager.h"
 
 #include <winuser.h>
@@ -114,7 +116,9 @@ void Desktop::paint_taskbar(HDC dc) {
     gdi.set_bk_mode(dc, TRANSPARENT);
     gdi.set_text_color(dc, colors.color(COLOR_BTNTEXT));
     gdi::Rect label = start;
-    gdi.draw_text(dc, u"Start", label, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    const std::u16string_view start_label =
+        m_services.code_page.number() == korean_code_page ? u"시작" : u"Start";
+    gdi.draw_text(dc, start_label, label, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
     gdi.select_object(dc, previous);
 }
 

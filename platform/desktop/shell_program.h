@@ -36,9 +36,6 @@ public:
     // the shell started nothing.
     void run();
 
-    const Desktop* desktop() const { return m_desktop.get(); }
-    const StandIn* stand_in() const { return m_stand_in.get(); }
-
 private:
     void take_screen(const shell::ShellRequest& started);
     void wait_for_host_program();

@@ -21,8 +21,6 @@ public:
     StandIn(const StandIn&) = delete;
     StandIn& operator=(const StandIn&) = delete;
 
-    HWND window() const { return m_window; }
-
     LRESULT handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 private:
