@@ -204,6 +204,73 @@ TEST_F(DesktopTest, ATapSelectsAnIconAndATapBesideThemClearsIt) {
     EXPECT_EQ(test.events("shell_execute").size(), 1u) << "a single tap opens nothing";
 }
 
+// Opening what the real program's tests cannot set up: a shortcut another opener holds, one too
+// long to be a shortcut, and the shell itself, which opens a window over the desktop.
+struct OpenCase {
+    const char* name;
+    std::string bytes;
+    bool held_open;
+    std::optional<std::string> box;    // the error box's text
+    std::vector<std::string> windows;  // the titles shown, in order
+};
+
+class OpenInMemoryTest : public DesktopTest, public testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenInMemoryTest, OpensOrSaysWhyNot) {
+    const OpenCase& c = GetParam();
+    test.storage().add_folder(u"\\Windows\\Desktop");
+    const std::u16string shortcut = u"\\Windows\\Desktop\\Item.lnk";
+    add_shortcut(shortcut, c.bytes);
+    std::optional<platform::storage::File> holder;
+    if (c.held_open) {
+        platform::storage::OpenMode mode;
+        mode.sharing.write = true;
+        auto opened = test.storage().open(shortcut, mode);
+        ASSERT_TRUE(opened);
+        holder.emplace(std::move(*opened));
+    }
+    const auto double_tap = [this](InputEvents& events) {
+        const Rect cell = cells_of(desktop_event()).at(0);
+        for (int tap = 0; tap < 2; ++tap)
+            testing_support::add_tap(events, {cell.left, cell.top, cell.right, cell.bottom});
+    };
+
+    run_desktop({double_tap});
+
+    const auto boxes = test.events("message_box");
+    if (c.box) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0]["caption"], "Item");
+        EXPECT_EQ(boxes[0]["text"], *c.box);
+    } else {
+        EXPECT_TRUE(boxes.empty());
+    }
+    std::vector<std::string> titles;
+    for (const auto& window : test.events("window")) titles.push_back(window["title"]);
+    EXPECT_EQ(titles, c.windows);
+}
+
+const OpenCase open_cases[] = {
+    {"held_open_without_sharing",
+     shortcut_to("\\Windows\\explorer.exe"),
+     true,
+     "The shortcut cannot be read.",
+     {"Desktop", "Item"}},
+    {"longer_than_any_shortcut",
+     "5000#" + std::string(5000, 'x'),
+     false,
+     "The shortcut's command is shorter than its length says.",
+     {"Desktop", "Item"}},
+    {"the_shell_again",
+     shortcut_to("\\Windows\\explorer.exe"),
+     false,
+     std::nullopt,
+     {"Desktop", "\\Windows\\explorer.exe"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shortcuts, OpenInMemoryTest, testing::ValuesIn(open_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct StartCase {
     const char* name;
     const char16_t* program;
