@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <string>
-#include <string_view>
 #include <type_traits>
+#include <string_view>
 #include <utility>
 
 namespace platform::display {
