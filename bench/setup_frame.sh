@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Times the setup dialog's first complete frame beside the automatic launch, both headless on
-# the same small panel and taken in turns, and prints each with its whole run and peak RSS.
-# Always exits 0 once it ran.
+# Times the setup dialog's first complete frame beside the automatic launch and the desktop's
+# first complete frame after it, all headless on small panels and taken in turns, and prints
+# each with its whole run and peak RSS. Always exits 0 once it ran.
 # usage: bench/setup_frame.sh path/to/vantrel
 #
 # The window system waits for input only once nothing is queued and no window is left to
 # paint, and hands the frame to the display just before it waits. Nobody is at a headless
 # display, so the panel switches off right then: the trace's power_off line marks the first
-# complete frame. The launch is marked by its shell_execute line. The trace goes to a pipe
-# and those lines are stamped as they arrive; times run from just before the process starts.
+# complete frame. The launch is marked by its shell_execute line. A panel with no program of its
+# own boots onto the desktop, which a headless run draws once when asked for a screenshot, and
+# switches off as the dialog does. The trace goes to a pipe and those lines are stamped as they
+# arrive; times run from just before the process starts.
 set -euo pipefail
 
 # shellcheck source-path=SCRIPTDIR source=common.sh
@@ -19,7 +21,9 @@ runs=10
 shortcuts=4
 panel="$work/panel"
 make_panel "$panel" "$shortcuts"
-desktop="$panel/fs/Windows/Desktop"
+shell_panel="$work/shell-panel"
+make_panel "$shell_panel" "$shortcuts"
+rm "$shell_panel/fs/Flash Disk/Run/Run1/Panel.exe"
 
 # Each line read, after the wall clock in microseconds.
 stamp_lines() {
@@ -40,15 +44,20 @@ since_start() {
     done <"$work/stamps"
 }
 
-# One headless boot with the launcher's command line "$@"; sets the timed() results and the
-# stamps of its window, launch and switch-off.
+# One headless boot of the panel in folder $1, its desktop emptied first, with the further
+# arguments "$@"; sets the timed() results and the stamps of its window, desktop, launch and
+# switch-off.
 boot_once() {
-    timed "$vantrel" --panel "$panel/panel.toml" --display headless --trace /dev/fd/3 -- "$@" \
-        3> >(grep --line-buffered -E '"event":"(window|shell_execute|power_off)"' |
+    local folder=$1
+    shift
+    empty_folder "$folder/fs/Windows/Desktop"
+    timed "$vantrel" --panel "$folder/panel.toml" --display headless --trace /dev/fd/3 "$@" \
+        3> >(grep --line-buffered -E '"event":"(window|desktop|shell_execute|power_off)"' |
             stamp_lines >"$work/stamps")
     # The reader ends once the program has closed the pipe; grep fails when nothing matched.
     wait "$!" || true
     window_us=$(since_start window)
+    desktop_us=$(since_start desktop)
     launch_us=$(since_start shell_execute)
     off_us=$(since_start power_off)
 }
@@ -70,9 +79,10 @@ note() {
 # Only runs that reached their milestone count.
 auto_mark=0 auto_whole=0 auto_kb=0
 setup_mark=0 setup_whole=0 setup_kb=0
+shell_mark=0 shell_whole=0
+desktop_mark=0 desktop_whole=0 desktop_kb=0
 for ((run = 0; run < runs; run++)); do
-    empty_folder "$desktop"
-    boot_once
+    boot_once "$panel"
     if [[ $status -eq 0 && -n $launch_us ]]; then
         keep_best auto "$launch_us"
         if ((rss_kb > auto_kb)); then auto_kb=$rss_kb; fi
@@ -80,13 +90,23 @@ for ((run = 0; run < runs; run++)); do
         note "the automatic launch started nothing"
     fi
 
-    boot_once -DEV
+    boot_once "$panel" -- -DEV
     # A switch-off before the dialog's window would time something else.
     if [[ $status -eq 0 && -n $window_us && -n $off_us ]] && ((window_us <= off_us)); then
         keep_best setup "$off_us"
         if ((rss_kb > setup_kb)); then setup_kb=$rss_kb; fi
     else
         note "setup mode gave no frame after a window"
+    fi
+
+    boot_once "$shell_panel" --screenshot "$work/desktop.png"
+    if [[ $status -eq 0 && -n $desktop_us && -n $off_us ]] && ((desktop_us <= off_us)); then
+        # The shell starts after the launcher has looked on the SD card ten times.
+        keep_best shell "$launch_us"
+        keep_best desktop "$off_us"
+        if ((rss_kb > desktop_kb)); then desktop_kb=$rss_kb; fi
+    else
+        note "the automatic launch gave no frame after the desktop"
     fi
 done
 
@@ -95,7 +115,7 @@ or_dash() {
     if (($2 > 0)); then "$1" "$2"; else echo -; fi
 }
 
-printf '\nsetup dialog beside the automatic launch: best of %d, headless, a panel with %d shortcuts\n' \
+printf '\nsetup dialog beside the automatic launch and its desktop: best of %d, headless, panels with %d shortcuts\n' \
     "$runs" "$shortcuts"
 printf 'ms from the process start to the milestone and to the exit in the run that got there\n'
 printf 'soonest; RSS the largest of the runs\n\n'
@@ -104,4 +124,8 @@ printf '%-22s %-22s %10s %10s %12s\n' "automatic launch" "program started" \
     "$(or_dash ms "$auto_mark")" "$(or_dash ms "$auto_whole")" "$(or_dash mb "$auto_kb")"
 printf '%-22s %-22s %10s %10s %12s\n' "setup dialog (-DEV)" "first complete frame" \
     "$(or_dash ms "$setup_mark")" "$(or_dash ms "$setup_whole")" "$(or_dash mb "$setup_kb")"
+printf '%-22s %-22s %10s %10s %12s\n' "launch of the shell" "shell started" \
+    "$(or_dash ms "$shell_mark")" "$(or_dash ms "$shell_whole")" "$(or_dash mb "$desktop_kb")"
+printf '%-22s %-22s %10s %10s %12s\n' "desktop after it" "first complete frame" \
+    "$(or_dash ms "$desktop_mark")" "$(or_dash ms "$desktop_whole")" "$(or_dash mb "$desktop_kb")"
 exit 0

@@ -15,6 +15,8 @@ public:
     // Shows a surface of the screen's size pixel for pixel; a surface of another size is not
     // shown.
     virtual void present(const gdi::Surface& surface) = 0;
+    // Whether a person can see the screen, so that the panel goes on for them.
+    virtual bool watched() const = 0;
 };
 
 // The display, or why it could not be opened.

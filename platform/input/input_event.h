@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -40,6 +41,13 @@ class InputSource {
 public:
     virtual ~InputSource() = default;
     virtual bool next(InputEvent& event) = 0;
+    // Lets up to that long pass while a program of the host holds the screen: what a person
+    // does meanwhile is for that program, not for the panel. False once the panel is switched
+    // off. A source that cannot wait for a time gives up its next event instead.
+    virtual bool pass_time(std::chrono::milliseconds) {
+        InputEvent ignored;
+        return next(ignored);
+    }
     // Called when the window system has drawn a frame of the screen, so a real window can show
     // it. The screen is the booted panel's: a run that boots again hands over another one.
     virtual void frame_ready(const gdi::Surface&) {}

@@ -1,5 +1,6 @@
 #include "platform/input/script_input.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::input {
@@ -19,14 +20,32 @@ bool ScriptInput::next(InputEvent& event) {
             m_hooks.wait(wait->milliseconds);
             continue;
         }
-        const auto& screenshot = std::get<Screenshot>(step.action);
-        const std::string error = m_hooks.screenshot(screenshot.file);
-        if (!error.empty()) {
-            m_error = m_script.name + ":" + std::to_string(step.line) + ": " + error;
-            return false;
-        }
+        if (!take_screenshot(step, std::get<Screenshot>(step.action))) return false;
     }
     return m_follow_on && m_follow_on->next(event);
+}
+
+bool ScriptInput::pass_time(std::chrono::milliseconds at_most) {
+    if (!m_error.empty()) return false;
+    if (m_waiting == 0) {
+        if (m_next == m_script.steps.size()) return m_follow_on && m_follow_on->pass_time(at_most);
+        const ScriptStep& step = m_script.steps[m_next++];
+        if (const auto* screenshot = std::get_if<Screenshot>(&step.action))
+            return take_screenshot(step, *screenshot);
+        if (const auto* wait = std::get_if<Wait>(&step.action)) m_waiting = wait->milliseconds;
+        if (m_waiting == 0) return true;
+    }
+    const auto slice = static_cast<unsigned>(std::clamp<long long>(at_most.count(), 1, m_waiting));
+    m_hooks.wait(slice);
+    m_waiting -= slice;
+    return true;
+}
+
+bool ScriptInput::take_screenshot(const ScriptStep& step, const Screenshot& screenshot) {
+    const std::string error = m_hooks.screenshot(screenshot.file);
+    if (error.empty()) return true;
+    m_error = m_script.name + ":" + std::to_string(step.line) + ": " + error;
+    return false;
 }
 
 void ScriptInput::frame_ready(const gdi::Surface& screen) {

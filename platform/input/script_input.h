@@ -26,6 +26,8 @@ public:
     ScriptInput(Script script, ScriptHooks hooks, InputSource* follow_on = nullptr);
 
     bool next(InputEvent& event) override;
+    // One command at a time, a wait only as long as the time asked for; input is dropped.
+    bool pass_time(std::chrono::milliseconds at_most) override;
     void frame_ready(const gdi::Surface& screen) override;
 
     // Why the script stopped before its end (a screenshot that could not be written), naming
@@ -33,10 +35,14 @@ public:
     const std::string& error() const { return m_error; }
 
 private:
+    // False, with the error kept, when it could not be written.
+    bool take_screenshot(const ScriptStep& step, const Screenshot& screenshot);
+
     Script m_script;
     ScriptHooks m_hooks;
     InputSource* m_follow_on;
     std::size_t m_next = 0;
+    unsigned m_waiting = 0;  // what is left of a wait that pass_time cut into slices
     std::string m_error;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/panel/panel.h"
 #include "platform/panel/profile_loader.h"
 #include "platform/power/panel_reset.h"
+#include "platform/runner/after_launch.h"
 #include "platform/runner/bundled_panel.h"
 #include "platform/runner/options.h"
 #include "platform/runner/summary.h"
@@ -216,6 +217,11 @@ int main(int argc, char** argv) {
             } else if (faulted) {
                 code = exit_fault;
             } else {
+                // The panel goes on where someone sees its screen, or draws it once for a picture.
+                if (display->watched() || scripted)
+                    runner::go_on_after_launch(panel, desktop::GoingOn::until_switched_off);
+                else if (options.screenshot)
+                    runner::go_on_after_launch(panel, desktop::GoingOn::first_frame);
                 panel.trace().record({{"event", "exit"}, {"code", code}});
             }
         }

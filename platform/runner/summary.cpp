@@ -34,7 +34,8 @@ void Summary::observe(const trace::Event& event) {
         ++m_commands;
     } else if (name == "power_off") {
         m_switched_off = true;
-    } else if (name == "shell_execute") {
+    } else if (name == "shell_execute" && m_started.empty()) {
+        // The launcher's one start; what the desktop starts afterwards is a person's doing.
         m_started = text_of(event, "file");
         m_started_ok = event.value("ok", false);
     } else if (name == "copy") {

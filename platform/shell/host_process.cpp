@@ -1,6 +1,7 @@
 #include "platform/shell/host_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,10 +70,36 @@ std::optional<HostProcess> HostProcess::start(const storage::Descriptor& program
     return std::nullopt;
 }
 
-HostProcess::HostProcess(HostProcess&& other) noexcept : m_pid(std::exchange(other.m_pid, 0)) {}
+HostProcess::HostProcess(HostProcess&& other) noexcept
+    : m_pid(std::exchange(other.m_pid, 0)), m_exit_status(std::exchange(other.m_exit_status, {})) {}
 
 HostProcess::~HostProcess() {
-    if (m_pid > 0) waitpid(m_pid, nullptr, WNOHANG);
+    reap(WNOHANG);
+}
+
+void HostProcess::reap(int options) {
+    if (m_pid <= 0 || m_exit_status) return;
+    int status = 0;
+    pid_t reaped;
+    do {
+        reaped = waitpid(m_pid, &status, options);
+    } while (reaped < 0 && errno == EINTR);
+    // A child reaped elsewhere is gone all the same.
+    if (reaped < 0) m_exit_status = -1;
+    if (reaped <= 0) return;
+    m_exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::optional<int> HostProcess::exit_status() {
+    reap(WNOHANG);
+    return m_exit_status;
+}
+
+// The program leads its own session and so its own process group, which goes whole.
+void HostProcess::end() {
+    if (m_pid <= 0 || m_exit_status) return;
+    kill(-m_pid, SIGKILL);
+    reap(0);
 }
 
 }  // namespace platform::shell

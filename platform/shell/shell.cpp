@@ -1,6 +1,7 @@
 #include "platform/shell/shell.h"
 
 #include "platform/storage/storage.h"
+#include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
 #include "platform/trace/trace.h"
 
@@ -42,6 +43,10 @@ std::u16string resolve_program_path(std::u16string_view file) {
     return u"\\" + std::u16string(file);
 }
 
+bool is_panel_shell(std::u16string_view resolved) {
+    return text::compare_no_case(resolved, u"\\Windows\\explorer.exe") == 0;
+}
+
 Shell::Shell(const ShellSettings& settings, storage::Storage& storage, trace::Trace& trace)
     : m_settings(settings), m_storage(storage), m_trace(trace) {}
 
@@ -62,7 +67,8 @@ BOOL Shell::execute(SHELLEXECUTEINFO* info) {
         }
     }
     request.ok = error == ERROR_SUCCESS;
-    request.host_started = request.ok && m_settings.run_host_programs && start_on_host(request);
+    request.host_started = request.ok && m_settings.run_host_programs &&
+                           !is_panel_shell(*request.resolved) && start_on_host(request);
     // No process handle to give: the program runs on its own.
     info->hProcess = nullptr;
 
@@ -78,6 +84,23 @@ BOOL Shell::execute(SHELLEXECUTEINFO* info) {
     m_requests.push_back(std::move(request));
     if (error != ERROR_SUCCESS) SetLastError(error);
     return error == ERROR_SUCCESS ? TRUE : FALSE;
+}
+
+bool Shell::wait_for_last_program(const Idle& idle) {
+    if (m_requests.empty() || !m_requests.back().host_started) return true;
+    HostProcess& process = m_host_processes.back();
+    bool ended_by_panel = false;
+    while (!process.exit_status()) {
+        if (!idle(host_program_poll)) {
+            process.end();
+            ended_by_panel = true;
+        }
+    }
+    m_trace.record({{"event", "host_program_end"},
+                    {"file", text::to_utf8(*m_requests.back().resolved)},
+                    {"status", *process.exit_status()},
+                    {"ended_by_panel", ended_by_panel}});
+    return !ended_by_panel;
 }
 
 bool Shell::start_on_host(const ShellRequest& request) {

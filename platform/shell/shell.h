@@ -6,6 +6,8 @@
 
 #include <shellapi.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,15 +21,26 @@ class Trace;
 
 namespace platform::shell {
 
+// How often a wait for a host program looks whether it has ended.
+inline constexpr std::chrono::milliseconds host_program_poll{20};
+
 // The panel's shell. It finds the program on the panel's storage and reports it started, never
 // waiting for it; a host program behind it runs only when the settings allow host programs.
 class Shell {
 public:
+    // Lets up to the time given pass; false once the panel has been switched off.
+    using Idle = std::function<bool(std::chrono::milliseconds)>;
+
     Shell(const ShellSettings& settings, storage::Storage& storage, trace::Trace& trace);
 
     // ShellExecuteEx: FALSE with ERROR_FILE_NOT_FOUND when the file is missing or a folder.
     BOOL execute(SHELLEXECUTEINFO* info);
     const std::vector<ShellRequest>& requests() const { return m_requests; }
+    // Waits while the host program of the last request runs, letting the panel idle. When the
+    // panel is switched off meanwhile the program is ended, with all it started in its session.
+    // Its end is traced. False when the panel ended it; true when it ended by itself, or the
+    // last request started none.
+    bool wait_for_last_program(const Idle& idle);
 
 private:
     bool start_on_host(const ShellRequest& request);
@@ -42,5 +55,9 @@ private:
 // Where the shell looks for a file: a bare name in "\Windows", any other path from the root,
 // since the panel has no current folder.
 std::u16string resolve_program_path(std::u16string_view file);
+
+// Whether a resolved path is the panel's own shell, "\Windows\explorer.exe", which the panel
+// runs itself and never as a host program.
+bool is_panel_shell(std::u16string_view resolved);
 
 }  // namespace platform::shell

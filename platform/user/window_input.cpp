@@ -91,19 +91,35 @@ bool WindowManager::wait_for_input() {
         m_key_up.reset();
         return true;
     }
+    if (!ready_to_wait()) return false;
+    input::InputEvent event;
+    if (!m_input->next(event)) {
+        switch_off();
+        return false;
+    }
+    std::visit([this](const auto& happened) { deliver(happened); }, event);
+    return true;
+}
+
+bool WindowManager::pass_time(std::chrono::milliseconds at_most) {
+    if (!ready_to_wait()) return false;
+    if (m_input->pass_time(at_most)) return true;
+    switch_off();
+    return false;
+}
+
+bool WindowManager::ready_to_wait() {
     if (m_switched_off || !m_input) return false;
     if (m_frame_dirty) {
         m_frame_dirty = false;
         m_input->frame_ready(m_gdi.screen());
     }
-    input::InputEvent event;
-    if (!m_input->next(event)) {
-        m_switched_off = true;
-        m_trace.record({{"event", "power_off"}});
-        return false;
-    }
-    std::visit([this](const auto& happened) { deliver(happened); }, event);
     return true;
+}
+
+void WindowManager::switch_off() {
+    m_switched_off = true;
+    m_trace.record({{"event", "power_off"}});
 }
 
 // The capture window gets the stylus wherever it is; otherwise the window under it, unless it or

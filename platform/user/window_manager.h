@@ -11,6 +11,7 @@
 
 #include <winuser.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -133,6 +134,10 @@ public:
     // Waits for the next input event and posts its messages. False when there is no input
     // source or it has run out.
     bool wait_for_input();
+    // Lets up to that long pass while a program of the host holds the screen: the screen is
+    // shown as it is, the person's input is not the panel's, and the panel notices when it is
+    // switched off. False when there is no input source or it has run out.
+    bool pass_time(std::chrono::milliseconds at_most);
 
     // Input.
     HWND set_capture(HWND window);
@@ -171,6 +176,9 @@ private:
     void activate_another(HWND leaving);
 
     // Input events.
+    // Shows the frame drawn since the last wait; false when there is no input to wait for.
+    bool ready_to_wait();
+    void switch_off();
     void deliver(const input::StylusDown& down);
     void deliver(const input::StylusMove& move);
     void deliver(const input::StylusUp& up);

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <variant>
@@ -82,28 +81,6 @@ void furnish(HostPanel& panel) {
     panel.add_folder("Windows/Desktop");
 }
 
-// Where the window and the screenshot differ, the first few of them.
-std::string differences(const testing_support::WindowImage& shown,
-                        const platform::gdi::RgbImage& expected) {
-    if (shown.width != expected.width || shown.height != expected.height) {
-        return "the window is " + std::to_string(shown.width) + " x " +
-               std::to_string(shown.height) + ", the screen " + std::to_string(expected.width) +
-               " x " + std::to_string(expected.height);
-    }
-    std::ostringstream out;
-    int differing = 0;
-    for (std::size_t at = 0; at < expected.pixels.size(); ++at) {
-        if (shown.pixels[at] == expected.pixels[at]) continue;
-        if (++differing <= 5) {
-            out << "at " << at % expected.width << "," << at / expected.width
-                << " the window shows " << std::hex << shown.pixels[at] << ", the screen holds "
-                << expected.pixels[at] << std::dec << "; ";
-        }
-    }
-    if (differing > 0) out << differing << " pixels differ";
-    return out.str();
-}
-
 class SetupDialogWindowTest : public testing_support::XServerTest,
                               public testing::WithParamInterface<Story> {
 protected:
@@ -162,7 +139,7 @@ protected:
         std::string mismatch = "nothing grabbed";
         poll(running, [&] {
             const auto shown = testing_support::grab_window(window, error);
-            mismatch = shown ? differences(*shown, expected) : error;
+            mismatch = shown ? testing_support::differences(*shown, expected) : error;
             return mismatch.empty();
         });
         EXPECT_EQ(mismatch, "") << what;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string_view>
 
 extern char** environ;
@@ -164,6 +165,26 @@ std::optional<WindowImage> grab_window(const std::string& window, std::string& e
         }
     }
     return image;
+}
+
+std::string differences(const WindowImage& shown, const platform::gdi::RgbImage& expected) {
+    if (shown.width != expected.width || shown.height != expected.height) {
+        return "the window is " + std::to_string(shown.width) + " x " +
+               std::to_string(shown.height) + ", the screen " + std::to_string(expected.width) +
+               " x " + std::to_string(expected.height);
+    }
+    std::ostringstream out;
+    int differing = 0;
+    for (std::size_t at = 0; at < expected.pixels.size(); ++at) {
+        if (shown.pixels[at] == expected.pixels[at]) continue;
+        if (++differing <= 5) {
+            out << "at " << at % expected.width << "," << at / expected.width
+                << " the window shows " << std::hex << shown.pixels[at] << ", the screen holds "
+                << expected.pixels[at] << std::dec << "; ";
+        }
+    }
+    if (differing > 0) out << differing << " pixels differ";
+    return out.str();
 }
 
 void XServerTest::SetUpTestSuite() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gdi/png_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
@@ -47,6 +49,9 @@ struct WindowImage {
 
 // The window's pixels, grabbed with xwd.
 std::optional<WindowImage> grab_window(const std::string& window, std::string& error);
+
+// Where the window and a screenshot differ, the first few of them; empty when they do not.
+std::string differences(const WindowImage& shown, const platform::gdi::RgbImage& expected);
 
 // Tests on one private X server, started for the first of them and made $DISPLAY for SDL.
 // They skip only when Xvfb is not installed.

@@ -9,6 +9,7 @@ namespace platform::display {
 class HeadlessDisplay : public Display {
 public:
     void present(const gdi::Surface&) override {}
+    bool watched() const override { return false; }
     bool next(input::InputEvent&) override { return false; }
 };
 

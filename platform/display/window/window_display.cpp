@@ -3,6 +3,7 @@
 #include "platform/display/window/window_module.h"
 #include "platform/display/window/xrgb_frame.h"
 
+#include <chrono>
 #include <string>
 #include <type_traits>
 #include <string_view>
@@ -72,21 +73,40 @@ void WindowDisplay::show() {
     SDL_RenderPresent(m_sdl.renderer.get());
 }
 
+void WindowDisplay::take(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        m_closed = true;
+    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        show();
+    } else {
+        m_translator.translate(event, m_pending);
+    }
+}
+
 bool WindowDisplay::next(input::InputEvent& event) {
     while (m_pending.empty()) {
         SDL_Event sdl;
         if (m_closed || !SDL_WaitEvent(&sdl)) return false;
-        if (sdl.type == SDL_QUIT) {
-            m_closed = true;
-        } else if (sdl.type == SDL_WINDOWEVENT && sdl.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            show();
-        } else {
-            m_translator.translate(sdl, m_pending);
-        }
+        take(sdl);
     }
     event = m_pending.front();
     m_pending.pop_front();
     return true;
+}
+
+// The input is still translated, so that the translator keeps up with the buttons held.
+bool WindowDisplay::pass_time(std::chrono::milliseconds at_most) {
+    m_pending.clear();
+    const auto deadline = std::chrono::steady_clock::now() + at_most;
+    while (!m_closed) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return true;
+        SDL_Event sdl;
+        if (SDL_WaitEventTimeout(&sdl, static_cast<int>(left.count()))) take(sdl);
+        m_pending.clear();
+    }
+    return false;
 }
 
 }  // namespace platform::display

@@ -27,12 +27,18 @@ public:
     WindowDisplay(Parts parts, gdi::Size size);
 
     void present(const gdi::Surface& surface) override;
+    bool watched() const override { return true; }
     // Waits for the person; false once the window is closed.
     bool next(input::InputEvent& event) override;
+    // Keeps the window shown and notices its closing; the person's input is dropped.
+    bool pass_time(std::chrono::milliseconds at_most) override;
     void frame_ready(const gdi::Surface& screen) override { present(screen); }
 
 private:
     void show();
+    // What the window itself makes of an event, its closing or its exposure, or else the
+    // person's input, translated into the pending events.
+    void take(const SDL_Event& event);
 
     Parts m_sdl;
     gdi::Size m_size;

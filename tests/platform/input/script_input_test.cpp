@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -72,20 +71,20 @@ TEST_F(ScriptInputTest, HooksAtTheEndRunBeforeSwitchingOff) {
 // A follow-on source that records what reaches it.
 class RecordingSource : public InputSource {
 public:
-    RecordingSource(std::vector<std::string>& log, std::deque<InputEvent> events)
+    RecordingSource(std::vector<std::string>& log, std::vector<InputEvent> events)
         : m_log(log), m_events(std::move(events)) {}
 
     bool next(InputEvent& event) override {
-        if (m_events.empty()) return false;
-        event = m_events.front();
-        m_events.pop_front();
+        if (m_next == m_events.size()) return false;
+        event = m_events[m_next++];
         return true;
     }
     void frame_ready(const platform::gdi::Surface&) override { m_log.push_back("frame"); }
 
 private:
     std::vector<std::string>& m_log;
-    std::deque<InputEvent> m_events;
+    std::vector<InputEvent> m_events;
+    std::size_t m_next = 0;
 };
 
 TEST_F(ScriptInputTest, FollowOnSourceGoesOnAfterTheScript) {
@@ -111,6 +110,22 @@ TEST_F(ScriptInputTest, FailedScreenshotSwitchesOffWithTheLine) {
     EXPECT_FALSE(input.next(event));
     EXPECT_EQ(log, (std::vector<std::string>{"down 1 1", "up 1 1", "screenshot x/a.png", "off"}));
     EXPECT_EQ(input.error(), "play.txt:3: screenshot x/a.png: cannot open");
+}
+
+// While a host program holds the screen the script plays on a command at a time: its input is
+// not the panel's, and a wait passes in slices, so that the panel sees the program end meanwhile.
+TEST_F(ScriptInputTest, PassingTimePlaysOnACommandAtATimeAndSlicesWaits) {
+    RecordingSource person(log, {StylusDown{1, 2}});
+    ScriptInput input(script_of("tap 5 5\nwait 50\nscreenshot a.png\nwait 10"), hooks(), &person);
+    std::vector<bool> still_on;
+    for (int call = 0; call < 10; ++call)
+        still_on.push_back(input.pass_time(std::chrono::milliseconds(20)));
+    EXPECT_EQ(log, (std::vector<std::string>{"wait 20", "wait 20", "wait 10", "screenshot a.png",
+                                             "wait 10"}));
+    // The down and up of the tap, three slices, the screenshot, the last wait, the follow-on's
+    // press; then it is off.
+    EXPECT_EQ(still_on,
+              (std::vector<bool>{true, true, true, true, true, true, true, true, false, false}));
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -109,6 +111,71 @@ TEST(HostProcess, ProgramThatCannotRunIsNotStarted) {
          {opened(not_executable), opened(no_interpreter), opened(folder.path()), Descriptor()}) {
         EXPECT_FALSE(HostProcess::start(program, "program", std::nullopt).has_value());
     }
+}
+
+// A script that writes its own process ID, then that of a child it leaves running, and sleeps.
+void write_lingering_program(const std::filesystem::path& program) {
+    std::ofstream(program) << "#!/bin/sh\n"
+                              "echo $$ > '"
+                           << program.string()
+                           << ".pids'\n"
+                              "sleep 30 &\n"
+                              "echo $! >> '"
+                           << program.string()
+                           << ".pids'\n"
+                              "wait\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
+std::vector<pid_t> pids_of(const std::filesystem::path& program) {
+    std::vector<pid_t> pids;
+    std::ifstream in(program.string() + ".pids");
+    for (pid_t pid = 0; in >> pid;) pids.push_back(pid);
+    return pids;
+}
+
+// Whether a process runs; a zombie that nothing has reaped yet has ended.
+bool runs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const auto state = text.rfind(") ");
+    return state != std::string::npos && text.at(state + 2) != 'Z';
+}
+
+// Looks again and again, a millisecond apart, for a few seconds at most.
+template <class Condition>
+bool eventually(Condition holds) {
+    for (int look = 0; look < 5000 && !holds(); ++look) usleep(1000);
+    return holds();
+}
+
+TEST(HostProcess, ExitStatusOnceEnded) {
+    TemporaryFolder folder;
+    const auto program = folder.path() / "fails.sh";
+    std::ofstream(program) << "#!/bin/sh\nexit 3\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+
+    std::optional<HostProcess> process = HostProcess::start(opened(program), "fails", std::nullopt);
+    ASSERT_TRUE(process.has_value());
+    ASSERT_TRUE(eventually([&] { return process->exit_status().has_value(); }));
+    EXPECT_EQ(process->exit_status(), 3);
+    EXPECT_EQ(waitpid(process->pid(), nullptr, WNOHANG), -1) << "the process was not reaped";
+}
+
+TEST(HostProcess, EndingItEndsWhatItStartedToo) {
+    TemporaryFolder folder;
+    const auto program = folder.path() / "lingers.sh";
+    write_lingering_program(program);
+
+    std::optional<HostProcess> process =
+        HostProcess::start(opened(program), "lingers", std::nullopt);
+    ASSERT_TRUE(process.has_value());
+    ASSERT_TRUE(eventually([&] { return pids_of(program).size() == 2; }));
+    EXPECT_EQ(process->exit_status(), std::nullopt);
+    process->end();
+    EXPECT_EQ(process->exit_status(), 128 + SIGKILL);
+    const pid_t child = pids_of(program).at(1);
+    EXPECT_TRUE(eventually([&] { return !runs(child); })) << "the program's child still runs";
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -255,6 +258,62 @@ TEST_F(HostProgramTest, MissingProgramStartsNothingEvenWhenAllowed) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_FALSE(shell.requests().at(0).host_started);
     EXPECT_TRUE(has_no_child());
+}
+
+TEST_F(HostProgramTest, WaitsForTheProgramItStartedToEnd) {
+    ASSERT_NE(storage, nullptr);
+    Shell shell = shell_with(true);
+    SHELLEXECUTEINFO info = request_for(u"\\SDCard\\setup.exe");
+    ASSERT_EQ(shell.execute(&info), TRUE);
+
+    EXPECT_TRUE(shell.wait_for_last_program([](std::chrono::milliseconds) { return true; }));
+    EXPECT_EQ(report_of(program), "0||/dev/null|own-session");
+    EXPECT_TRUE(has_no_child());
+    EXPECT_EQ(trace.events_named("host_program_end"),
+              (std::vector<Event>{{{"event", "host_program_end"},
+                                   {"file", "\\SDCard\\setup.exe"},
+                                   {"status", 0},
+                                   {"ended_by_panel", false}}}));
+}
+
+TEST_F(HostProgramTest, ProgramStillRunningWhenThePanelIsSwitchedOffIsEnded) {
+    ASSERT_NE(storage, nullptr);
+    std::ofstream(program) << "#!/bin/sh\nsleep 30\n";
+    Shell shell = shell_with(true);
+    SHELLEXECUTEINFO info = request_for(u"\\SDCard\\setup.exe");
+    ASSERT_EQ(shell.execute(&info), TRUE);
+
+    std::vector<std::chrono::milliseconds> idled;
+    EXPECT_FALSE(shell.wait_for_last_program([&](std::chrono::milliseconds at_most) {
+        idled.push_back(at_most);
+        return idled.size() < 3;
+    }));
+    EXPECT_EQ(idled.size(), 3u);
+    EXPECT_TRUE(has_no_child());
+    const auto ends = trace.events_named("host_program_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["status"], 128 + 9);
+    EXPECT_EQ(ends[0]["ended_by_panel"], true);
+}
+
+// The panel draws its own desktop for its shell, so a file of that name is never run.
+TEST_F(HostProgramTest, ThePanelsOwnShellIsNeverAHostProgram) {
+    ASSERT_NE(storage, nullptr);
+    std::filesystem::create_directory(folder.path() / "Windows");
+    const auto explorer = folder.path() / "Windows" / "explorer.exe";
+    write_reporting_program(explorer);
+    Shell shell = shell_with(true);
+    SHELLEXECUTEINFO info = request_for(u"explorer.exe");
+
+    EXPECT_EQ(shell.execute(&info), TRUE);
+    EXPECT_FALSE(shell.requests().at(0).host_started);
+    bool idled = false;
+    EXPECT_TRUE(
+        shell.wait_for_last_program([&](std::chrono::milliseconds) { return idled = true; }));
+    EXPECT_FALSE(idled);
+    EXPECT_TRUE(has_no_child());
+    EXPECT_FALSE(report_of(explorer).has_value());
+    EXPECT_TRUE(trace.events_named("host_program_end").empty());
 }
 
 }  // namespace

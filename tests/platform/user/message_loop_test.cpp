@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,27 @@ TEST_F(MessageLoop, FramesAreAnnouncedAfterPaintingBeforeWaiting) {
 
     run();
 
+    EXPECT_EQ(input.frames(), 1);
+}
+
+// While a program of the host holds the screen the panel shows what it drew and takes no input,
+// until it is switched off.
+TEST_F(MessageLoop, PassingTimeShowsTheFrameTakesNoInputAndNoticesTheSwitchOff) {
+    user_test::create_top_level(0, 0, 100, 100);
+    user_test::pump();
+    ScriptedInput input(user_test::tap(10, 10));
+    platform::user::WindowManager& windows = panel.panel().windows();
+
+    EXPECT_TRUE(windows.pass_time(std::chrono::milliseconds(20)));
+    EXPECT_EQ(input.frames(), 1);
+    EXPECT_TRUE(windows.pass_time(std::chrono::milliseconds(20)));
+    EXPECT_TRUE(panel.events("power_off").empty());
+    EXPECT_FALSE(windows.pass_time(std::chrono::milliseconds(20)));
+    EXPECT_EQ(panel.events("power_off").size(), 1u);
+
+    MSG message;
+    EXPECT_FALSE(GetMessageW(&message, NULL, 0, 0));
+    EXPECT_TRUE(message_log().of(WM_LBUTTONDOWN).empty());
     EXPECT_EQ(input.frames(), 1);
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/panel_services.h"
+#include "platform/desktop/stand_in.h"
+
+#include <memory>
+
+namespace platform::shell {
+struct ShellRequest;
+}
+
+namespace platform::desktop {
+
+// How long the panel goes on once its launcher has ended.
+enum class GoingOn {
+    // Nobody is at the panel: the screen is drawn once, for its picture, and a program of the
+    // host is left to run on its own.
+    first_frame,
+    // A person at the window, or a script: until the panel is switched off.
+    until_switched_off,
+};
+
+// What the panel runs once its launcher has ended, as the device does: the program the launcher
+// had the shell start takes the screen and the panel goes on. The panel's own shell is its
+// desktop; a panel program stands in a window of its own, unless it runs on the host, when the
+// panel waits for it to end.
+class ShellProgram {
+public:
+    ShellProgram(const PanelServices& services, GoingOn going_on);
+    ShellProgram(const ShellProgram&) = delete;
+    ShellProgram& operator=(const ShellProgram&) = delete;
+
+    // Shows what the shell's last start puts on the screen and handles the panel's messages
+    // until it is switched off, or until the launcher's host program ends. Returns at once when
+    // the shell started nothing.
+    void run();
+
+private:
+    void take_screen(const shell::ShellRequest& started);
+    void wait_for_host_program();
+
+    PanelServices m_services;
+    GoingOn m_going_on;
+    std::unique_ptr<Desktop> m_desktop;
+    std::unique_ptr<StandIn> m_stand_in;
+};
+
+}  // namespace platform::desktop

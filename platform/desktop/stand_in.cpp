@@ -1,0 +1,137 @@
+#include "platform/desktop/stand_in.h"
+
+#include "platform/desktop/shell_font.h"
+#include "platform/desktop/window_object.h"
+#include "platform/gdi/gdi.h"
+#include "platform/text/code_page.h"
+#include "platform/user/window_manager.h"
+
+#include <winuser.h>
+
+namespace platform::desktop {
+namespace {
+
+constexpr const char16_t* stand_in_class = u"PanelProgramStandIn";
+constexpr COLORREF background_color = RGB(24, 40, 64);
+constexpr COLORREF text_color = RGB(255, 255, 255);
+constexpr COLORREF note_color = RGB(176, 188, 204);
+constexpr int note_id = 4;  // the last of the lines
+constexpr int side_margin = 24;
+
+struct LineStyle {
+    int font_height;
+    bool bold;
+    int space_above;
+};
+constexpr std::array<LineStyle, 3> styles{{{-24, true, 0}, {-13, false, 6}, {-11, false, 18}}};
+enum Style : std::size_t { name_style, detail_style, note_style };
+
+std::u16string file_name_of(const std::u16string& path) {
+    return path.substr(path.find_last_of(u'\\') + 1);
+}
+
+}  // namespace
+
+StandIn::StandIn(const PanelServices& services, const std::u16string& program,
+                 const std::optional<std::u16string>& command_line)
+    : m_services(services) {
+    user::WindowManager& windows = m_services.windows;
+    gdi::Gdi& gdi = windows.gdi();
+    m_background = gdi.create_solid_brush(background_color);
+    for (std::size_t index = 0; index < styles.size(); ++index)
+        m_fonts[index] = create_shell_font(gdi, m_services.code_page.number(),
+                                           styles[index].font_height, styles[index].bold);
+
+    register_object_class<StandIn>(windows, stand_in_class, 0, nullptr);
+    user::WindowCreation creation;
+    creation.class_name = stand_in_class;
+    creation.title = program.c_str();
+    creation.style = WS_POPUP | WS_CLIPCHILDREN;
+    creation.width = windows.system_metric(SM_CXSCREEN);
+    creation.height = windows.system_metric(SM_CYSCREEN);
+    creation.param = this;
+    m_window = windows.create_window(creation);
+    if (!m_window) return;
+    add_lines(program, command_line);
+    windows.show_window(m_window, SW_SHOW);
+}
+
+StandIn::~StandIn() {
+    if (m_window) m_services.windows.destroy_window(m_window);
+    gdi::Gdi& gdi = m_services.windows.gdi();
+    for (const HFONT font : m_fonts) gdi.delete_object(font);
+    gdi.delete_object(m_background);
+}
+
+// The lines are the panel's static controls, one above the other around the middle, each as
+// tall as its text wraps to.
+void StandIn::add_lines(const std::u16string& program,
+                        const std::optional<std::u16string>& command_line) {
+    struct Line {
+        std::u16string text;
+        Style style;
+        int height = 0;
+    };
+    std::array<Line, 4> lines{{
+        {file_name_of(program), name_style},
+        {program, detail_style},
+        {command_line ? u"Command line: " + *command_line : u"No command line", detail_style},
+        {u"Host programs are not run on this panel: this window stands in for the program.",
+         note_style},
+    }};
+    user::WindowManager& windows = m_services.windows;
+    gdi::Gdi& gdi = windows.gdi();
+    const int width = windows.system_metric(SM_CXSCREEN) - 2 * side_margin;
+    const HDC dc = gdi.create_compatible_dc(nullptr);
+    int total = 0;
+    for (Line& line : lines) {
+        const HGDIOBJ previous = gdi.select_object(dc, m_fonts[line.style]);
+        gdi::Rect room{0, 0, width, 0};
+        line.height = gdi.draw_text(dc, line.text, room, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+        gdi.select_object(dc, previous);
+        total += styles[line.style].space_above + line.height;
+    }
+    gdi.delete_dc(dc);
+
+    int top = (windows.system_metric(SM_CYSCREEN) - total) / 2;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const Line& line = lines[index];
+        top += styles[line.style].space_above;
+        user::WindowCreation creation;
+        creation.class_name = WC_STATIC;
+        creation.title = line.text.c_str();
+        creation.style = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX;
+        creation.x = side_margin;
+        creation.y = top;
+        creation.width = width;
+        creation.height = line.height;
+        creation.parent = m_window;
+        creation.menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(index + 1));
+        if (const HWND label = windows.create_window(creation))
+            windows.send(label, WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[line.style]), 0);
+        top += line.height;
+    }
+}
+
+LRESULT StandIn::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    user::WindowManager& windows = m_services.windows;
+    gdi::Gdi& gdi = windows.gdi();
+    switch (message) {
+        case WM_ERASEBKGND: {
+            const gdi::Rect client = windows.client_rect(window).value_or(gdi::Rect{});
+            gdi.fill_rect(reinterpret_cast<HDC>(wparam), client, m_background);
+            return 1;
+        }
+        case WM_CTLCOLORSTATIC: {
+            const auto dc = reinterpret_cast<HDC>(wparam);
+            const bool note = windows.control_id(reinterpret_cast<HWND>(lparam)) == note_id;
+            gdi.set_text_color(dc, note ? note_color : text_color);
+            gdi.set_bk_mode(dc, TRANSPARENT);
+            return reinterpret_cast<LRESULT>(m_background);
+        }
+        default:
+            return windows.default_window_proc(window, message, wparam, lparam);
+    }
+}
+
+}  // namespace platform::desktop

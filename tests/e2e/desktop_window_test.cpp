@@ -1,0 +1,125 @@
+// The desktop in a real window on a private X server: pixel for pixel the headless screenshot of
+// the same boot, shown until the window is closed.
+#include "desktop_panels.h"
+#include "support/x_server.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using desktop_testing::DesktopCase;
+using testing_support::HostPanel;
+using testing_support::RunningPanel;
+
+// The window's run waits for events, not for time; this only ends a run that hangs.
+constexpr auto PATIENCE = std::chrono::seconds(10);
+
+class DesktopWindow : public testing_support::XServerTest {
+protected:
+    // Until the condition holds, or the program has ended, or it looks hung.
+    template <class Condition>
+    bool poll(RunningPanel& running, Condition holds) {
+        const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+        while (!holds()) {
+            if (!running.running() || std::chrono::steady_clock::now() > deadline) return holds();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    // Closing the window is what SDL makes of its program being asked to stop.
+    void close(const std::string& window) {
+        std::string error;
+        const auto pid = testing_support::run_program({"xdotool", "getwindowpid", window}, error);
+        ASSERT_TRUE(pid) << error;
+        ASSERT_TRUE(
+            testing_support::run_program({"kill", "-TERM", pid->substr(0, pid->find('\n'))}, error))
+            << error;
+    }
+
+    HostPanel m_panel;
+};
+
+class DesktopWindowTest : public DesktopWindow, public testing::WithParamInterface<DesktopCase> {
+protected:
+    HostPanel m_headless;
+};
+
+TEST_P(DesktopWindowTest, ShowsTheHeadlessScreenUntilClosed) {
+    const DesktopCase& c = GetParam();
+    desktop_testing::furnish(m_headless, c);
+    const auto screenshot = m_headless.folder() / "desktop.png";
+    const auto reference = m_headless.boot({"--screenshot", screenshot.string()});
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    platform::gdi::RgbImage expected;
+    ASSERT_EQ(platform::gdi::read_png(screenshot, expected), "");
+
+    desktop_testing::furnish(m_panel, c);
+    RunningPanel running = m_panel.start({"--display", "window"});
+    ASSERT_TRUE(poll(running, [&] {
+        return !testing_support::events_named(running.trace(), "desktop").empty();
+    })) << running.finish(PATIENCE).err;
+    const std::string window = window_named("Vantrel panel");
+    ASSERT_FALSE(window.empty());
+    std::string mismatch = "nothing grabbed";
+    poll(running, [&] {
+        std::string error;
+        const auto shown = testing_support::grab_window(window, error);
+        mismatch = shown ? testing_support::differences(*shown, expected) : error;
+        return mismatch.empty();
+    });
+    EXPECT_EQ(mismatch, "");
+    EXPECT_TRUE(running.running()) << "the run ended with the launcher";
+
+    ASSERT_NO_FATAL_FAILURE(close(window));
+    const auto run = running.finish(PATIENCE);
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_GE(run.trace.size(), 2u);
+    EXPECT_EQ(run.trace[run.trace.size() - 2]["event"], "power_off");
+    EXPECT_EQ(run.trace.back()["event"], "exit");
+    EXPECT_EQ(run.events("desktop"), reference.events("desktop"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShortcutSets, DesktopWindowTest,
+                         testing::ValuesIn(desktop_testing::desktop_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The panel waits for its host program with the window open; closing it ends the program.
+TEST_F(DesktopWindow, ClosingTheWindowEndsTheHostProgramWaitedFor) {
+    desktop_testing::furnish(m_panel, desktop_testing::desktop_case("none"));
+    m_panel.write_profile("[shell]\nrun_host_programs = true\n");
+    const auto pid_file = m_panel.folder() / "pid";
+    m_panel.add_file("Flash Disk/Run/Run1/Panel.exe",
+                     "#!/bin/sh\necho $$ > '" + pid_file.string() + ".new'\nmv '" +
+                         pid_file.string() + ".new' '" + pid_file.string() + "'\nsleep 30\n");
+    std::filesystem::permissions(m_panel.root() / "Flash Disk/Run/Run1/Panel.exe",
+                                 std::filesystem::perms::owner_all);
+
+    RunningPanel running = m_panel.start({"--display", "window"});
+    ASSERT_TRUE(poll(running, [&] { return std::filesystem::exists(pid_file); }))
+        << running.finish(PATIENCE).err;
+    const std::string window = window_named("Vantrel panel");
+    ASSERT_FALSE(window.empty());
+    EXPECT_TRUE(running.running());
+    ASSERT_NO_FATAL_FAILURE(close(window));
+    const auto run = running.finish(PATIENCE);
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto ends = run.events("host_program_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["ended_by_panel"], true);
+    pid_t pid = 0;
+    std::ifstream(pid_file) >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(kill(pid, 0), 0) << "the program outlived the panel";
+}
+
+}  // namespace
