@@ -33,6 +33,7 @@ bench: build
 	./$(BUILD_DIR)/vantrel_bench
 	bench/boot.sh ./$(BUILD_DIR)/vantrel
 	bench/setup_frame.sh ./$(BUILD_DIR)/vantrel
+	bench/check_fleet.sh ./$(BUILD_DIR)/vantrel
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null

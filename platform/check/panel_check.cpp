@@ -49,7 +49,7 @@ PanelSource source_named(const std::string& argument) {
         return source;
     }
     source.profile = *loaded.profile;
-    source.panel_folder = profile_file.parent_path();
+    source.panel_folder = fs::absolute(profile_file, error).parent_path();
     return source;
 }
 
@@ -58,12 +58,12 @@ std::string create_listed_folders(const PanelSource& source, const fs::path& scr
     if (source.panel_folder.empty()) return {};
     const runner::ListedFolders listed = runner::listed_empty_folders(source.panel_folder);
     if (!listed.error.empty()) return listed.error;
-    const fs::path root = source.profile.root.lexically_normal();
+    std::error_code error;
+    const fs::path root = fs::absolute(source.profile.root, error).lexically_normal();
     for (const fs::path& folder : listed.folders) {
         const fs::path inside =
             (source.panel_folder / folder).lexically_normal().lexically_relative(root);
         if (inside.empty() || *inside.begin() == "..") continue;
-        std::error_code error;
         fs::create_directories(scratch_root / inside, error);
         if (error)
             return "cannot create " + (scratch_root / inside).string() + ": " + error.message();

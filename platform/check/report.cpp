@@ -116,7 +116,8 @@ std::string table_text(const std::vector<PanelReport>& reports) {
             << padded(shortcuts, 17) << started << "\n";
         for (const auto& finding : report.findings) {
             out << "    " << padded(std::string(level_name(finding.level)), 7)
-                << padded(finding.code, 24) << finding.message << "\n";
+                << padded(finding.code, 24) << (finding.path ? *finding.path + ": " : "")
+                << finding.message << "\n";
         }
     }
     return out.str();
@@ -130,9 +131,8 @@ std::string count_text(const std::vector<PanelReport>& reports) {
             ++counts[static_cast<std::size_t>(finding.level)];
         if (report.has(Level::error)) ++with_errors;
     }
-    return plural(reports.size(), "panel", "panels") + " (" +
-           plural(with_errors, "with errors", "with errors") +
-           "): " + plural(counts[0], "error", "errors") + ", " +
+    return plural(reports.size(), "panel", "panels") + ", " + std::to_string(with_errors) +
+           " with errors: " + plural(counts[0], "error", "errors") + ", " +
            plural(counts[1], "warning", "warnings") + ", " + std::to_string(counts[2]) + " info\n";
 }
 
