@@ -43,6 +43,7 @@ bench: configure-tests
 	./$(BUILD_DIR)/vantrel_bench
 	bench/boot.sh ./$(BUILD_DIR)/vantrel
 	bench/setup_frame.sh ./$(BUILD_DIR)/vantrel
+	bench/check_fleet.sh ./$(BUILD_DIR)/vantrel
 
 fuzz:
 	@scripts/deps.sh fuzz

@@ -25,19 +25,10 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-// empty_folders.txt: one folder a line, relative to the panel's folder; '#' starts a comment.
 std::string create_listed_folders(const fs::path& panel_folder) {
-    const fs::path list = panel_folder / "empty_folders.txt";
-    std::ifstream in(list);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string_view entry = trimmed(line);
-        if (entry.empty() || entry.starts_with('#')) continue;
-        const fs::path folder(entry);
-        if (folder.is_absolute() || std::count(folder.begin(), folder.end(), fs::path("..")) > 0) {
-            return list.string() + ": the folder " + std::string(entry) +
-                   " is outside the panel's folder";
-        }
+    const ListedFolders listed = listed_empty_folders(panel_folder);
+    if (!listed.error.empty()) return listed.error;
+    for (const fs::path& folder : listed.folders) {
         std::error_code error;
         fs::create_directories(panel_folder / folder, error);
         if (error)
@@ -47,6 +38,25 @@ std::string create_listed_folders(const fs::path& panel_folder) {
 }
 
 }  // namespace
+
+ListedFolders listed_empty_folders(const fs::path& panel_folder) {
+    const fs::path list = panel_folder / "empty_folders.txt";
+    ListedFolders listed;
+    std::ifstream in(list);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string_view entry = trimmed(line);
+        if (entry.empty() || entry.starts_with('#')) continue;
+        const fs::path folder(entry);
+        if (folder.is_absolute() || std::count(folder.begin(), folder.end(), fs::path("..")) > 0) {
+            listed.error = list.string() + ": the folder " + std::string(entry) +
+                           " is outside the panel's folder";
+            return listed;
+        }
+        listed.folders.push_back(folder);
+    }
+    return listed;
+}
 
 fs::path user_state_folder() {
     // A relative XDG_STATE_HOME is to be ignored.

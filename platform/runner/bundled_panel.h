@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::runner {
 
@@ -12,6 +13,14 @@ struct BundledPanelResult {
     std::optional<std::filesystem::path> profile_file;
     std::string error;
 };
+
+// The folders a panel's empty_folders.txt lists (one a line, '#' starting a comment), relative to
+// the panel's folder, or why the list is wrong. No list is an empty one.
+struct ListedFolders {
+    std::vector<std::filesystem::path> folders;
+    std::string error;
+};
+ListedFolders listed_empty_folders(const std::filesystem::path& panel_folder);
 
 // $XDG_STATE_HOME/vantrel, else $HOME/.local/state/vantrel; empty when neither is set.
 std::filesystem::path user_state_folder();

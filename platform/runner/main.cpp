@@ -1,6 +1,8 @@
 // vantrel: boots a simulated panel and runs the start-up launcher on it.
 #include <afxwin.h>
 
+#include "platform/check/check_command.h"
+
 #include "platform/clock/clock.h"
 #include "platform/display/open_display.h"
 #include "platform/display/screenshot.h"
@@ -96,6 +98,8 @@ int main(int argc, char** argv) {
     using namespace platform;
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "check")
+        return check::run_check_command(std::span(args).subspan(1));
     const runner::OptionsResult parsed = runner::parse_options(args);
     if (!parsed.options) return fail(parsed.error + " (see vantrel --help)");
     const runner::Options& options = *parsed.options;

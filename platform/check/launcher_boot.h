@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/fault.h"
+
+#include <optional>
+#include <string>
+
+namespace platform {
+class Panel;
+}
+
+namespace platform::check {
+
+// How one run of the launcher ended besides its own return.
+struct BootEnd {
+    bool reset = false;
+    std::optional<Fault> fault;
+};
+
+// Runs the launcher once on the panel with that command line, the panel made current. A fault
+// is recorded in the panel's trace, as the device would note it, before it is returned.
+BootEnd boot_launcher(Panel& panel, std::u16string command_line);
+
+}  // namespace platform::check

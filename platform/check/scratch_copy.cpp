@@ -1,0 +1,188 @@
+#include "platform/check/scratch_copy.h"
+
+#include "platform/storage/descriptor.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace platform::check {
+namespace {
+
+using storage::Descriptor;
+
+// Where the host storage keeps an entry's attribute word.
+constexpr const char* attribute_name = "user.ce.attributes";
+
+std::string failure(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+// The attribute word travels with the entry; one the file system cannot keep is an error, since
+// the boot would read another word than the image holds.
+std::string copy_word(int from, int to, const std::string& path) {
+    std::array<char, 16> word{};
+    const ssize_t length = fgetxattr(from, attribute_name, word.data(), word.size());
+    if (length < 0)
+        return errno == ENODATA || errno == ENOTSUP
+                   ? std::string()
+                   : failure("cannot read the attribute word of", path);
+    if (fsetxattr(to, attribute_name, word.data(), static_cast<std::size_t>(length), 0) != 0)
+        return failure("cannot keep the attribute word of", path);
+    return {};
+}
+
+std::string copy_bytes(int from, int to, off_t size, CopyMethods& methods,
+                       const std::string& path) {
+    if (ioctl(to, FICLONE, from) == 0) {
+        ++methods.cloned;
+        return {};
+    }
+    off_t left = size;
+    bool in_kernel = true;
+    while (left > 0 && in_kernel) {
+        const ssize_t done =
+            copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
+        if (done <= 0) {
+            if (done < 0 && errno != EXDEV && errno != EINVAL && errno != ENOSYS &&
+                errno != EOPNOTSUPP)
+                return failure("cannot copy", path);
+            in_kernel = false;
+            break;
+        }
+        left -= done;
+    }
+    if (in_kernel) {
+        ++methods.in_kernel;
+        return {};
+    }
+    // Whatever the kernel did not copy, read from where it stopped.
+    const off_t start = size - left;
+    if (lseek(from, start, SEEK_SET) < 0 || lseek(to, start, SEEK_SET) < 0)
+        return failure("cannot copy", path);
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got < 0) return failure("cannot read", path);
+        if (got == 0) break;
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t wrote =
+                ::write(to, buffer.data() + put, static_cast<std::size_t>(got - put));
+            if (wrote < 0) return failure("cannot write the copy of", path);
+            put += wrote;
+        }
+    }
+    ++methods.read;
+    return {};
+}
+
+std::string copy_file(int from_folder, int to_folder, const char* name, CopyMethods& methods,
+                      const std::string& path) {
+    const Descriptor from(
+        openat(from_folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (from.get() < 0) return failure("cannot open", path);
+    struct stat status {};
+    if (fstat(from.get(), &status) != 0) return failure("cannot read", path);
+    if (!S_ISREG(status.st_mode)) return {};
+    const Descriptor to(openat(to_folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (to.get() < 0) return failure("cannot create the copy of", path);
+    if (std::string error = copy_bytes(from.get(), to.get(), status.st_size, methods, path);
+        !error.empty())
+        return error;
+    if (std::string error = copy_word(from.get(), to.get(), path); !error.empty()) return error;
+    const std::array<timespec, 2> times{status.st_atim, status.st_mtim};
+    if (fchmod(to.get(), status.st_mode & 07777) != 0 || futimens(to.get(), times.data()) != 0)
+        return failure("cannot keep the mode and times of", path);
+    return {};
+}
+
+std::string copy_folder(int from, int to, CopyMethods& methods, const std::string& path);
+
+std::string copy_entry(int from, int to, const dirent& entry, CopyMethods& methods,
+                       const std::string& folder_path) {
+    const char* name = entry.d_name;
+    const std::string path = folder_path + "/" + name;
+    struct stat status {};
+    if (fstatat(from, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return failure("cannot read", path);
+    if (S_ISDIR(status.st_mode)) {
+        if (mkdirat(to, name, 0700) != 0) return failure("cannot create the copy of", path);
+        const Descriptor source(
+            openat(from, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const Descriptor target(openat(to, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (source.get() < 0 || target.get() < 0) return failure("cannot open", path);
+        if (std::string error = copy_folder(source.get(), target.get(), methods, path);
+            !error.empty())
+            return error;
+        if (std::string error = copy_word(source.get(), target.get(), path); !error.empty())
+            return error;
+        const std::array<timespec, 2> times{status.st_atim, status.st_mtim};
+        if (fchmod(target.get(), status.st_mode & 07777) != 0 ||
+            futimens(target.get(), times.data()) != 0)
+            return failure("cannot keep the mode and times of", path);
+        return {};
+    }
+    if (S_ISLNK(status.st_mode)) {
+        std::vector<char> link(static_cast<std::size_t>(status.st_size) + 1);
+        const ssize_t length = readlinkat(from, name, link.data(), link.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= link.size())
+            return failure("cannot read the link", path);
+        link[static_cast<std::size_t>(length)] = '\0';
+        if (symlinkat(link.data(), to, name) != 0)
+            return failure("cannot create the copy of", path);
+        return {};
+    }
+    if (S_ISREG(status.st_mode)) return copy_file(from, to, name, methods, path);
+    return {};
+}
+
+std::string copy_folder(int from, int to, CopyMethods& methods, const std::string& path) {
+    // The listing gets its own descriptor: closedir closes it.
+    DIR* listing = fdopendir(dup(from));
+    if (listing == nullptr) return failure("cannot list", path);
+    std::string error;
+    errno = 0;
+    while (const dirent* entry = readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        error = copy_entry(from, to, *entry, methods, path);
+        if (!error.empty()) break;
+        errno = 0;
+    }
+    if (error.empty() && errno != 0) error = failure("cannot list", path);
+    closedir(listing);
+    return error;
+}
+
+}  // namespace
+
+ScratchCopyResult make_scratch_copy(const std::filesystem::path& image,
+                                    const std::filesystem::path& target) {
+    ScratchCopyResult result;
+    const Descriptor from(open(image.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (from.get() < 0) {
+        result.error = failure("cannot open the panel's root", image.string());
+        return result;
+    }
+    if (mkdir(target.c_str(), 0700) != 0) {
+        result.error = failure("cannot create", target.string());
+        return result;
+    }
+    const Descriptor to(open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (to.get() < 0) {
+        result.error = failure("cannot open", target.string());
+        return result;
+    }
+    result.error = copy_folder(from.get(), to.get(), result.methods, image.string());
+    if (result.error.empty()) result.error = copy_word(from.get(), to.get(), image.string());
+    return result;
+}
+
+}  // namespace platform::check

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/text/code_page.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::check {
+
+// What is wrong with a shortcut file as the panel's shell reads it: the count, "#", the command
+// (a quoted or bare target and its arguments), up to a zero byte.
+enum class ShortcutProblem {
+    none,
+    no_count,        // it does not start with decimal digits and "#"
+    undecodable,     // the command holds bytes that are no character of the code page
+    count_mismatch,  // the count is not the number of the command's characters
+    no_target,       // the command names no program
+};
+
+struct ShortcutReading {
+    ShortcutProblem problem = ShortcutProblem::none;
+    std::size_t count = 0;       // as written
+    std::size_t characters = 0;  // of the command, in UTF-16 characters
+    std::u16string target;       // without its quotes
+};
+
+ShortcutReading read_shortcut(std::string_view bytes, const text::CodePage& code_page);
+
+}  // namespace platform::check

@@ -1,0 +1,288 @@
+// vantrel check on small panel images, each with one defect, and on a generated fleet.
+#include "support/host_panel.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::read_host_file;
+using testing_support::run_process;
+
+constexpr std::chrono::seconds patience{120};
+
+void write_file(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string shortcut(const std::string& command) {
+    return std::to_string(command.size()) + "#" + command + std::string(1, '\0');
+}
+
+// A panel image with nothing wrong: a program, the shell, two shortcuts (one a bare name), the
+// launcher's own shortcut as it writes it, and a desktop.
+void make_clean_root(const fs::path& root) {
+    write_file(root / "Flash Disk/Run/Run1/Panel.exe", "program");
+    write_file(root / "Windows/explorer.exe", "shell");
+    write_file(root / "Windows/calc.exe", "calculator");
+    write_file(root / "Flash Disk/SHORTCUT/Panel.lnk",
+               shortcut("\"\\Flash Disk\\Run\\Run1\\Panel.exe\""));
+    write_file(root / "Flash Disk/SHORTCUT/Calculator.lnk", shortcut("calc.exe"));
+    write_file(root / "Flash Disk/SHORTCUT/Vantrel.lnk",
+               shortcut("\"\\Flash Disk\\Run\\Vantrel.exe\" -DEV"));
+    fs::create_directories(root / "Windows/Desktop");
+}
+
+// Every entry under the folder: kind, bytes, mode and attribute word.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat status {};
+        lstat(entry.path().c_str(), &status);
+        std::array<char, 16> word{};
+        const ssize_t length =
+            lgetxattr(entry.path().c_str(), "user.ce.attributes", word.data(), word.size());
+        std::string state =
+            std::to_string(status.st_mode) + ":" +
+            (length > 0 ? std::string(word.data(), static_cast<std::size_t>(length)) : "-");
+        if (entry.is_regular_file()) state += ":" + read_host_file(entry.path());
+        entries[fs::relative(entry.path(), folder).string()] = state;
+    }
+    return entries;
+}
+
+std::vector<nlohmann::json> json_lines(const fs::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(read_host_file(file));
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+struct DefectCase {
+    const char* label;
+    std::function<void(const fs::path& root)> spoil;  // on a clean root
+    const char* code;                                 // empty: nothing is found
+    const char* path;                                 // the finding's path, or "" for null
+    const char* profile = nullptr;                    // a panel.toml beside the root
+};
+
+const std::vector<DefectCase> defect_cases = {
+    {"clean", [](const fs::path&) {}, "", ""},
+    {"read_only_program",
+     [](const fs::path& root) {
+         fs::permissions(root / "Flash Disk/Run/Run1/Panel.exe", fs::perms::owner_read);
+     },
+     "run_entry_attributes", "\\Flash Disk\\Run\\Run1\\Panel.exe"},
+    {"backup_name",
+     [](const fs::path& root) {
+         fs::rename(root / "Flash Disk/Run/Run1/Panel.exe",
+                    root / "Flash Disk/Run/Run1/Panel.exe.bak");
+     },
+     "run_entry_name", "\\Flash Disk\\Run\\Run1\\Panel.exe.bak"},
+    {"short_name",
+     [](const fs::path& root) {
+         fs::rename(root / "Flash Disk/Run/Run1/Panel.exe", root / "Flash Disk/Run/Run1/ab");
+     },
+     "run_entry_short_name", "\\Flash Disk\\Run\\Run1\\ab"},
+    {"long_name",
+     [](const fs::path& root) {
+         fs::rename(root / "Flash Disk/Run/Run1/Panel.exe",
+                    root / ("Flash Disk/Run/Run1/" + std::string(75, 'p') + ".exe"));
+     },
+     "run_entry_too_long", ""},
+    {"no_program", [](const fs::path& root) { fs::remove(root / "Flash Disk/Run/Run1/Panel.exe"); },
+     "shell_started", ""},
+    {"card_only",
+     [](const fs::path& root) {
+         fs::remove_all(root / "Flash Disk/Run/Run1");
+         write_file(root / "SD Card/Run/Run1/Panel.exe", "program");
+     },
+     "started_from_sd_card", "\\SD Card\\Run\\Run1\\Panel.exe"},
+    {"no_count",
+     [](const fs::path& root) {
+         write_file(root / "Flash Disk/SHORTCUT/Bad.lnk", "\"\\Windows\\calc.exe\"");
+     },
+     "shortcut_no_count", "\\Flash Disk\\SHORTCUT\\Bad.lnk"},
+    {"wrong_count",
+     [](const fs::path& root) {
+         write_file(root / "Flash Disk/SHORTCUT/Bad.lnk",
+                    std::string("5#\"\\Windows\\calc.exe\"\0", 22));
+     },
+     "shortcut_count_mismatch", "\\Flash Disk\\SHORTCUT\\Bad.lnk"},
+    {"undecodable",
+     [](const fs::path& root) {
+         write_file(root / "Flash Disk/SHORTCUT/Bad.lnk", shortcut("\"\\Windows\\\x81.exe\""));
+     },
+     "shortcut_undecodable", "\\Flash Disk\\SHORTCUT\\Bad.lnk"},
+    {"missing_target",
+     [](const fs::path& root) {
+         write_file(root / "Flash Disk/SHORTCUT/Gone.lnk", shortcut("gone.exe"));
+     },
+     "shortcut_target_missing", "\\Flash Disk\\SHORTCUT\\Gone.lnk"},
+    {"desktop_in_the_way",
+     [](const fs::path& root) {
+         write_file(root / "Windows/Desktop/Panel.lnk", "old");
+         fs::permissions(root / "Windows/Desktop/Panel.lnk", fs::perms::owner_read);
+     },
+     "shortcut_not_copied", "\\Flash Disk\\SHORTCUT\\Panel.lnk"},
+    {"no_desktop", [](const fs::path& root) { fs::remove(root / "Windows/Desktop"); }, "no_desktop",
+     "\\Windows\\바탕 화면"},
+    {"own_missing",
+     [](const fs::path& root) { fs::remove(root / "Flash Disk/SHORTCUT/Vantrel.lnk"); },
+     "own_shortcut_missing", "\\Flash Disk\\SHORTCUT\\Vantrel.lnk"},
+    {"own_empty",
+     [](const fs::path& root) { write_file(root / "Flash Disk/SHORTCUT/Vantrel.lnk", ""); },
+     "own_shortcut_empty", "\\Flash Disk\\SHORTCUT\\Vantrel.lnk"},
+    {"own_different",
+     [](const fs::path& root) {
+         write_file(root / "Flash Disk/SHORTCUT/Vantrel.lnk",
+                    shortcut("\"\\Flash Disk\\Run\\Vantrel.exe\""));
+     },
+     "own_shortcut_different", "\\Flash Disk\\SHORTCUT\\Vantrel.lnk"},
+    {"setup_at_boot", [](const fs::path&) {}, "setup_at_boot", "",
+     "root = \"fs\"\n[icf]\nstart_mode = 1\n"},
+};
+
+class CheckCommand : public testing::Test {
+protected:
+    CheckCommand()
+        : m_folder(fs::temp_directory_path() / ("vantrel-check-" + std::to_string(getpid()))) {
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    ~CheckCommand() override {
+        for (const auto& entry : fs::recursive_directory_iterator(m_folder))
+            if (entry.is_directory())
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(m_folder);
+    }
+    testing_support::ProcessResult check(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {VANTREL_BINARY, "check"});
+        testing_support::ProcessSetup setup;
+        setup.environment = {"TMPDIR=" + (m_folder / "scratch").string()};
+        fs::create_directories(m_folder / "scratch");
+        return run_process(arguments, setup, patience);
+    }
+    fs::path m_folder;
+};
+
+TEST_F(CheckCommand, FindsEachDefectWithItsCodeAndPathAndLeavesTheImagesAsTheyWere) {
+    std::vector<std::string> arguments{"--jobs", "4", "--setup", "--json",
+                                       (m_folder / "report.jsonl").string()};
+    std::map<std::string, std::map<std::string, std::string>> before;
+    for (const auto& c : defect_cases) {
+        const fs::path panel = m_folder / c.label;
+        const fs::path root = c.profile ? panel / "fs" : panel;
+        make_clean_root(root);
+        c.spoil(root);
+        if (c.profile) write_file(panel / "panel.toml", c.profile);
+        before[c.label] = snapshot(panel);
+        arguments.push_back(panel.string());
+    }
+    const auto result = check(arguments);
+    EXPECT_EQ(result.status, 1) << result.err;
+
+    const auto reports = json_lines(m_folder / "report.jsonl");
+    ASSERT_EQ(reports.size(), defect_cases.size());
+    for (std::size_t i = 0; i < defect_cases.size(); ++i) {
+        const DefectCase& c = defect_cases[i];
+        const auto& report = reports[i];
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(report["panel"], (m_folder / c.label).string());
+        EXPECT_TRUE(report["setup"]["shown"].get<bool>());
+        if (*c.code == '\0') {
+            EXPECT_TRUE(report["findings"].empty()) << report.dump();
+        } else {
+            bool found = false;
+            for (const auto& finding : report["findings"]) {
+                if (finding["code"] != c.code) continue;
+                found = true;
+                if (*c.path != '\0') {
+                    EXPECT_EQ(finding["path"], c.path);
+                }
+                EXPECT_FALSE(finding["message"].get<std::string>().empty());
+            }
+            EXPECT_TRUE(found) << report.dump();
+        }
+        EXPECT_EQ(snapshot(m_folder / c.label), before[c.label]);
+    }
+    EXPECT_TRUE(fs::is_empty(m_folder / "scratch"));
+}
+
+TEST_F(CheckCommand, ReportsEveryPanelOfAFleetOnce) {
+    constexpr int fleet = 240;
+    std::vector<std::string> arguments{"--jobs", "6", "--json",
+                                       (m_folder / "fleet.jsonl").string()};
+    std::set<std::string> with_errors;
+    for (int i = 0; i < fleet; ++i) {
+        const fs::path root = m_folder / ("panel-" + std::to_string(i));
+        make_clean_root(root);
+        if (i % 7 == 3) {
+            fs::remove(root / "Windows/Desktop");
+            with_errors.insert(root.string());
+        }
+        arguments.push_back(root.string());
+    }
+    const auto result = check(arguments);
+    EXPECT_EQ(result.status, 1) << result.err;
+    const auto reports = json_lines(m_folder / "fleet.jsonl");
+    ASSERT_EQ(reports.size(), static_cast<std::size_t>(fleet));
+    std::set<std::string> reported;
+    for (int i = 0; i < fleet; ++i) {
+        const auto& report = reports[static_cast<std::size_t>(i)];
+        const std::string panel = report["panel"];
+        reported.insert(panel);
+        bool error = false;
+        for (const auto& finding : report["findings"]) error = error || finding["level"] == "error";
+        EXPECT_EQ(error, with_errors.contains(panel)) << report.dump();
+    }
+    EXPECT_EQ(reported.size(), static_cast<std::size_t>(fleet));
+
+    // The same fleet without its broken panels passes.
+    std::vector<std::string> clean{"--jobs", "6"};
+    for (const auto& argument : arguments)
+        if (argument.find("panel-") != std::string::npos && !with_errors.contains(argument))
+            clean.push_back(argument);
+    EXPECT_EQ(check(clean).status, 0);
+}
+
+struct BadArguments {
+    const char* label;
+    std::vector<std::string> arguments;
+};
+
+class CheckArguments : public CheckCommand, public testing::WithParamInterface<BadArguments> {};
+
+TEST_P(CheckArguments, AreRefusedWithStatusTwo) {
+    const auto result = check(GetParam().arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("vantrel check:"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, CheckArguments,
+    testing::Values(BadArguments{"no_panel", {}},
+                    BadArguments{"no_panel_after_options", {"--setup"}},
+                    BadArguments{"zero_jobs", {"--jobs", "0", "default"}},
+                    BadArguments{"jobs_not_a_number", {"--jobs=many", "default"}},
+                    BadArguments{"unknown_option", {"--fast", "default"}},
+                    BadArguments{"json_in_missing_folder",
+                                 {"--json", "/nonexistent/r.jsonl", "default"}}),
+    [](const testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.label); });
+
+}  // namespace
