@@ -2,6 +2,7 @@
 
 #include "platform/check/panel_check.h"
 #include "platform/check/worker_pool.h"
+#include "platform/display/screenshot.h"
 
 #include <unistd.h>
 
@@ -22,14 +23,16 @@ constexpr int exit_errors = 1;
 constexpr int exit_usage = 2;
 
 constexpr std::string_view usage =
-    "usage: vantrel check [--jobs N] [--json FILE] [--setup] PANEL...\n\n"
+    "usage: vantrel check [--jobs N] [--json FILE] [--setup] [--screenshots DIR] PANEL...\n\n"
     "Boots each panel on a scratch copy of its image, headless and with no input, and reports\n"
     "what the launcher did and what is wrong with the image. PANEL is a profile file, a bundled\n"
     "panel's name, a folder holding panel.toml, or a panel's root folder (booted with the\n"
     "default settings). The images are only read.\n\n"
     "  --jobs N     check N panels at a time (default: the number of cores)\n"
     "  --json FILE  write one JSON object a panel to FILE (JSON Lines)\n"
-    "  --setup      also boot each panel with -DEV, as its setup shortcut does\n\n"
+    "  --setup      also boot each panel with -DEV, as its setup shortcut does\n"
+    "  --screenshots DIR\n"
+    "               write each panel's screen after its boot to DIR/NNNN-NAME.png\n\n"
     "Exit status: 0 when no panel has an error, 1 when one has (or an output cannot be\n"
     "written), 2 for bad arguments.\n";
 
@@ -38,6 +41,7 @@ struct CheckOptions {
     std::optional<std::string> json;
     bool setup = false;
     bool help = false;
+    std::optional<std::string> screenshots;
     std::vector<std::string> panels;
 };
 
@@ -64,7 +68,7 @@ Parsed parse(std::span<const std::string_view> args) {
         const std::string_view name = arg.substr(0, equals);
         std::optional<std::string_view> value;
         if (equals != std::string_view::npos) value = arg.substr(equals + 1);
-        const bool takes_value = name == "--jobs" || name == "--json";
+        const bool takes_value = name == "--jobs" || name == "--json" || name == "--screenshots";
         if (takes_value && !value) {
             if (i + 1 == args.size()) return {std::nullopt, std::string(name) + " needs a value"};
             value = args[++i];
@@ -85,6 +89,10 @@ Parsed parse(std::span<const std::string_view> args) {
             if (options.json) return {std::nullopt, "--json is given more than once"};
             if (value->empty()) return {std::nullopt, "--json needs a file name"};
             options.json = std::string(*value);
+        } else if (name == "--screenshots") {
+            if (options.screenshots) return {std::nullopt, "--screenshots is given more than once"};
+            if (value->empty()) return {std::nullopt, "--screenshots needs a folder"};
+            options.screenshots = std::string(*value);
         } else if (name == "--setup") {
             options.setup = true;
         } else if (name == "--help") {
@@ -147,6 +155,14 @@ int run_check_command(std::span<const std::string_view> args) {
 
     CheckSettings settings;
     settings.setup = options.setup;
+    if (options.screenshots) {
+        // A folder that cannot take the pictures is found out before any panel boots.
+        const std::filesystem::path probe =
+            screenshot_file(*options.screenshots, 0, options.panels.front());
+        if (const std::string error = display::check_screenshot_file(probe); !error.empty())
+            return fail("--screenshots: " + error, exit_usage);
+        settings.screenshot_folder = *options.screenshots;
+    }
     std::error_code error;
     settings.scratch_folder = std::filesystem::temp_directory_path(error);
     if (error) return fail("no folder for the scratch copies: " + error.message(), exit_usage);
@@ -155,7 +171,7 @@ int run_check_command(std::span<const std::string_view> args) {
     const std::vector<std::string> lines = run_pool(
         options.panels.size(), options.jobs,
         [&](std::size_t index) {
-            return to_json(check_panel(options.panels[index], settings)).dump();
+            return to_json(check_panel(options.panels[index], settings, index)).dump();
         },
         [&](std::size_t index) {
             PanelReport report;

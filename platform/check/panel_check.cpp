@@ -3,15 +3,20 @@
 #include "platform/check/boot_findings.h"
 #include "platform/check/launcher_boot.h"
 #include "platform/check/scratch_copy.h"
+#include "platform/display/screenshot.h"
+#include "platform/gdi/gdi.h"
 #include "platform/input/input_event.h"
 #include "platform/panel/panel.h"
 #include "platform/panel/profile_loader.h"
+#include "platform/runner/after_launch.h"
 #include "platform/runner/bundled_panel.h"
 #include "platform/storage/host/host_storage.h"
 #include "platform/user/window_manager.h"
 
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
 #include <functional>
 #include <system_error>
 
@@ -102,15 +107,30 @@ public:
 // Boots the launcher once on the copy; explain reads the trace and the storage it left.
 using Explain = std::function<void(storage::Storage&, const std::vector<trace::Event>&)>;
 
+// Where a boot's picture goes, and what writing it met.
+struct Picture {
+    std::filesystem::path file;
+    std::string error;
+};
+
 std::string boot(const Profile& profile, std::u16string command_line, const Explain& explain,
-                 const OwnShortcut* own = nullptr, BootSurvey* survey = nullptr) {
+                 const OwnShortcut* own = nullptr, BootSurvey* survey = nullptr,
+                 Picture* picture = nullptr) {
     auto storage = storage::HostStorage::open(profile.root);
     if (!storage) return storage.error();
     Panel panel(profile, std::move(*storage), clock::Mode::simulated);
     NoInput no_input;
     panel.windows().set_input_source(&no_input);
     if (own != nullptr && survey != nullptr) *survey = survey_before_boot(panel.storage(), *own);
-    boot_launcher(panel, std::move(command_line));
+    const BootEnd end = boot_launcher(panel, std::move(command_line));
+    if (picture != nullptr) {
+        // The screen as the launcher left it: the desktop, or what the program shows.
+        if (!end.reset && !end.fault) {
+            PanelScope scope(panel);
+            runner::go_on_after_launch(panel, desktop::GoingOn::first_frame);
+        }
+        picture->error = display::write_screenshot(panel.gdi().screen(), picture->file);
+    }
     panel.windows().set_input_source(nullptr);
     explain(panel.storage(), panel.trace().events());
     return {};
@@ -124,7 +144,23 @@ PanelReport unreadable(PanelReport report, std::string why) {
 
 }  // namespace
 
-PanelReport check_panel(const std::string& argument, const CheckSettings& settings) {
+std::filesystem::path screenshot_file(const std::filesystem::path& folder, std::size_t index,
+                                      const std::string& argument) {
+    std::string name = fs::path(argument).filename().string();
+    if (name.empty()) name = fs::path(argument).parent_path().filename().string();
+    // Only what any file system takes in a name.
+    for (char& unit : name) {
+        if (!std::isalnum(static_cast<unsigned char>(unit)) && unit != '-' && unit != '.') {
+            unit = '_';
+        }
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "%04zu-", index + 1);
+    return folder / (number + name + ".png");
+}
+
+PanelReport check_panel(const std::string& argument, const CheckSettings& settings,
+                        std::size_t index) {
     PanelReport report;
     report.panel = argument;
     PanelSource source = source_named(argument);
@@ -142,12 +178,20 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
     profile.root = scratch.path();
     const OwnShortcut& own = own_shortcut_for(profile);
     BootSurvey survey;
+    std::optional<Picture> picture;
+    if (settings.screenshot_folder) {
+        picture = Picture{screenshot_file(*settings.screenshot_folder, index, argument), {}};
+    }
     std::string error = boot(
         profile, u"",
         [&](storage::Storage& storage, const std::vector<trace::Event>& trace) {
             explain_boot(storage, profile, own, survey, trace, report);
         },
-        &own, &survey);
+        &own, &survey, picture ? &*picture : nullptr);
+    if (picture && !picture->error.empty()) {
+        report.findings.push_back({"screenshot_failed", Level::warning, std::nullopt,
+                                   "the panel's picture could not be written: " + picture->error});
+    }
     if (error.empty() && settings.setup) {
         error =
             boot(profile, u"-DEV", [&](storage::Storage&, const std::vector<trace::Event>& trace) {

@@ -261,6 +261,28 @@ TEST_F(CheckCommand, ReportsEveryPanelOfAFleetOnce) {
     EXPECT_EQ(check(clean).status, 0);
 }
 
+// Each panel's picture after its boot, named after its place and its argument: the shell's
+// desktop where the launcher started it, the program's stand-in where it started a program.
+TEST_F(CheckCommand, WritesEachPanelsPicture) {
+    const fs::path with_program = m_folder / "with-program";
+    const fs::path without = m_folder / "without";
+    make_clean_root(with_program);
+    make_clean_root(without);
+    fs::remove_all(without / "Flash Disk/Run/Run1");
+    const fs::path pictures = m_folder / "pictures";
+    fs::create_directories(pictures);
+
+    const auto result =
+        check({"--screenshots", pictures.string(), with_program.string(), without.string()});
+    // The shell started for want of a program is an error of the second image's.
+    EXPECT_EQ(result.status, 1) << result.err;
+    const std::string program = read_host_file(pictures / "0001-with-program.png");
+    const std::string desktop = read_host_file(pictures / "0002-without.png");
+    EXPECT_EQ(program.substr(1, 3), "PNG");
+    EXPECT_EQ(desktop.substr(1, 3), "PNG");
+    EXPECT_NE(program, desktop);
+}
+
 struct BadArguments {
     const char* label;
     std::vector<std::string> arguments;
@@ -282,7 +304,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"jobs_not_a_number", {"--jobs=many", "default"}},
                     BadArguments{"unknown_option", {"--fast", "default"}},
                     BadArguments{"json_in_missing_folder",
-                                 {"--json", "/nonexistent/r.jsonl", "default"}}),
+                                 {"--json", "/nonexistent/r.jsonl", "default"}},
+                    BadArguments{"pictures_in_missing_folder",
+                                 {"--screenshots", "/nonexistent/pictures", "default"}}),
     [](const testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.label); });
 
 }  // namespace
