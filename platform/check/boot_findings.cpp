@@ -113,48 +113,19 @@ void add(PanelReport& report, std::string code, Level level, std::optional<std::
     report.findings.push_back({std::move(code), level, std::move(path), std::move(message)});
 }
 
-std::string pass_over_reason(PassOver verdict, const storage::Entry& entry,
-                             std::size_t path_length) {
-    switch (verdict) {
-        case PassOver::attributes:
-            if (entry.is_folder()) return "it is a folder";
-            return "its attributes are " + attribute_names(entry.attributes) +
-                   ", and a program must have the archive attribute alone";
-        case PassOver::name_ending:
-            return "its name does not end in \".exe\"";
-        case PassOver::name_too_short:
-            return "its name is too short to end in \".exe\"";
-        case PassOver::path_too_long:
-            return "its path has " + std::to_string(path_length) + " characters, more than the " +
-                   std::to_string(launch_path_length - 1) + " the launcher can start";
-        case PassOver::none:
-            break;
-    }
-    return {};
-}
-
 constexpr const char* pass_over_codes[] = {"", "run_entry_attributes", "run_entry_name",
                                            "run_entry_short_name", "run_entry_too_long"};
 
 void explain_launch(storage::Storage& storage, const Observed& seen, PanelReport& report) {
     const bool shell = seen.started && seen.started->find('\\') == std::string::npos;
-    for (const std::string& pattern : seen.launch_patterns) {
-        const std::u16string wide = text::from_utf8(pattern);
-        const std::u16string prefix = wide.substr(0, wide.rfind(u'\\') + 1);
-        auto entries = storage.search(wide);
-        if (!entries) continue;
-        for (const storage::Entry& entry : *entries) {
-            const std::u16string path = prefix + entry.name;
-            if (seen.started && same_path(*seen.started, text::to_utf8(path))) break;
-            const PassOver verdict = judge_run_entry(entry, prefix);
-            if (verdict == PassOver::none) break;
-            std::string message = in_quotes(text::to_utf8(entry.name)) + " is not started: " +
-                                  pass_over_reason(verdict, entry, path.size());
-            message += shell ? "; with no other program the shell starts instead"
-                             : "; another program starts instead";
-            add(report, pass_over_codes[static_cast<int>(verdict)],
-                shell ? Level::error : Level::warning, shown_path(path), std::move(message));
-        }
+    for (const PassedOver& entry :
+         passed_over_entries(storage, seen.launch_patterns, seen.started)) {
+        const std::u16string name = entry.path.substr(entry.path.rfind(u'\\') + 1);
+        std::string message = in_quotes(text::to_utf8(name)) + " is not started: " + entry.reason;
+        message += shell ? "; with no other program the shell starts instead"
+                         : "; another program starts instead";
+        add(report, pass_over_codes[static_cast<int>(entry.verdict)],
+            shell ? Level::error : Level::warning, shown_path(entry.path), std::move(message));
     }
     if (!seen.started) return;
     if (shell) {

@@ -7,96 +7,17 @@
 #include "platform/gdi/gdi.h"
 #include "platform/input/input_event.h"
 #include "platform/panel/panel.h"
-#include "platform/panel/profile_loader.h"
 #include "platform/runner/after_launch.h"
-#include "platform/runner/bundled_panel.h"
+#include "platform/runner/panel_argument.h"
 #include "platform/storage/host/host_storage.h"
 #include "platform/user/window_manager.h"
-
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <functional>
-#include <system_error>
 
 namespace platform::check {
 namespace {
-
-namespace fs = std::filesystem;
-
-// The panel's image and how it boots.
-struct PanelSource {
-    Profile profile;
-    fs::path panel_folder;  // where empty_folders.txt would be; empty for a bare root
-    std::string error;
-};
-
-PanelSource source_named(const std::string& argument) {
-    PanelSource source;
-    std::error_code error;
-    fs::path profile_file = argument;
-    if (fs::is_directory(argument, error)) {
-        if (!fs::is_regular_file(profile_file / "panel.toml", error)) {
-            // A copy of a device's storage, booted as the factory panel would.
-            source.profile = default_profile();
-            source.profile.root = fs::absolute(argument, error);
-            return source;
-        }
-        profile_file /= "panel.toml";
-    } else if (!fs::exists(argument, error) &&
-               runner::is_bundled_panel(runner::bundled_panels_folder(), argument)) {
-        profile_file = runner::bundled_panels_folder() / argument / "panel.toml";
-    }
-    const ProfileResult loaded = load_profile(profile_file);
-    if (!loaded.profile) {
-        source.error = loaded.error;
-        return source;
-    }
-    source.profile = *loaded.profile;
-    source.panel_folder = fs::absolute(profile_file, error).parent_path();
-    return source;
-}
-
-// Folders the panel's sources could not hold (git keeps no empty folder), made in the copy.
-std::string create_listed_folders(const PanelSource& source, const fs::path& scratch_root) {
-    if (source.panel_folder.empty()) return {};
-    const runner::ListedFolders listed = runner::listed_empty_folders(source.panel_folder);
-    if (!listed.error.empty()) return listed.error;
-    std::error_code error;
-    const fs::path root = fs::absolute(source.profile.root, error).lexically_normal();
-    for (const fs::path& folder : listed.folders) {
-        const fs::path inside =
-            (source.panel_folder / folder).lexically_normal().lexically_relative(root);
-        if (inside.empty() || *inside.begin() == "..") continue;
-        fs::create_directories(scratch_root / inside, error);
-        if (error)
-            return "cannot create " + (scratch_root / inside).string() + ": " + error.message();
-    }
-    return {};
-}
-
-// The scratch copy goes with the check, whatever the copy's folders allow.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(fs::path path) : m_path(std::move(path)) {}
-    ~ScratchFolder() {
-        std::error_code error;
-        if (!fs::exists(m_path, error)) return;
-        for (auto it = fs::recursive_directory_iterator(m_path, error);
-             !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            if (it->is_directory(error) && !it->is_symlink(error))
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-        }
-        fs::remove_all(m_path, error);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 // No stylus and no keys: a program that waits for input switches the panel off.
 class NoInput : public input::InputSource {
@@ -146,8 +67,8 @@ PanelReport unreadable(PanelReport report, std::string why) {
 
 std::filesystem::path screenshot_file(const std::filesystem::path& folder, std::size_t index,
                                       const std::string& argument) {
-    std::string name = fs::path(argument).filename().string();
-    if (name.empty()) name = fs::path(argument).parent_path().filename().string();
+    std::string name = std::filesystem::path(argument).filename().string();
+    if (name.empty()) name = std::filesystem::path(argument).parent_path().filename().string();
     // Only what any file system takes in a name.
     for (char& unit : name) {
         if (!std::isalnum(static_cast<unsigned char>(unit)) && unit != '-' && unit != '.') {
@@ -163,15 +84,11 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
                         std::size_t index) {
     PanelReport report;
     report.panel = argument;
-    PanelSource source = source_named(argument);
+    const runner::PanelSource source = runner::panel_source(argument);
     if (!source.error.empty()) return unreadable(std::move(report), source.error);
 
-    static unsigned serial = 0;
-    const ScratchFolder scratch(settings.scratch_folder / ("panel-" + std::to_string(::getpid()) +
-                                                           "-" + std::to_string(++serial)));
-    const ScratchCopyResult copied = make_scratch_copy(source.profile.root, scratch.path());
-    if (!copied.error.empty()) return unreadable(std::move(report), copied.error);
-    if (std::string error = create_listed_folders(source, scratch.path()); !error.empty())
+    const ScratchFolder scratch(settings.scratch_folder);
+    if (std::string error = copy_panel(source, scratch); !error.empty())
         return unreadable(std::move(report), error);
 
     Profile profile = source.profile;

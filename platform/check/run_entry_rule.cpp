@@ -1,6 +1,7 @@
 #include "platform/check/run_entry_rule.h"
 
 #include "platform/text/case_fold.h"
+#include "platform/text/utf.h"
 
 #include <fileapi.h>
 
@@ -54,6 +55,56 @@ std::string attribute_names(DWORD attributes) {
         text += "no archive bit";
     }
     return text;
+}
+
+std::string pass_over_reason(PassOver verdict, const storage::Entry& entry,
+                             std::size_t path_length) {
+    switch (verdict) {
+        case PassOver::attributes:
+            if (entry.is_folder()) return "it is a folder";
+            return "its attributes are " + attribute_names(entry.attributes) +
+                   ", and a program must have the archive attribute alone";
+        case PassOver::name_ending:
+            return "its name does not end in \".exe\"";
+        case PassOver::name_too_short:
+            return "its name is too short to end in \".exe\"";
+        case PassOver::path_too_long:
+            return "its path has " + std::to_string(path_length) + " characters, more than the " +
+                   std::to_string(launch_path_length - 1) + " the launcher can start";
+        case PassOver::none:
+            break;
+    }
+    return {};
+}
+
+std::vector<PassedOver> passed_over_entries(storage::Storage& storage,
+                                            std::span<const std::string> launch_patterns,
+                                            const std::optional<std::string>& started) {
+    // The trace may name the started program with or without its leading backslash.
+    const auto is_started = [&started](std::u16string_view path) {
+        if (!started) return false;
+        const std::u16string program = text::from_utf8(*started);
+        const auto rooted = [](std::u16string_view p) {
+            return p.starts_with(u'\\') ? std::u16string(p) : u"\\" + std::u16string(p);
+        };
+        return text::compare_no_case(rooted(program), rooted(path)) == 0;
+    };
+    std::vector<PassedOver> passed;
+    for (const std::string& pattern : launch_patterns) {
+        const std::u16string wide = text::from_utf8(pattern);
+        const std::u16string prefix = wide.substr(0, wide.rfind(u'\\') + 1);
+        auto entries = storage.search(wide);
+        if (!entries) continue;
+        for (const storage::Entry& entry : *entries) {
+            std::u16string path = prefix + entry.name;
+            if (is_started(path)) break;
+            const PassOver verdict = judge_run_entry(entry, prefix);
+            if (verdict == PassOver::none) break;
+            std::string reason = pass_over_reason(verdict, entry, path.size());
+            passed.push_back({std::move(path), verdict, std::move(reason)});
+        }
+    }
+    return passed;
 }
 
 }  // namespace platform::check

@@ -3,8 +3,11 @@
 #include "platform/storage/storage.h"
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::check {
 
@@ -27,5 +30,22 @@ PassOver judge_run_entry(const storage::Entry& entry, std::u16string_view folder
 // The attribute bits that, set, keep an entry from being started, named for a person:
 // "read-only, hidden"; "no attribute bit" for an empty word.
 std::string attribute_names(DWORD attributes);
+
+// Why the entry is not started, for a person: "its attributes are read-only, ...".
+std::string pass_over_reason(PassOver verdict, const storage::Entry& entry,
+                             std::size_t path_length);
+
+// An entry of a launch folder that the launcher looked at and did not start.
+struct PassedOver {
+    std::u16string path;  // as the folder's search pattern spells it
+    PassOver verdict;
+    std::string reason;
+};
+
+// The entries the launcher passed over in the launch folders it searched (their patterns, in
+// the order searched) before it came to the program it started, if any.
+std::vector<PassedOver> passed_over_entries(storage::Storage& storage,
+                                            std::span<const std::string> launch_patterns,
+                                            const std::optional<std::string>& started);
 
 }  // namespace platform::check

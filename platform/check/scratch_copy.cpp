@@ -10,9 +10,12 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/runner/bundled_panel.h"
+
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 namespace platform::check {
@@ -183,6 +186,44 @@ ScratchCopyResult make_scratch_copy(const std::filesystem::path& image,
     result.error = copy_folder(from.get(), to.get(), result.methods, image.string());
     if (result.error.empty()) result.error = copy_word(from.get(), to.get(), image.string());
     return result;
+}
+
+namespace fs = std::filesystem;
+
+ScratchFolder::ScratchFolder(const fs::path& parent) {
+    static unsigned serial = 0;
+    m_path = parent / ("panel-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code error;
+    if (!fs::exists(m_path, error)) return;
+    for (auto it = fs::recursive_directory_iterator(m_path, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_directory(error) && !it->is_symlink(error))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+    }
+    fs::remove_all(m_path, error);
+}
+
+std::string copy_panel(const runner::PanelSource& source, const ScratchFolder& scratch) {
+    const ScratchCopyResult copied = make_scratch_copy(source.profile.root, scratch.path());
+    if (!copied.error.empty()) return copied.error;
+    // Folders the panel's sources could not hold (git keeps no empty folder).
+    if (source.panel_folder.empty()) return {};
+    const runner::ListedFolders listed = runner::listed_empty_folders(source.panel_folder);
+    if (!listed.error.empty()) return listed.error;
+    std::error_code error;
+    const fs::path root = fs::absolute(source.profile.root, error).lexically_normal();
+    for (const fs::path& folder : listed.folders) {
+        const fs::path inside =
+            (source.panel_folder / folder).lexically_normal().lexically_relative(root);
+        if (inside.empty() || *inside.begin() == "..") continue;
+        fs::create_directories(scratch.path() / inside, error);
+        if (error)
+            return "cannot create " + (scratch.path() / inside).string() + ": " + error.message();
+    }
+    return {};
 }
 
 }  // namespace platform::check

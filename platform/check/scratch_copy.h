@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runner/panel_argument.h"
+
 #include <filesystem>
 #include <string>
 
@@ -22,5 +24,23 @@ struct ScratchCopyResult {
 // sockets are left out, and nothing of the image is ever opened for writing.
 ScratchCopyResult make_scratch_copy(const std::filesystem::path& image,
                                     const std::filesystem::path& target);
+
+// A scratch folder that goes with its owner, whatever the copy's folders allow.
+class ScratchFolder {
+public:
+    // A fresh name under parent, one this process has not used.
+    explicit ScratchFolder(const std::filesystem::path& parent);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Copies the panel's root into the scratch folder's path, with the folders its empty_folders.txt
+// lists that lie inside the root. Returns an empty string, or why the copy is not complete.
+std::string copy_panel(const runner::PanelSource& source, const ScratchFolder& scratch);
 
 }  // namespace platform::check

@@ -2,6 +2,7 @@
 #include <afxwin.h>
 
 #include "platform/check/check_command.h"
+#include "platform/check/scratch_copy.h"
 
 #include "platform/clock/clock.h"
 #include "platform/display/open_display.h"
@@ -15,6 +16,7 @@
 #include "platform/runner/after_launch.h"
 #include "platform/runner/bundled_panel.h"
 #include "platform/runner/options.h"
+#include "platform/runner/panel_argument.h"
 #include "platform/runner/summary.h"
 #include "platform/storage/host/host_storage.h"
 #include "platform/text/utf.h"
@@ -128,22 +130,35 @@ int main(int argc, char** argv) {
         trace_file = std::move(opened.file);
     }
 
-    // A bundled panel is booted from its copy in the state folder, never from the
-    // sources.
-    std::filesystem::path profile_file = options.panel.value_or("default");
-    if (!options.panel ||
-        (!std::filesystem::exists(profile_file) &&
-         runner::is_bundled_panel(runner::bundled_panels_folder(), profile_file.string()))) {
+    // A bundled panel, by its name or the path of its profile, is booted from its copy in the
+    // state folder, never from the sources; with --scratch every panel is booted from a
+    // throwaway copy instead, and its image is only read.
+    runner::PanelSource source = runner::panel_source(
+        options.panel ? options.panel->string()
+                      : (runner::bundled_panels_folder() / "default" / "panel.toml").string());
+    if (!source.error.empty()) return fail((options.panel ? "--panel: " : "") + source.error);
+    std::filesystem::path shown_panel =
+        source.profile_file.empty() ? source.profile.root : source.profile_file;
+    std::optional<check::ScratchFolder> scratch;
+    if (options.scratch) {
+        std::error_code error;
+        scratch.emplace(std::filesystem::temp_directory_path(error));
+        if (error) return fail("no folder for the scratch copy: " + error.message());
+        if (const std::string problem = check::copy_panel(source, *scratch); !problem.empty())
+            return fail("--scratch: " + problem);
+        source.profile.root = scratch->path();
+    } else if (!source.bundled.empty()) {
         const runner::BundledPanelResult bundled = runner::prepare_bundled_panel(
-            profile_file.string(), runner::bundled_panels_folder(), runner::user_state_folder());
+            source.bundled, runner::bundled_panels_folder(), runner::user_state_folder());
         if (!bundled.profile_file) return fail(bundled.error);
-        profile_file = *bundled.profile_file;
+        shown_panel = *bundled.profile_file;
+        const ProfileResult loaded = load_profile(shown_panel);
+        if (!loaded.profile) return fail(loaded.error);
+        source.profile = *loaded.profile;
     }
+    const Profile& profile = source.profile;
 
-    const ProfileResult loaded = load_profile(profile_file);
-    if (!loaded.profile) return fail((options.panel ? "--panel: " : "") + loaded.error);
-
-    report << runner::summary_heading(profile_file);
+    report << runner::summary_heading(shown_panel, scratch.has_value());
 
     // The display and the script outlive the boots; each boot is a fresh panel on the same
     // storage, as after a restart of the device.
@@ -153,9 +168,9 @@ int main(int argc, char** argv) {
     std::u16string command_line = options.command_line;
     int code = 0;
     for (int boot = 1; boot <= options.boots; ++boot) {
-        auto storage = storage::HostStorage::open(loaded.profile->root);
+        auto storage = storage::HostStorage::open(profile.root);
         if (!storage) return fail(storage.error());
-        Panel panel(*loaded.profile, std::move(*storage), clock::Mode::real);
+        Panel panel(profile, std::move(*storage), clock::Mode::real);
         screen = &panel.gdi().screen();
 
         runner::Summary summary;
@@ -198,7 +213,7 @@ int main(int argc, char** argv) {
         {
             PanelScope scope(panel);
             panel.trace().record({{"event", "boot"},
-                                  {"profile", profile_file.string()},
+                                  {"profile", shown_panel.string()},
                                   {"command_line", text::to_utf8(command_line)},
                                   {"number", boot}});
             // A trace that cannot take the boot (a full disk, or a write that failed in the boot
@@ -230,6 +245,7 @@ int main(int argc, char** argv) {
             }
         }
         panel.windows().set_input_source(nullptr);
+        summary.look_at_launch_folders(panel.storage());
 
         if (options.boots > 1) report << "boot " << boot << ":\n";
         report << summary.text();

@@ -22,10 +22,16 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec option_specs[] = {
-    {"--panel", "PROFILE",
-     "boot the panel this TOML profile describes (default: the bundled panel)",
+    {"--panel", "PANEL",
+     "boot this panel: a TOML profile, a bundled panel's name, a folder holding panel.toml, or a "
+     "panel's root folder booted with the default settings (default: the bundled panel)",
      [](Options& options, std::string_view value) {
          options.panel = value;
+         return std::string();
+     }},
+    {"--scratch", "", "boot a throwaway copy of the panel's image, which is left as it is",
+     [](Options& options, std::string_view) {
+         options.scratch = true;
          return std::string();
      }},
     {"--trace", "FILE",
@@ -152,8 +158,9 @@ std::string usage_text() {
         " [--] [COMMAND LINE ...]\n\n"
         "Boots a simulated panel and runs its start-up launcher. The arguments after -- are\n"
         "joined by single spaces into the launcher's command line. Options take their value\n"
-        "as the next argument or after '=' (--panel=PROFILE). The bundled panel is booted from\n"
-        "a copy made on first use in $XDG_STATE_HOME/vantrel (or ~/.local/state/vantrel).\n"
+        "as the next argument or after '=' (--panel=PANEL). A bundled panel, named or by the\n"
+        "path of its profile, is booted from a copy made on first use in\n"
+        "$XDG_STATE_HOME/vantrel (or ~/.local/state/vantrel).\n"
         "Exit status: the launcher's (0) when the run went through, 2 for bad arguments or\n"
         "input, 1 when the trace, the summary or a screenshot cannot be written.\n\n"
         "options:\n";

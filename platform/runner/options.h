@@ -11,7 +11,8 @@
 namespace platform::runner {
 
 struct Options {
-    std::optional<std::filesystem::path> panel;
+    std::optional<std::filesystem::path> panel;  // a profile, a bundled name or a folder
+    bool scratch = false;                        // boot a throwaway copy of the panel's image
     std::optional<std::filesystem::path> trace;
     std::u16string command_line;  // what the launcher gets as its command line
     bool help = false;
@@ -29,7 +30,7 @@ struct OptionsResult {
     std::string error;
 };
 
-// args without the program name: vantrel [--panel PROFILE] [--trace FILE]
+// args without the program name: vantrel [--panel PANEL] [--scratch] [--trace FILE]
 // [--display window|headless] [--input SCRIPT] [--screenshot FILE.png] [--boots N] [--]
 // [COMMAND LINE ...]
 OptionsResult parse_options(std::span<const std::string_view> args);

@@ -1,5 +1,8 @@
 #include "platform/runner/summary.h"
 
+#include "platform/check/run_entry_rule.h"
+#include "platform/text/utf.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -17,10 +20,18 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? std::string{} : path.substr(0, slash);
 }
 
+// A control's text as a name: without the blanks a label keeps for its looks.
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
-std::string summary_heading(const std::filesystem::path& profile_file) {
-    return "vantrel " VANTREL_VERSION ", panel " + profile_file.string() + "\n";
+std::string summary_heading(const std::filesystem::path& panel, bool scratch) {
+    return "vantrel " VANTREL_VERSION ", panel " + panel.string() +
+           (scratch ? " (on a scratch copy)" : "") + "\n";
 }
 
 void Summary::observe(const trace::Event& event) {
@@ -31,7 +42,15 @@ void Summary::observe(const trace::Event& event) {
         m_setup_dialog = true;
         m_setup_shown = event.value("ok", false);
     } else if (name == "command") {
-        ++m_commands;
+        std::string command = std::to_string(event.value("id", 0));
+        if (const std::string control = trimmed(text_of(event, "control")); !control.empty())
+            command += " (" + control + ")";
+        m_commands.push_back(std::move(command));
+    } else if (name == "search") {
+        const std::string pattern = text_of(event, "pattern");
+        if (!pattern.ends_with("*.lnk") &&
+            std::ranges::find(m_launch_patterns, pattern) == m_launch_patterns.end())
+            m_launch_patterns.push_back(pattern);
     } else if (name == "power_off") {
         m_switched_off = true;
     } else if (name == "shell_execute" && m_started.empty()) {
@@ -54,11 +73,20 @@ void Summary::observe(const trace::Event& event) {
     }
 }
 
+void Summary::look_at_launch_folders(storage::Storage& storage) {
+    // The shell is started by its bare name; a program found is started by its path.
+    if (m_started.empty() || m_started.find('\\') != std::string::npos) return;
+    for (const check::PassedOver& entry :
+         check::passed_over_entries(storage, m_launch_patterns, m_started)) {
+        m_passed_over.push_back(text::to_utf8(entry.path) + " (" + entry.reason + ")");
+    }
+}
+
 std::string Summary::text() const {
     std::ostringstream out;
     if (!m_started.empty()) {
         out << "mode: automatic launch\n";
-    } else if (!m_reset.empty() || m_commands > 0) {
+    } else if (!m_reset.empty() || !m_commands.empty()) {
         // A reset or a fault ended the setup dialog before it could end itself: only it takes
         // commands.
         out << "mode: setup dialog\n";
@@ -79,8 +107,13 @@ std::string Summary::text() const {
         out << "started: " << m_started << (m_started_ok ? "" : " (the shell could not start it)")
             << "\n";
     }
+    for (const auto& passed : m_passed_over) out << "passed over: " << passed << "\n";
     for (const auto& box : m_boxes) out << "message box: " << box << "\n";
-    if (m_commands > 0) out << "commands: " << m_commands << "\n";
+    if (!m_commands.empty()) {
+        out << "commands:";
+        for (const auto& command : m_commands) out << " " << command;
+        out << "\n";
+    }
     if (!m_reset.empty()) out << "reset: " << m_reset << "\n";
     if (m_switched_off) out << "switched off: the input ran out\n";
     if (!m_fault.empty()) out << "the launcher faulted: " << m_fault << "\n";

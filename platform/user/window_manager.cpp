@@ -404,8 +404,13 @@ std::u16string_view WindowManager::stored_text(HWND handle) const {
 LRESULT WindowManager::send(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     const Window* window = find(handle);
     if (!window) return 0;
-    if (message == WM_COMMAND && m_dialogs.is_program_dialog(handle))
-        m_trace.record({{"event", "command"}, {"id", LOWORD(wparam)}});
+    if (message == WM_COMMAND && m_dialogs.is_program_dialog(handle)) {
+        // The control is named by its text, as the dialog's template gave it.
+        const std::u16string control(stored_text(dialog_item(handle, LOWORD(wparam))));
+        m_trace.record({{"event", "command"},
+                        {"id", LOWORD(wparam)},
+                        {"control", trace::text_value(control.c_str())}});
+    }
     return window->proc(handle, message, wparam, lparam);
 }
 

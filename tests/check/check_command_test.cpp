@@ -1,14 +1,12 @@
 // vantrel check on small panel images, each with one defect, and on a generated fleet.
+#include "support/folder_snapshot.h"
 #include "support/host_panel.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::folder_snapshot;
 using testing_support::read_host_file;
 using testing_support::run_process;
 
@@ -46,24 +45,6 @@ void make_clean_root(const fs::path& root) {
     write_file(root / "Flash Disk/SHORTCUT/Vantrel.lnk",
                shortcut("\"\\Flash Disk\\Run\\Vantrel.exe\" -DEV"));
     fs::create_directories(root / "Windows/Desktop");
-}
-
-// Every entry under the folder: kind, bytes, mode and attribute word.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        struct stat status {};
-        lstat(entry.path().c_str(), &status);
-        std::array<char, 16> word{};
-        const ssize_t length =
-            lgetxattr(entry.path().c_str(), "user.ce.attributes", word.data(), word.size());
-        std::string state =
-            std::to_string(status.st_mode) + ":" +
-            (length > 0 ? std::string(word.data(), static_cast<std::size_t>(length)) : "-");
-        if (entry.is_regular_file()) state += ":" + read_host_file(entry.path());
-        entries[fs::relative(entry.path(), folder).string()] = state;
-    }
-    return entries;
 }
 
 std::vector<nlohmann::json> json_lines(const fs::path& file) {
@@ -191,7 +172,7 @@ TEST_F(CheckCommand, FindsEachDefectWithItsCodeAndPathAndLeavesTheImagesAsTheyWe
         make_clean_root(root);
         c.spoil(root);
         if (c.profile) write_file(panel / "panel.toml", c.profile);
-        before[c.label] = snapshot(panel);
+        before[c.label] = folder_snapshot(panel);
         arguments.push_back(panel.string());
     }
     const auto result = check(arguments);
@@ -219,7 +200,7 @@ TEST_F(CheckCommand, FindsEachDefectWithItsCodeAndPathAndLeavesTheImagesAsTheyWe
             }
             EXPECT_TRUE(found) << report.dump();
         }
-        EXPECT_EQ(snapshot(m_folder / c.label), before[c.label]);
+        EXPECT_EQ(folder_snapshot(m_folder / c.label), before[c.label]);
     }
     EXPECT_TRUE(fs::is_empty(m_folder / "scratch"));
 }

@@ -71,8 +71,16 @@ TEST_F(SetupDialogTest, TracesEachCommandThatReachesTheDialog) {
     const auto run = play(TAP_CREATE_SHORTCUT + "\n"s + TAP_EXIT + "\n");
 
     std::vector<int> ids;
-    for (const auto& command : run.events("command")) ids.push_back(command["id"]);
+    std::vector<std::string> controls;
+    for (const auto& command : run.events("command")) {
+        ids.push_back(command["id"]);
+        controls.push_back(command["control"]);
+    }
     EXPECT_EQ(ids, (std::vector<int>{1000, 1003}));
+    // The controls' texts come from the dialog's template.
+    EXPECT_EQ(controls, (std::vector<std::string>{"Create Shortcut ", "EXIT"}));
+    EXPECT_NE(run.out.find("commands: 1000 (Create Shortcut) 1003 (EXIT)\n"), std::string::npos)
+        << run.out;
 }
 
 // The reset ends the program where it stands: nothing of it runs afterwards, so the trace ends
@@ -86,8 +94,9 @@ TEST_F(SetupDialogTest, RebootOnTheMatchingPanelGoesThroughTheResetDriver) {
     EXPECT_EQ(run.events("reset").size(), 1u);
     EXPECT_TRUE(run.events("dialog").empty());
     EXPECT_EQ(run.events("command").size(), 1u);
-    EXPECT_NE(run.out.find("mode: setup dialog\ncommands: 1\nreset: by the reset driver\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("mode: setup dialog\ncommands: 1004 (Reboot)\nreset: by the reset driver\n"),
+        std::string::npos)
         << run.out;
 }
 

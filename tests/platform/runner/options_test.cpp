@@ -30,6 +30,7 @@ struct GoodArgs {
     std::optional<std::filesystem::path> screenshot = {};
     int boots = 1;
     bool version = false;
+    bool scratch = false;
 };
 
 class GoodArgsTest : public testing::TestWithParam<GoodArgs> {};
@@ -47,6 +48,7 @@ TEST_P(GoodArgsTest, Parses) {
     EXPECT_EQ(result.options->screenshot, expected.screenshot);
     EXPECT_EQ(result.options->boots, expected.boots);
     EXPECT_EQ(result.options->version, expected.version);
+    EXPECT_EQ(result.options->scratch, expected.scratch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,7 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
             DisplayKind::headless,
             "a b.txt",
             "end.png"},
-        GoodArgs{"Boots", {"--boots=2", "--", "-DEV"}, {}, {}, u"-DEV", false, {}, {}, {}, 2}),
+        GoodArgs{"Boots", {"--boots=2", "--", "-DEV"}, {}, {}, u"-DEV", false, {}, {}, {}, 2},
+        GoodArgs{"PanelFolder", {"--panel", "images/panel-7/"}, "images/panel-7/", {}, u""},
+        GoodArgs{"Scratch",
+                 {"--scratch", "--panel=panels/default/panel.toml"},
+                 "panels/default/panel.toml",
+                 {},
+                 u"",
+                 false,
+                 {},
+                 {},
+                 {},
+                 1,
+                 false,
+                 true}),
     [](const auto& info) { return info.param.name; });
 
 struct BadArgs {
@@ -108,10 +123,9 @@ TEST_P(BadArgsTest, NamesTheOption) {
 INSTANTIATE_TEST_SUITE_P(
     Options, BadArgsTest,
     testing::Values(
-        BadArgs{"MissingValue", {"--panel"}, "--panel needs a value: --panel PROFILE"},
+        BadArgs{"MissingValue", {"--panel"}, "--panel needs a value: --panel PANEL"},
         BadArgs{"EmptyValue", {"--trace="}, "--trace needs a value: --trace FILE"},
-        BadArgs{
-            "OptionAsValue", {"--panel", "--", "-DEV"}, "--panel needs a value: --panel PROFILE"},
+        BadArgs{"OptionAsValue", {"--panel", "--", "-DEV"}, "--panel needs a value: --panel PANEL"},
         BadArgs{"Unknown", {"--foo", "x"}, "unknown option --foo"},
         BadArgs{"UnknownWithValue", {"--foo=1"}, "unknown option --foo"},
         BadArgs{"UnknownShort", {"-x"}, "unknown option -x"},
@@ -124,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"ShortFlagWithValue", {"-h=yes"}, "-h takes no value"},
         BadArgs{"HelpTwice", {"-h", "--help"}, "--help is given more than once"},
         BadArgs{"Twice", {"--panel", "a", "--panel=b"}, "--panel is given more than once"},
+        BadArgs{"ScratchWithValue", {"--scratch=yes"}, "--scratch takes no value"},
+        BadArgs{"ScratchTwice", {"--scratch", "--scratch"}, "--scratch is given more than once"},
         BadArgs{"UnknownDisplay",
                 {"--display", "fullscreen"},
                 "--display is window or headless, not fullscreen"},
@@ -147,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UsageText, DescribesEveryOptionAndProfileKey) {
     const std::string text = platform::runner::usage_text();
     for (const std::string_view part :
-         {"--panel PROFILE", "--trace FILE", "-h, --help", "--version", "[--]",
+         {"--panel PANEL", "--scratch", "--trace FILE", "-h, --help", "--version", "[--]",
           "--display window|headless", "--input SCRIPT", "--screenshot FILE.png",
           "code_page = 1252", "[icf]", "start_mode", "[shell]"}) {
         EXPECT_NE(text.find(part), std::string::npos) << "missing \"" << part << "\" in:\n" << text;
