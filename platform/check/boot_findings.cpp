@@ -1,6 +1,6 @@
 #include "platform/check/boot_findings.h"
 
-#include "platform/check/launcher_boot.h"
+#include "platform/runner/launcher_boot.h"
 #include "platform/check/run_entry_rule.h"
 #include "platform/check/shortcut_reading.h"
 #include "platform/panel/panel.h"
@@ -322,7 +322,7 @@ const OwnShortcut& own_shortcut_for(const Profile& profile) {
     empty.code_page = profile.code_page;
     const auto panel = Panel::in_memory(empty);
     panel->storage().add_folder(u"\\Flash Disk");
-    boot_launcher(*panel, u"");
+    runner::boot_launcher(*panel, u"");
     OwnShortcut own;
     for (const auto& event : panel->trace().events()) {
         const std::string name = text_of(event, "event");

@@ -1,7 +1,7 @@
 #include "platform/check/panel_check.h"
 
 #include "platform/check/boot_findings.h"
-#include "platform/check/launcher_boot.h"
+#include "platform/runner/launcher_boot.h"
 #include "platform/check/scratch_copy.h"
 #include "platform/display/screenshot.h"
 #include "platform/gdi/gdi.h"
@@ -43,7 +43,7 @@ std::string boot(const Profile& profile, std::u16string command_line, const Expl
     NoInput no_input;
     panel.windows().set_input_source(&no_input);
     if (own != nullptr && survey != nullptr) *survey = survey_before_boot(panel.storage(), *own);
-    const BootEnd end = boot_launcher(panel, std::move(command_line));
+    const runner::BootEnd end = runner::boot_launcher(panel, std::move(command_line));
     if (picture != nullptr) {
         // The screen as the launcher left it: the desktop, or what the program shows.
         if (!end.reset && !end.fault) {

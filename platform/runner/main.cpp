@@ -1,5 +1,4 @@
 // vantrel: boots a simulated panel and runs the start-up launcher on it.
-#include <afxwin.h>
 
 #include "platform/check/check_command.h"
 #include "platform/check/scratch_copy.h"
@@ -7,13 +6,12 @@
 #include "platform/clock/clock.h"
 #include "platform/display/open_display.h"
 #include "platform/display/screenshot.h"
-#include "platform/fault.h"
 #include "platform/gdi/gdi.h"
 #include "platform/input/script_input.h"
 #include "platform/panel/panel.h"
 #include "platform/panel/profile_loader.h"
-#include "platform/power/panel_reset.h"
 #include "platform/runner/after_launch.h"
+#include "platform/runner/launcher_boot.h"
 #include "platform/runner/bundled_panel.h"
 #include "platform/runner/options.h"
 #include "platform/runner/panel_argument.h"
@@ -220,17 +218,10 @@ int main(int argc, char** argv) {
             // before) stops the run before the launcher changes anything.
             if (trace_file && !trace_file->error().empty())
                 return fail(trace_file->error(), exit_output);
-            try {
-                code = AfxWinMain(NULL, NULL, command_line.data(), SW_SHOWNORMAL);
-                reset = panel.poll_reset();
-            } catch (const power::PanelReset&) {
-                reset = true;
-            } catch (const Fault& fault) {
-                panel.trace().record({{"event", "fault"},
-                                      {"kind", fault_kind_name(fault.kind)},
-                                      {"detail", fault.detail}});
-                faulted = true;
-            }
+            const runner::BootEnd end = runner::boot_launcher(panel, command_line);
+            code = end.code;
+            reset = end.reset;
+            faulted = end.fault.has_value();
             if (reset) {
                 code = 0;
             } else if (faulted) {

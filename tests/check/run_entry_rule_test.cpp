@@ -1,5 +1,5 @@
 // The check's reading of a launch folder against what the launcher does with the same folder.
-#include "platform/check/launcher_boot.h"
+#include "platform/runner/launcher_boot.h"
 #include "platform/check/run_entry_rule.h"
 #include "platform/panel/panel.h"
 #include "platform/shell/shell.h"
@@ -48,7 +48,7 @@ TEST_P(RunEntryRule, AgreesWithTheLauncher) {
     const PassOver verdict = platform::check::judge_run_entry(entries->front(), c.folder);
     EXPECT_EQ(verdict, c.expected);
 
-    platform::check::boot_launcher(*panel, u"");
+    platform::runner::boot_launcher(*panel, u"");
     ASSERT_FALSE(panel->shell().requests().empty());
     const bool started = *panel->shell().requests().back().file == path;
     EXPECT_EQ(started, verdict == PassOver::none) << "the launcher and the check disagree";

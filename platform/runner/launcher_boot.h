@@ -9,10 +9,11 @@ namespace platform {
 class Panel;
 }
 
-namespace platform::check {
+namespace platform::runner {
 
-// How one run of the launcher ended besides its own return.
+// How one run of the launcher ended.
 struct BootEnd {
+    int code = 0;  // what the launcher's entry returned, when it returned
     bool reset = false;
     std::optional<Fault> fault;
 };
@@ -21,4 +22,4 @@ struct BootEnd {
 // is recorded in the panel's trace, as the device would note it, before it is returned.
 BootEnd boot_launcher(Panel& panel, std::u16string command_line);
 
-}  // namespace platform::check
+}  // namespace platform::runner

@@ -1,4 +1,4 @@
-#include "platform/check/launcher_boot.h"
+#include "platform/runner/launcher_boot.h"
 
 #include "platform/panel/panel.h"
 #include "platform/power/panel_reset.h"
@@ -6,13 +6,13 @@
 
 #include <afxwin.h>
 
-namespace platform::check {
+namespace platform::runner {
 
 BootEnd boot_launcher(Panel& panel, std::u16string command_line) {
     BootEnd end;
     PanelScope scope(panel);
     try {
-        AfxWinMain(NULL, NULL, command_line.data(), SW_SHOWNORMAL);
+        end.code = AfxWinMain(NULL, NULL, command_line.data(), SW_SHOWNORMAL);
         end.reset = panel.poll_reset();
     } catch (const power::PanelReset&) {
         end.reset = true;
@@ -24,4 +24,4 @@ BootEnd boot_launcher(Panel& panel, std::u16string command_line) {
     return end;
 }
 
-}  // namespace platform::check
+}  // namespace platform::runner
