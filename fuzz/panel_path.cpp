@@ -29,22 +29,20 @@ using platform::storage::OpenMode;
 // one found it, with links inside it pointing out, and a storage opened afresh.
 class Sandbox {
 public:
-    Sandbox() : m_root(m_scratch.path() / "panel" / "fs"), m_outside(m_scratch.path() / "outside") {
-        fs::create_directories(m_root);
-        fs::create_directories(m_outside);
-        fuzzing::write_file(m_outside / "sentinel.txt", "sentinel");
+    Sandbox() {
+        fuzzing::write_file(m_folders.outside() / "sentinel.txt", "sentinel");
         m_outside_before = outside_contents();
         // The witness trusts change times, which a host with coarse file times gives twice
         // within one tick: no input runs in the tick that made the outside.
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        m_outside_witness.emplace(m_scratch.path(), panel_root);
+        m_outside_witness.emplace(m_folders.scratch(), m_folders.root_in_scratch);
 
-        const std::string root = m_root.string() + "/";
-        const std::string outside = m_outside.string() + "/";
+        const std::string root = m_folders.root().string() + "/";
+        const std::string outside = m_folders.outside().string() + "/";
         m_layout = {
             {Made::folder, root + "Flash Disk", {}},
             {Made::file, root + "Flash Disk/app.exe", "program"},
-            {Made::link, root + "absolute", m_outside.string()},
+            {Made::link, root + "absolute", m_folders.outside().string()},
             {Made::link, root + "relative", "../../outside"},
             {Made::link, root + "Flash Disk/deeper", "../../../outside"},
             {Made::link, root + "secret.txt", outside + "sentinel.txt"},
@@ -53,7 +51,7 @@ public:
     }
 
     std::unique_ptr<HostStorage> fresh_panel() {
-        fuzzing::empty_folder(m_root);
+        fuzzing::empty_folder(m_folders.root());
         for (const Entry& entry : m_layout) {
             const bool made = entry.made == Made::folder ? mkdir(entry.path.c_str(), 0755) == 0
                               : entry.made == Made::file
@@ -61,7 +59,7 @@ public:
                                   : symlink(entry.content.c_str(), entry.path.c_str()) == 0;
             fuzzing::require(made, "the panel's folder can be laid out: " + entry.path);
         }
-        auto opened = HostStorage::open(m_root);
+        auto opened = HostStorage::open(m_folders.root());
         fuzzing::require(opened.ok(), "the panel folder opens as a storage: " + opened.error());
         return std::move(*opened);
     }
@@ -73,7 +71,6 @@ public:
     }
 
 private:
-    static constexpr std::string_view panel_root = "panel/fs";
     enum class Made { folder, file, link };
     struct Entry {
         Made made;
@@ -83,12 +80,10 @@ private:
 
     // Everything in the scratch folder but the panel's own.
     fuzzing::TreeContents outside_contents() const {
-        return fuzzing::tree_contents(m_scratch.path(), panel_root);
+        return fuzzing::tree_contents(m_folders.scratch(), m_folders.root_in_scratch);
     }
 
-    fuzzing::ScratchFolder m_scratch;
-    fs::path m_root;
-    fs::path m_outside;
+    fuzzing::PanelSandbox m_folders;
     fuzzing::TreeContents m_outside_before;
     std::optional<fuzzing::TreeWitness> m_outside_witness;
     std::vector<Entry> m_layout;

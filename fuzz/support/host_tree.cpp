@@ -146,6 +146,12 @@ ScratchFolder::~ScratchFolder() {
     fs::remove_all(m_path, ignored);
 }
 
+PanelSandbox::PanelSandbox()
+    : m_root(m_scratch.path() / root_in_scratch), m_outside(m_scratch.path() / "outside") {
+    fs::create_directories(m_root);
+    fs::create_directories(m_outside);
+}
+
 bool write_file(const fs::path& file, std::string_view bytes) {
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;

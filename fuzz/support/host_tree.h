@@ -27,6 +27,24 @@ private:
     std::filesystem::path m_path;
 };
 
+// A panel's root beside a folder it must never reach, in a scratch folder of their own:
+// <scratch>/panel/fs and <scratch>/outside.
+class PanelSandbox {
+public:
+    static constexpr std::string_view root_in_scratch = "panel/fs";
+
+    PanelSandbox();
+
+    const std::filesystem::path& scratch() const { return m_scratch.path(); }
+    const std::filesystem::path& root() const { return m_root; }
+    const std::filesystem::path& outside() const { return m_outside; }
+
+private:
+    ScratchFolder m_scratch;
+    std::filesystem::path m_root;
+    std::filesystem::path m_outside;
+};
+
 // A new host file with these bytes; false when it cannot be made.
 bool write_file(const std::filesystem::path& file, std::string_view bytes);
 
