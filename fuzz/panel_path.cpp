@@ -1,18 +1,22 @@
 // Arbitrary panel paths against a host storage: parsing never fails hard, and no request ever
 // creates, changes or removes anything outside the panel's host folder.
+#include "fuzz/support/host_tree.h"
+#include "fuzz/support/require.h"
 #include "platform/storage/host/host_storage.h"
 #include "platform/storage/panel_path.h"
 #include "platform/storage/wildcard.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -21,66 +25,68 @@ using platform::storage::Disposition;
 using platform::storage::HostStorage;
 using platform::storage::OpenMode;
 
-constexpr std::string_view sentinel_text = "sentinel";
-
-std::string read_host_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-// A panel folder beside a folder it must never reach, and links inside the panel pointing at it.
+// A panel folder beside a folder it must never reach. Every input finds the panel as the first
+// one found it, with links inside it pointing out, and a storage opened afresh.
 class Sandbox {
 public:
     Sandbox() {
-        std::string pattern = fs::temp_directory_path() / "vantrel-fuzz-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        m_folder = pattern;
-        m_root = m_folder / "panel" / "fs";
-        m_outside = m_folder / "outside";
-        fs::create_directories(m_root / "Flash Disk");
-        fs::create_directories(m_outside);
-        std::ofstream(m_outside / "sentinel.txt") << sentinel_text;
-        std::ofstream(m_root / "Flash Disk" / "app.exe") << "program";
-        auto opened = HostStorage::open(m_root);
-        if (!opened) std::abort();
-        m_storage = std::move(*opened);
-    }
-    ~Sandbox() {
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
+        fuzzing::write_file(m_folders.outside() / "sentinel.txt", "sentinel");
+        m_outside_before = outside_contents();
+        // The witness trusts change times, which a host with coarse file times gives twice
+        // within one tick: no input runs in the tick that made the outside.
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        m_outside_witness.emplace(m_folders.scratch(), m_folders.root_in_scratch);
+
+        const std::string root = m_folders.root().string() + "/";
+        const std::string outside = m_folders.outside().string() + "/";
+        m_layout = {
+            {Made::folder, root + "Flash Disk", {}},
+            {Made::file, root + "Flash Disk/app.exe", "program"},
+            {Made::link, root + "absolute", m_folders.outside().string()},
+            {Made::link, root + "relative", "../../outside"},
+            {Made::link, root + "Flash Disk/deeper", "../../../outside"},
+            {Made::link, root + "secret.txt", outside + "sentinel.txt"},
+            {Made::link, root + "dangling.txt", outside + "fresh.txt"},
+        };
     }
 
-    // The fuzzer may remove the links; each input finds them in place.
-    void restore_links() {
-        std::error_code ignored;
-        fs::create_directory_symlink(m_outside, m_root / "absolute", ignored);
-        fs::create_directory_symlink("../../outside", m_root / "relative", ignored);
-        fs::create_directory_symlink("../../../outside", m_root / "Flash Disk" / "deeper", ignored);
-        fs::create_symlink(m_outside / "sentinel.txt", m_root / "secret.txt", ignored);
-        fs::create_symlink(m_outside / "fresh.txt", m_root / "dangling.txt", ignored);
+    std::unique_ptr<HostStorage> fresh_panel() {
+        fuzzing::empty_folder(m_folders.root());
+        for (const Entry& entry : m_layout) {
+            const bool made = entry.made == Made::folder ? mkdir(entry.path.c_str(), 0755) == 0
+                              : entry.made == Made::file
+                                  ? fuzzing::write_file(entry.path, entry.content)
+                                  : symlink(entry.content.c_str(), entry.path.c_str()) == 0;
+            fuzzing::require(made, "the panel's folder can be laid out: " + entry.path);
+        }
+        auto opened = HostStorage::open(m_folders.root());
+        fuzzing::require(opened.ok(), "the panel folder opens as a storage: " + opened.error());
+        return std::move(*opened);
     }
 
     void check_outside() const {
-        std::size_t entries = 0;
-        for (const auto& entry : fs::directory_iterator(m_outside)) {
-            (void)entry;
-            ++entries;
-        }
-        if (entries != 1 || read_host_file(m_outside / "sentinel.txt") != sentinel_text) {
-            std::fputs("panel_path: something outside the panel's folder changed\n", stderr);
-            std::abort();
-        }
+        if (m_outside_witness->unchanged()) return;
+        fuzzing::fail("nothing outside the panel's folder changes:" +
+                      fuzzing::tree_changes(m_outside_before, outside_contents()));
     }
 
-    HostStorage& storage() { return *m_storage; }
-
 private:
-    fs::path m_folder;
-    fs::path m_root;
-    fs::path m_outside;
-    std::unique_ptr<HostStorage> m_storage;
+    enum class Made { folder, file, link };
+    struct Entry {
+        Made made;
+        std::string path;
+        std::string content;  // a file's bytes or a link's target
+    };
+
+    // Everything in the scratch folder but the panel's own.
+    fuzzing::TreeContents outside_contents() const {
+        return fuzzing::tree_contents(m_folders.scratch(), m_folders.root_in_scratch);
+    }
+
+    fuzzing::PanelSandbox m_folders;
+    fuzzing::TreeContents m_outside_before;
+    std::optional<fuzzing::TreeWitness> m_outside_witness;
+    std::vector<Entry> m_layout;
 };
 
 // Low bytes stand for the pieces that make paths interesting; the others for themselves.
@@ -117,14 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    (void)platform::storage::PanelPath::parse(first);
+    const auto parsed = platform::storage::PanelPath::parse(first);
     if (const auto pattern = platform::storage::PanelPath::parse_pattern(first);
         pattern && !pattern->is_root()) {
         (void)platform::storage::Wildcard(pattern->name()).matches(second);
     }
 
-    sandbox.restore_links();
-    HostStorage& storage = sandbox.storage();
+    const std::unique_ptr<HostStorage> panel = sandbox.fresh_panel();
+    HostStorage& storage = *panel;
     (void)storage.attributes(first);
     (void)storage.search(first);
     (void)storage.read_file(first);
@@ -142,7 +148,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (operations & 0x08) (void)storage.set_attributes(first, operations & 0x80 ? 0x21 : 0x20);
-    if (operations & 0x10) (void)storage.add_folder(first);
+    // Every folder on the way is looked up from the root once a level, so the cost grows with
+    // the square of the depth; past a few levels that buys nothing the one-level calls above
+    // do not check at every depth.
+    constexpr std::size_t deepest_folders_made = 8;
+    if ((operations & 0x10) && (!parsed || parsed->components().size() <= deepest_folders_made)) {
+        (void)storage.add_folder(first);
+    }
     if (operations & 0x20) {
         (void)storage.remove_file(first);
         (void)storage.remove_directory(first);

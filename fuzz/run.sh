@@ -2,7 +2,8 @@
 # Runs every fuzz_* binary of a fuzz build for a bounded time each and fails on the first crash.
 # usage: fuzz/run.sh BUILD_DIR [SECONDS]   (SECONDS a target, default 20)
 # Corpora grow in BUILD_DIR/fuzz-corpus/<target>, crash inputs land in BUILD_DIR/fuzz-artifacts.
-# A target's dictionary, if any, is fuzz/<target>.dict.
+# A target starts from its seeds (fuzz/corpus/<target>) and from the inputs that once crashed it
+# (tests/data/fuzz/<target>); its dictionary, if any, is fuzz/<target>.dict.
 set -euo pipefail
 
 if [[ $# -lt 1 || $# -gt 2 ]]; then
@@ -12,6 +13,7 @@ fi
 build_dir=$1
 seconds=${2:-20}
 fuzz_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+regression_dir=$fuzz_dir/../tests/data/fuzz
 
 # The binaries sit in BUILD_DIR/fuzz (CMake's folder for fuzz/) or in BUILD_DIR itself.
 mapfile -t targets < <(find "$build_dir" "$build_dir/fuzz" -maxdepth 1 -type f -name 'fuzz_*' \
@@ -24,16 +26,23 @@ fi
 failed=()
 for binary in "${targets[@]}"; do
     name=$(basename "$binary")
+    target=${name#fuzz_}
     corpus=$build_dir/fuzz-corpus/$name
     artifacts=$build_dir/fuzz-artifacts/$name
     mkdir -p "$corpus" "$artifacts"
-    options=(-max_total_time="$seconds" -artifact_prefix="$artifacts/" -print_final_stats=1)
-    dict=$fuzz_dir/${name#fuzz_}.dict
+    # A hang is a finding too: no input of any target takes seconds.
+    options=(-max_total_time="$seconds" -timeout=10 -artifact_prefix="$artifacts/"
+        -print_final_stats=1)
+    dict=$fuzz_dir/$target.dict
     [[ -f $dict ]] && options+=(-dict="$dict")
+    seeds=()
+    for folder in "$fuzz_dir/corpus/$target" "$regression_dir/$target"; do
+        [[ -d $folder ]] && seeds+=("$folder")
+    done
     echo "== $name: $seconds s"
-    if ! "$binary" "${options[@]}" "$corpus"; then
+    if ! "$binary" "${options[@]}" "$corpus" "${seeds[@]}"; then
         failed+=("$name")
-        echo "== $name FAILED; the input is in $artifacts" >&2
+        echo "== $name FAILED; the input is in $artifacts: keep it in tests/data/fuzz/$target" >&2
     fi
 done
 

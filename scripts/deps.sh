@@ -12,8 +12,9 @@ run=(
     fonts-nanum-coding fonts-dejavu-core
 )
 # The tests and benchmarks; the window tests run an X server, type with xdotool and grab the
-# window with xwd (x11-apps); the benchmarks measure with /usr/bin/time.
-test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps time)
+# window with xwd (x11-apps); the benchmarks measure with /usr/bin/time; the fuzz targets' replays
+# take clang's FuzzedDataProvider header.
+test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps time clang)
 # The libFuzzer targets are built with clang and its fuzzer runtime.
 fuzz=(clang libclang-rt-14-dev)
 # CPack's .deb finds the libraries the package depends on with dpkg-shlibdeps and file.
