@@ -74,7 +74,12 @@ BOOL WriteShortcutFile(LPCTSTR pszTarget, int nMode) {
     }
 
     CString strTarget(pszTarget);
-    CString strName = strTarget.Mid(strTarget.ReverseFind(_T('\\')) + 1);
+    // The panel separates names with either slash: the name after the last one, so that the
+    // shortcut lands in the shortcut folder whatever the target's path holds.
+    int nLastSeparator = strTarget.ReverseFind(_T('\\'));
+    if (strTarget.ReverseFind(_T('/')) > nLastSeparator)
+        nLastSeparator = strTarget.ReverseFind(_T('/'));
+    CString strName = strTarget.Mid(nLastSeparator + 1);
     CString strShortcutPath;
     strShortcutPath.Format(SHORTCUT_PATH_FORMAT, (LPCTSTR)strName);
     strShortcutPath.Replace(PROGRAM_EXTENSION, SHORTCUT_EXTENSION);

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
@@ -329,10 +330,19 @@ private:
         const int precision = spec.precision < 0 ? 6 : spec.precision;
         // Fixed notation of the largest double has 309 digits before the point.
         std::string buffer(320 + static_cast<std::size_t>(precision), '\0');
-        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                       std::fabs(value), style, precision)
-                             .ptr;
-        buffer.resize(end - buffer.data());
+        if (spec.alternate) {
+            // The alternate form keeps the point, and %g its trailing zeros, which the C
+            // library's own conversion knows.
+            const char pattern[] = {'%', '#', '.', '*', static_cast<char>(kind | 0x20), '\0'};
+            const int length = std::snprintf(buffer.data(), buffer.size(), pattern, precision,
+                                             std::fabs(value));
+            buffer.resize(static_cast<std::size_t>(std::max(length, 0)));
+        } else {
+            const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                           std::fabs(value), style, precision)
+                                 .ptr;
+            buffer.resize(end - buffer.data());
+        }
         if (upper) make_ascii_upper(buffer);
         put_field(spec, sign_of(spec, std::signbit(value)), widen(buffer),
                   spec.zero && std::isfinite(value));

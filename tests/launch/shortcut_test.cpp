@@ -45,6 +45,8 @@ const ShortcutCase shortcut_cases[] = {
      "9#\"app.exe\"\0"s},
     {"upper_case_extension_kept", u"\\Flash Disk\\Tools\\Setup.EXE", 0,
      u"\\Flash Disk\\SHORTCUT\\Setup.EXE", "29#\"\\Flash Disk\\Tools\\Setup.EXE\"\0"s},
+    {"forward_slash_separates_the_name", u"\\Run/tools/app.exe", 0,
+     u"\\Flash Disk\\SHORTCUT\\app.lnk", "20#\"\\Run/tools/app.exe\"\0"s},
     {"every_extension_replaced", u"\\a.exe.exe", 0, u"\\Flash Disk\\SHORTCUT\\a.lnk.lnk",
      "12#\"\\a.exe.exe\"\0"s},
     {"percent_copied_as_it_is", u"\\Run\\100%s %d.exe", 0, u"\\Flash Disk\\SHORTCUT\\100%s %d.lnk",
