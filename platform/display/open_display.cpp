@@ -2,14 +2,9 @@
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/window/window_module.h"
-
-#include <dlfcn.h>
-#include <unistd.h>
+#include "platform/modules/module.h"
 
 #include <cstdlib>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace platform::display {
 namespace {
@@ -22,42 +17,18 @@ bool has_desktop() {
     return false;
 }
 
-// The module beside the program first, so an installed copy finds its own; then the build's.
-std::vector<std::string> window_module_candidates() {
-    std::vector<std::string> candidates;
-    char program[4096];
-    const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
-    if (length > 0) {
-        std::string folder(program, static_cast<std::size_t>(length));
-        folder.erase(folder.rfind('/') + 1);
-        candidates.push_back(folder + "vantrel_window.so");
-    }
-    candidates.push_back(VANTREL_WINDOW_MODULE);
-    return candidates;
-}
-
 // The module stays loaded for the rest of the run: the display it opens runs its code.
-DisplayResult open_window(const gdi::Surface& screen) {
-    std::string problem;
-    for (const std::string& candidate : window_module_candidates()) {
-        void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module == nullptr) {
-            problem = dlerror();
-            continue;
-        }
-        auto* open =
-            reinterpret_cast<OpenWindowDisplay*>(dlsym(module, open_window_display_symbol));
-        if (open == nullptr) return {nullptr, candidate + " has no window display", {}};
-        DisplayResult result;
-        open(screen, result);
-        return result;
-    }
-    return {nullptr, "the window display cannot be loaded: " + problem, {}};
+DisplayResult open_window(const ScreenSource& screen) {
+    const auto open = modules::entry<OpenWindowDisplay>(window_module, open_window_display_symbol);
+    if (!open) return {nullptr, "the window display cannot be loaded: " + open.error(), {}};
+    DisplayResult result;
+    (*open)(screen(), result);
+    return result;
 }
 
 }  // namespace
 
-DisplayResult open_display(std::optional<DisplayKind> kind, const gdi::Surface& screen) {
+DisplayResult open_display(std::optional<DisplayKind> kind, const ScreenSource& screen) {
     if (kind == DisplayKind::headless) return {std::make_unique<HeadlessDisplay>(), {}, {}};
     if (kind == DisplayKind::window) return open_window(screen);
     if (!has_desktop()) return {std::make_unique<HeadlessDisplay>(), {}, {}};
