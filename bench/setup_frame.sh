@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the setup dialog's first complete frame beside the automatic launch, both headless on
-# the same small panel and taken in turns, and prints each with its whole run and peak RSS.
-# Always exits 0 once it ran.
+# the same small panel and taken in turns, and prints each with its whole run and peak RSS; and,
+# in the same turns, an empty boot (the program on flash and no shortcuts) beside /bin/true, the
+# least a process costs. Always exits 0 once it ran: the targets are reported as PASS or MISS.
 # usage: bench/setup_frame.sh path/to/vantrel
 #
 # The window system waits for input only once nothing is queued and no window is left to
@@ -20,6 +21,8 @@ shortcuts=4
 panel="$work/panel"
 make_panel "$panel" "$shortcuts"
 desktop="$panel/fs/Windows/Desktop"
+empty="$work/empty"
+make_panel "$empty" 0
 
 # Each line read, after the wall clock in microseconds.
 stamp_lines() {
@@ -67,9 +70,18 @@ note() {
     tail -n 5 "$work/out" >&2
 }
 
+# The shortest of the runs that went through, into the variable named $1.
+keep_shortest() {
+    local -n shortest=$1
+    if [[ $status -eq 0 ]] && ((shortest == 0 || elapsed_us < shortest)); then
+        shortest=$elapsed_us
+    fi
+}
+
 # Only runs that reached their milestone count.
 auto_mark=0 auto_whole=0 auto_kb=0
 setup_mark=0 setup_whole=0 setup_kb=0
+empty_whole=0 true_whole=0
 for ((run = 0; run < runs; run++)); do
     empty_folder "$desktop"
     boot_once
@@ -88,6 +100,12 @@ for ((run = 0; run < runs; run++)); do
     else
         note "setup mode gave no frame after a window"
     fi
+
+    empty_folder "$empty/fs/Windows/Desktop"
+    timed "$vantrel" --panel "$empty/panel.toml" --display headless
+    keep_shortest empty_whole
+    timed /bin/true
+    keep_shortest true_whole
 done
 
 # A figure, or "-" when no run reached the milestone.
@@ -104,4 +122,20 @@ printf '%-22s %-22s %10s %10s %12s\n' "automatic launch" "program started" \
     "$(or_dash ms "$auto_mark")" "$(or_dash ms "$auto_whole")" "$(or_dash mb "$auto_kb")"
 printf '%-22s %-22s %10s %10s %12s\n' "setup dialog (-DEV)" "first complete frame" \
     "$(or_dash ms "$setup_mark")" "$(or_dash ms "$setup_whole")" "$(or_dash mb "$setup_kb")"
+printf '%-22s %-22s %10s %10s %12s\n' "empty boot" "exit" - "$(or_dash ms "$empty_whole")" -
+printf '%-22s %-22s %10s %10s %12s\n' "/bin/true" "exit" - "$(or_dash ms "$true_whole")" -
+
+# A target's ratio of whole runs ($2 / $3) and whether it is at most $4 hundredths.
+target() {
+    if (($2 == 0 || $3 == 0)); then
+        printf '  %-44s %s\n' "$1" "-"
+        return
+    fi
+    local verdict=MISS
+    if (($2 * 100 <= $4 * $3)); then verdict=PASS; fi
+    printf '  %-44s %6s %s\n' "$1" "$(ratio "$2" "$3")" "$verdict"
+}
+printf '\ntargets (whole runs):\n'
+target "setup dialog / automatic launch <= 2" "$setup_whole" "$auto_whole" 200
+target "empty boot / /bin/true <= 3" "$empty_whole" "$true_whole" 300
 exit 0

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -84,7 +85,9 @@ TEST(FontCache, StartsOverPastItsLimit) {
 
 // fontconfig finds the families the fonts module does not know itself.
 TEST(FontCache, FamiliesOutsideDebiansFontsComeFromFontconfig) {
-    FcFontSet* installed = FcConfigGetFonts(FcInitLoadConfigAndFonts(), FcSetSystem);
+    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
+                                                                       FcConfigDestroy);
+    FcFontSet* installed = FcConfigGetFonts(config.get(), FcSetSystem);
     ASSERT_NE(installed, nullptr);
     std::optional<std::string> other;
     for (int i = 0; i < installed->nfont && !other; ++i) {
