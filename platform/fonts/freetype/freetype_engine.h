@@ -40,7 +40,8 @@ private:
     std::unique_ptr<FaceLocator> m_fontconfig;
     std::map<std::tuple<std::string, int, bool>, std::optional<FaceFile>> m_found;
     std::map<std::pair<std::string, int>, FtFace> m_faces;
-    // Fonts point at the sized faces, which hold FT_Sizes of the faces: they go first.
+    // Gone in the reverse order: the fonts, then the sized faces they point at, whose FT_Sizes
+    // belong to the faces.
     std::unordered_map<FaceSize, std::unique_ptr<SizedFace>, FaceSizeHash> m_sized;
     std::unordered_map<FontRequest, std::unique_ptr<FreeTypeFont>, FontRequestHash> m_fonts;
 };
