@@ -57,11 +57,22 @@ FreeTypeFont::FreeTypeFont(FontMetrics metrics, std::vector<SizedFace*> members)
 
 const Glyph& FreeTypeFont::glyph(char32_t code) {
     if (code < 0x20 || code == 0x7F) return m_control;
+    const auto it = m_found.find(code);
+    if (it != m_found.end() && it->second.face->generation() == it->second.generation)
+        return *it->second.glyph;
+    SizedFace* face = m_members.front();
+    FT_UInt index = 0;
     for (SizedFace* member : m_members) {
-        const FT_UInt index = FT_Get_Char_Index(member->face(), code);
-        if (index != 0) return member->glyph(index);
+        index = FT_Get_Char_Index(member->face(), code);
+        if (index != 0) {
+            face = member;
+            break;
+        }
     }
-    return m_members.front()->glyph(0);
+    const Glyph& glyph = face->glyph(index);
+    if (m_found.size() >= max_glyphs) m_found.clear();
+    m_found.insert_or_assign(code, Found{face, face->generation(), &glyph});
+    return glyph;
 }
 
 }  // namespace platform::fonts

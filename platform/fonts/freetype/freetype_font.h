@@ -4,7 +4,9 @@
 #include "platform/fonts/freetype/library_handles.h"
 #include "platform/fonts/freetype/sized_face.h"
 
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::fonts {
@@ -31,8 +33,16 @@ public:
     const Glyph& glyph(char32_t code) override;
 
 private:
+    // Where a character's glyph was found, so that drawing it again looks in no character map.
+    struct Found {
+        SizedFace* face;
+        std::uint64_t generation;  // the face's, when the glyph was got
+        const Glyph* glyph;
+    };
+
     FontMetrics m_metrics;
     std::vector<SizedFace*> m_members;
+    std::unordered_map<char32_t, Found> m_found;
     Glyph m_control;  // what a control character shows: nothing
 };
 

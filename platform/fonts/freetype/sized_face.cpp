@@ -30,7 +30,10 @@ SizedFace::SizedFace(Token, const FaceSize& size, FtSize ft_size)
 const Glyph& SizedFace::glyph(FT_UInt index) {
     const auto it = m_glyphs.find(index);
     if (it != m_glyphs.end()) return it->second;
-    if (m_glyphs.size() >= max_glyphs) m_glyphs.clear();
+    if (m_glyphs.size() >= max_glyphs) {
+        m_glyphs.clear();
+        ++m_generation;
+    }
     return m_glyphs.emplace(index, render(index)).first->second;
 }
 

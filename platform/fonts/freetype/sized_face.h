@@ -4,6 +4,7 @@
 #include "platform/fonts/glyph.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -39,8 +40,10 @@ public:
     static std::unique_ptr<SizedFace> create(const FaceSize& size);
 
     FT_Face face() const { return m_size.face; }
-    // The glyph stays valid until the next call: past max_glyphs the cache starts over.
+    // The glyph stays valid while the generation stays the same: past max_glyphs the cache
+    // starts over.
     const Glyph& glyph(FT_UInt index);
+    std::uint64_t generation() const { return m_generation; }
 
     SizedFace(Token, const FaceSize& size, FtSize ft_size);
 
@@ -50,6 +53,7 @@ private:
     FaceSize m_size;
     FtSize m_ft_size;
     std::unordered_map<FT_UInt, Glyph> m_glyphs;
+    std::uint64_t m_generation = 0;
 };
 
 }  // namespace platform::fonts

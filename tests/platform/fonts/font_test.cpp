@@ -76,6 +76,20 @@ TEST(FontCache, FontsOfOneFaceAndSizeShareItsGlyphs) {
     EXPECT_NE(&regular->glyph(U'A'), &bold->glyph(U'A'));
 }
 
+// A font remembers where it found each glyph; a shared face whose cache started over since
+// must not leave it holding a glyph that is gone.
+TEST(FontCache, GlyphsStayRightWhenTheirFaceStartsOver) {
+    FontCache cache;
+    const Glyph before = cache.font(request(u"Tahoma", 17, 400))->glyph(U'A');
+    Font* medium = cache.font(request(u"Tahoma", 17, 500));
+    ASSERT_NE(medium, nullptr);
+    // More glyphs of DejaVu Sans than a face keeps.
+    for (char32_t c = U' '; c < U'\u2800'; ++c) medium->glyph(c);
+    const Glyph& after = cache.font(request(u"Tahoma", 17, 400))->glyph(U'A');
+    EXPECT_EQ(after.advance, before.advance);
+    EXPECT_EQ(after.coverage, before.coverage);
+}
+
 TEST(FontCache, StartsOverPastItsLimit) {
     FontCache cache;
     for (int height = 1; height <= static_cast<int>(platform::fonts::max_fonts) + 5; ++height)
