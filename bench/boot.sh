@@ -12,12 +12,6 @@ bench_start "$@"
 sizes=(100 1000 10000)
 runs=3
 
-# a / b with two decimals
-ratio() {
-    local hundredths=$((($1 * 100 + $2 / 2) / $2))
-    printf '%d.%02d' $((hundredths / 100)) $((hundredths % 100))
-}
-
 declare -A vantrel_us again_us cp_us peak_kb desktop_files
 for count in "${sizes[@]}"; do
     panel="$work/panel-$count"

@@ -78,3 +78,9 @@ mb() {
     local tenths=$((($1 * 10 + 512) / 1024))
     echo "$((tenths / 10)).$((tenths % 10))"
 }
+
+# a / b with two decimals
+ratio() {
+    local hundredths=$((($1 * 100 + $2 / 2) / $2))
+    printf '%d.%02d' $((hundredths / 100)) $((hundredths % 100))
+}

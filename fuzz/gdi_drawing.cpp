@@ -19,7 +19,7 @@ namespace gdi = platform::gdi;
 constexpr std::uint8_t guard = 0xA5;
 constexpr int guard_bytes = 12;
 
-// One Gdi a screen format, kept across inputs so fontconfig is read once; every input deletes
+// One Gdi a screen format, kept across inputs so its fonts are opened once; every input deletes
 // what it made.
 gdi::Gdi& drawing_layer(bool deep) {
     static gdi::Gdi shallow_layer(platform::DisplaySettings{64, 48, 16});

@@ -4,13 +4,18 @@
 #include "platform/display/display_kind.h"
 #include "platform/gdi/surface.h"
 
+#include <functional>
 #include <optional>
 
 namespace platform::display {
 
+// The screen, asked for only by a window, which shows it as it opens: a headless run never
+// makes the framebuffer for the display's sake.
+using ScreenSource = std::function<const gdi::Surface&()>;
+
 // Opens the display of that kind for the screen. Without a kind: a window when there is a
 // desktop ($DISPLAY or $WAYLAND_DISPLAY) and a window opens there, else headless, with a
 // notice when the window would not open.
-DisplayResult open_display(std::optional<DisplayKind> kind, const gdi::Surface& screen);
+DisplayResult open_display(std::optional<DisplayKind> kind, const ScreenSource& screen);
 
 }  // namespace platform::display

@@ -86,8 +86,7 @@ std::optional<Surface> converted_source(const DeviceContext& source, const Devic
 
 Gdi::Gdi(const DisplaySettings& display)
     : m_display(display),
-      m_format(display.bits_per_pixel == 32 ? PixelFormat::xrgb8888 : PixelFormat::rgb565),
-      m_screen(display.width, display.height, m_format) {
+      m_format(display.bits_per_pixel == 32 ? PixelFormat::xrgb8888 : PixelFormat::rgb565) {
     add_stock(WHITE_BRUSH, Brush{RGB(255, 255, 255)});
     add_stock(LTGRAY_BRUSH, Brush{RGB(192, 192, 192)});
     add_stock(GRAY_BRUSH, Brush{RGB(128, 128, 128)});
@@ -100,6 +99,11 @@ Gdi::Gdi(const DisplaySettings& display)
     add_stock(SYSTEM_FONT, LogicalFont{stock_font()});
     add_stock(DEFAULT_GUI_FONT, LogicalFont{stock_font()});
     m_default_bitmap = m_objects.insert(Bitmap{Surface(1, 1, m_format)}, true);
+}
+
+Surface& Gdi::screen() {
+    if (!m_screen) m_screen.emplace(m_display.width, m_display.height, m_format);
+    return *m_screen;
 }
 
 void Gdi::add_stock(int index, GdiObject object) {
@@ -123,7 +127,7 @@ HDC Gdi::create_dc(Surface& target, Point origin, Region clip) {
 }
 
 HDC Gdi::create_window_dc(Point origin, Region clip) {
-    return create_dc(m_screen, origin, std::move(clip));
+    return create_dc(screen(), origin, std::move(clip));
 }
 
 HDC Gdi::create_compatible_dc(HDC hdc) {

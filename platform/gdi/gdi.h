@@ -37,7 +37,10 @@ public:
     Gdi(const Gdi&) = delete;
     Gdi& operator=(const Gdi&) = delete;
 
-    Surface& screen() { return m_screen; }
+    // The framebuffer is allocated when something first needs its pixels (a window that draws,
+    // a frame shown or a screenshot), so a run that draws nothing never clears one.
+    Surface& screen();
+    Rect screen_bounds() const { return {0, 0, m_display.width, m_display.height}; }
     fonts::FontCache& fonts() { return m_fonts; }
 
     // Device contexts. A window's DC draws on the screen at the window's client origin inside
@@ -137,7 +140,7 @@ private:
 
     DisplaySettings m_display;
     PixelFormat m_format;
-    Surface m_screen;
+    std::optional<Surface> m_screen;
     ObjectTable m_objects;
     std::unordered_map<int, HGDIOBJ> m_stock;
     HGDIOBJ m_default_bitmap = nullptr;

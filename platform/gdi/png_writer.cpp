@@ -2,6 +2,7 @@
 
 #include "platform/gdi/png_image.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace platform::gdi {
@@ -28,3 +29,10 @@ std::string write_png(const Surface& surface, const std::filesystem::path& path)
 }
 
 }  // namespace platform::gdi
+
+extern "C" void vantrel_write_png(const platform::gdi::Surface& surface,
+                                  const std::filesystem::path& path, std::string& error) {
+    error = platform::gdi::write_png(surface, path);
+}
+
+static_assert(std::is_same_v<decltype(vantrel_write_png), platform::gdi::WritePngEntry>);

@@ -22,10 +22,6 @@ fs::path program_folder() {
     return program.parent_path();
 }
 
-fs::path installed_window_module() {
-    return from_program_folder(VANTREL_INSTALLED_WINDOW_MODULE);
-}
-
 fs::path installed_panels_folder() {
     return from_program_folder(VANTREL_INSTALLED_PANELS_FOLDER);
 }

@@ -162,14 +162,15 @@ int main(int argc, char** argv) {
     // storage, as after a restart of the device.
     std::unique_ptr<display::Display> display;
     std::optional<input::ScriptInput> scripted;
-    const gdi::Surface* screen = nullptr;
+    // The booted panel's drawing layer; its screen is made only when something needs it.
+    gdi::Gdi* drawing = nullptr;
     std::u16string command_line = options.command_line;
     int code = 0;
     for (int boot = 1; boot <= options.boots; ++boot) {
         auto storage = storage::HostStorage::open(profile.root);
         if (!storage) return fail(storage.error());
         Panel panel(profile, std::move(*storage), clock::Mode::real);
-        screen = &panel.gdi().screen();
+        drawing = &panel.gdi();
 
         runner::Summary summary;
         panel.trace().keep_events(false);
@@ -183,25 +184,26 @@ int main(int argc, char** argv) {
         });
 
         if (!display) {
-            display::DisplayResult opened = display::open_display(options.display, *screen);
+            display::DisplayResult opened = display::open_display(
+                options.display, [&drawing]() -> const gdi::Surface& { return drawing->screen(); });
             if (!opened.display) return fail(opened.error);
             if (!opened.notice.empty()) std::cerr << "vantrel: " << opened.notice << "\n";
             display = std::move(opened.display);
             if (script) {
                 scripted.emplace(
                     std::move(*script),
-                    input::ScriptHooks{[](unsigned milliseconds) {
-                                           std::this_thread::sleep_for(
-                                               std::chrono::milliseconds(milliseconds));
-                                       },
-                                       [&screen](const std::filesystem::path& file) {
-                                           return display::write_screenshot(*screen, file);
-                                       }},
+                    input::ScriptHooks{
+                        [](unsigned milliseconds) {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+                        },
+                        [&drawing](const std::filesystem::path& file) {
+                            return display::write_screenshot(drawing->screen(), file);
+                        }},
                     display.get());
             }
         }
         // A panel booting again starts from a blank screen.
-        if (boot > 1) display->present(*screen);
+        if (boot > 1) display->present(drawing->screen());
         input::InputSource* source = display.get();
         if (scripted) source = &*scripted;
         panel.windows().set_input_source(source);
@@ -243,7 +245,8 @@ int main(int argc, char** argv) {
         if (!summary_written(report)) return fail_summary(report);
         const bool last = !reset || boot == options.boots;
         if (last && options.screenshot) {
-            const std::string error = display::write_screenshot(*screen, *options.screenshot);
+            const std::string error =
+                display::write_screenshot(drawing->screen(), *options.screenshot);
             if (!error.empty()) return fail(error, exit_output);
         }
         if (last) break;

@@ -34,7 +34,7 @@ WindowManager::WindowManager(gdi::Gdi& gdi, trace::Trace& trace, clock::Clock& c
       m_trace(trace),
       m_clock(clock),
       m_colors(gdi),
-      m_tree(gdi.screen().bounds()),
+      m_tree(gdi.screen_bounds()),
       m_dialogs(*this),
       m_caption_font(gdi.create_font_indirect(caption_font())) {
     register_system_classes();
@@ -123,7 +123,7 @@ HWND WindowManager::create_window(const WindowCreation& creation) {
         if (const Window* owner = find(window.owner); owner && (owner->ex_style & WS_EX_TOPMOST))
             window.ex_style |= WS_EX_TOPMOST;
     }
-    const gdi::Rect screen = m_gdi.screen().bounds();
+    const gdi::Rect screen = m_gdi.screen_bounds();
     const int x = creation.x == CW_USEDEFAULT ? 0 : creation.x;
     const int y = creation.y == CW_USEDEFAULT ? 0 : creation.y;
     window.rect = gdi::Rect::from_size(x, y, default_size(creation.width, child, screen.width()),
@@ -349,9 +349,9 @@ LONG_PTR WindowManager::set_window_long(HWND handle, int index, LONG_PTR value, 
 int WindowManager::system_metric(int index) const {
     switch (index) {
         case SM_CXSCREEN:
-            return m_gdi.screen().width();
+            return m_gdi.screen_bounds().width();
         case SM_CYSCREEN:
-            return m_gdi.screen().height();
+            return m_gdi.screen_bounds().height();
         case SM_CYCAPTION:
             return caption_height;
         case SM_CXBORDER:

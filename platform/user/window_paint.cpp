@@ -49,7 +49,7 @@ void WindowManager::invalidate_children(Window& window, const gdi::Rect& area, b
 
 bool WindowManager::invalidate(HWND handle, const gdi::Rect* rect, bool erase) {
     if (!handle) {
-        invalidate_screen(m_gdi.screen().bounds());
+        invalidate_screen(m_gdi.screen_bounds());
         return true;
     }
     Window* window = find(handle);
@@ -177,7 +177,7 @@ bool WindowManager::end_paint(HWND handle, const PAINTSTRUCT& paint) {
 
 // Without a window, the whole screen over every window.
 HDC WindowManager::screen_dc() {
-    const HDC dc = m_gdi.create_window_dc({0, 0}, gdi::Region(m_gdi.screen().bounds()));
+    const HDC dc = m_gdi.create_window_dc({0, 0}, gdi::Region(m_gdi.screen_bounds()));
     if (dc) {
         m_dcs.emplace(dc, m_tree.desktop());
         m_frame_dirty = true;

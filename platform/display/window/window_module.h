@@ -4,6 +4,8 @@
 
 namespace platform::display {
 
+inline constexpr char window_module[] = "vantrel_window.so";
+
 // The entry point of the window display module: opens the window showing the screen, or says why
 // it could not.
 using OpenWindowDisplay = void(const gdi::Surface& screen, DisplayResult& result);

@@ -14,6 +14,20 @@ using namespace platform::display;
 using platform::gdi::PixelFormat;
 using platform::gdi::Surface;
 
+// The screen a display is opened for, and how often the display asked for it: only a window
+// may, as a headless run is to make no framebuffer for its display.
+struct Screen {
+    Surface surface{800, 480, PixelFormat::rgb565};
+    int asked = 0;
+
+    ScreenSource source() {
+        return [this]() -> const Surface& {
+            ++asked;
+            return surface;
+        };
+    }
+};
+
 // A desktop that does not answer: no X server listens on this display number.
 void no_answering_desktop() {
     ::setenv("DISPLAY", ":64999", 1);
@@ -29,26 +43,28 @@ void only_offscreen() {
 }
 
 TEST(OpenDisplay, HeadlessWhenAsked) {
-    const Surface screen(800, 480, PixelFormat::rgb565);
-    const auto opened = open_display(DisplayKind::headless, screen);
+    Screen screen;
+    const auto opened = open_display(DisplayKind::headless, screen.source());
     EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened.display.get()), nullptr);
     EXPECT_EQ(opened.error, "");
     EXPECT_EQ(opened.notice, "");
+    EXPECT_EQ(screen.asked, 0);
 }
 
 TEST(OpenDisplay, HeadlessWithoutADesktop) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    const Surface screen(800, 480, PixelFormat::rgb565);
-    const auto opened = open_display(std::nullopt, screen);
+    Screen screen;
+    const auto opened = open_display(std::nullopt, screen.source());
     EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened.display.get()), nullptr);
     EXPECT_EQ(opened.notice, "");
+    EXPECT_EQ(screen.asked, 0);
 }
 
 TEST(OpenDisplay, HeadlessWithANoticeWhenTheDesktopHasNoWindow) {
     no_answering_desktop();
-    const Surface screen(800, 480, PixelFormat::rgb565);
-    const auto opened = open_display(std::nullopt, screen);
+    Screen screen;
+    const auto opened = open_display(std::nullopt, screen.source());
     EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened.display.get()), nullptr);
     EXPECT_TRUE(opened.notice.starts_with("no window (SDL cannot start its video: "))
         << opened.notice;
@@ -57,24 +73,24 @@ TEST(OpenDisplay, HeadlessWithANoticeWhenTheDesktopHasNoWindow) {
 
 TEST(OpenDisplay, AWindowThatCannotOpenIsAnError) {
     no_answering_desktop();
-    const Surface screen(800, 480, PixelFormat::rgb565);
-    const auto opened = open_display(DisplayKind::window, screen);
+    Screen screen;
+    const auto opened = open_display(DisplayKind::window, screen.source());
     EXPECT_EQ(opened.display, nullptr);
     EXPECT_TRUE(opened.error.starts_with("SDL cannot start its video: ")) << opened.error;
 }
 
 TEST(OpenDisplay, NoWindowThatNobodySees) {
     only_offscreen();
-    const Surface screen(800, 480, PixelFormat::rgb565);
-    const auto opened = open_display(DisplayKind::window, screen);
+    Screen screen;
+    const auto opened = open_display(DisplayKind::window, screen.source());
     EXPECT_EQ(opened.display, nullptr);
     EXPECT_EQ(opened.error, "SDL found no desktop to open a window on");
 }
 
 TEST(OpenDisplay, HeadlessWithANoticeWhenSdlFindsNoDesktop) {
     only_offscreen();
-    const Surface screen(800, 480, PixelFormat::rgb565);
-    const auto opened = open_display(std::nullopt, screen);
+    Screen screen;
+    const auto opened = open_display(std::nullopt, screen.source());
     EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened.display.get()), nullptr);
     EXPECT_EQ(opened.notice,
               "no window (SDL found no desktop to open a window on), so the panel runs headless");
@@ -83,16 +99,18 @@ TEST(OpenDisplay, HeadlessWithANoticeWhenSdlFindsNoDesktop) {
 class OpenDisplayOnADesktop : public testing_support::XServerTest {};
 
 TEST_F(OpenDisplayOnADesktop, AWindowByDefault) {
-    const Surface screen(800, 480, PixelFormat::rgb565);
-    const auto opened = open_display(std::nullopt, screen);
+    Screen screen;
+    const auto opened = open_display(std::nullopt, screen.source());
     EXPECT_NE(dynamic_cast<WindowDisplay*>(opened.display.get()), nullptr) << opened.error;
     EXPECT_EQ(opened.notice, "");
+    EXPECT_EQ(screen.asked, 1);
 }
 
 TEST_F(OpenDisplayOnADesktop, HeadlessWhenAsked) {
-    const Surface screen(800, 480, PixelFormat::rgb565);
-    const auto opened = open_display(DisplayKind::headless, screen);
+    Screen screen;
+    const auto opened = open_display(DisplayKind::headless, screen.source());
     EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened.display.get()), nullptr);
+    EXPECT_EQ(screen.asked, 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/fonts/face_map.h"
+#include "platform/fonts/freetype/face_map.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,13 @@ TEST(FaceMap, UnknownFacesFallBackToTheDefaultFace) {
     const std::vector<std::string> tahoma = families_for(u"Tahoma");
     ASSERT_EQ(unknown.size(), tahoma.size() + 1);
     EXPECT_TRUE(std::equal(tahoma.begin(), tahoma.end(), unknown.begin() + 1));
+}
+
+// A name that became question marks in a code page names nothing to look for.
+TEST(FaceMap, ANameOfQuestionMarksIsTheDefaultFace) {
+    EXPECT_EQ(families_for(u"???"), families_for(u""));
+    EXPECT_EQ(families_for(u"?"), families_for(u""));
+    EXPECT_EQ(families_for(u"A?").front(), "A?");
 }
 
 }  // namespace

@@ -1,19 +1,27 @@
-#include "platform/fonts/face_locator.h"
-#include "platform/fonts/font.h"
 #include "platform/fonts/font_cache.h"
+#include "platform/fonts/fontconfig/fontconfig_locator.h"
+#include "platform/fonts/freetype/debian_faces.h"
+#include "platform/fonts/freetype/library_handles.h"
+#include "platform/fonts/freetype/sized_face.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
+#include <optional>
+#include <string>
 
 namespace {
 
-using platform::fonts::FaceChoice;
-using platform::fonts::FaceLocator;
+using platform::fonts::FaceSize;
 using platform::fonts::Font;
 using platform::fonts::FontCache;
+using platform::fonts::FontconfigLocator;
 using platform::fonts::FontRequest;
+using platform::fonts::Glyph;
+using platform::fonts::SizedFace;
 
 FontRequest request(std::u16string face, int height, int weight = 400, bool antialiased = true) {
     FontRequest r;
@@ -24,13 +32,12 @@ FontRequest request(std::u16string face, int height, int weight = 400, bool anti
     return r;
 }
 
-int coverage_sum(const platform::fonts::Glyph& glyph) {
+int coverage_sum(const Glyph& glyph) {
     return std::accumulate(glyph.coverage.begin(), glyph.coverage.end(), 0);
 }
 
-TEST(FaceLocator, FindsInstalledFamiliesAndTheirBoldFaces) {
-    const FaceLocator locator;
-    ASSERT_TRUE(locator.ready());
+TEST(FontconfigLocator, FindsInstalledFamiliesAndTheirBoldFaces) {
+    FontconfigLocator locator;
     const auto regular = locator.find("NanumGothicCoding", 400, false);
     const auto bold = locator.find("NanumGothicCoding", 700, false);
     ASSERT_TRUE(regular.has_value());
@@ -50,15 +57,71 @@ TEST(FontCache, EqualRequestsShareOneSizedFont) {
     EXPECT_NE(cache.font(request(u"굴림체", 13)), first);
     EXPECT_EQ(cache.font_count(), 2u);
     // Glyphs are rendered once.
-    const platform::fonts::Glyph* glyph = &first->glyph(U'A');
+    const Glyph* glyph = &first->glyph(U'A');
     EXPECT_EQ(&first->glyph(U'A'), glyph);
+}
+
+// A medium weight takes the regular file and no synthetic bold: the same face at the same size
+// as the regular weight, whose glyphs it shares.
+TEST(FontCache, FontsOfOneFaceAndSizeShareItsGlyphs) {
+    FontCache cache;
+    Font* regular = cache.font(request(u"Tahoma", 17, 400));
+    Font* medium = cache.font(request(u"Tahoma", 17, 500));
+    ASSERT_NE(regular, nullptr);
+    ASSERT_NE(medium, nullptr);
+    EXPECT_NE(regular, medium);
+    for (const char32_t c : {U'A', U'바'}) EXPECT_EQ(&regular->glyph(c), &medium->glyph(c));
+    Font* bold = cache.font(request(u"Tahoma", 17, 700));
+    ASSERT_NE(bold, nullptr);
+    EXPECT_NE(&regular->glyph(U'A'), &bold->glyph(U'A'));
+}
+
+// A font remembers where it found each glyph; a shared face whose cache started over since
+// must not leave it holding a glyph that is gone.
+TEST(FontCache, GlyphsStayRightWhenTheirFaceStartsOver) {
+    FontCache cache;
+    const Glyph before = cache.font(request(u"Tahoma", 17, 400))->glyph(U'A');
+    Font* medium = cache.font(request(u"Tahoma", 17, 500));
+    ASSERT_NE(medium, nullptr);
+    // More glyphs of DejaVu Sans than a face keeps.
+    for (char32_t c = U' '; c < U'\u2800'; ++c) medium->glyph(c);
+    const Glyph& after = cache.font(request(u"Tahoma", 17, 400))->glyph(U'A');
+    EXPECT_EQ(after.advance, before.advance);
+    EXPECT_EQ(after.coverage, before.coverage);
 }
 
 TEST(FontCache, StartsOverPastItsLimit) {
     FontCache cache;
-    for (int height = 1; height <= static_cast<int>(FontCache::max_fonts) + 5; ++height)
+    for (int height = 1; height <= static_cast<int>(platform::fonts::max_fonts) + 5; ++height)
         ASSERT_NE(cache.font(request(u"Tahoma", height)), nullptr);
-    EXPECT_LE(cache.font_count(), FontCache::max_fonts);
+    EXPECT_LE(cache.font_count(), platform::fonts::max_fonts);
+}
+
+// fontconfig finds the families the fonts module does not know itself.
+TEST(FontCache, FamiliesOutsideDebiansFontsComeFromFontconfig) {
+    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
+                                                                       FcConfigDestroy);
+    FcFontSet* installed = FcConfigGetFonts(config.get(), FcSetSystem);
+    ASSERT_NE(installed, nullptr);
+    std::optional<std::string> other;
+    for (int i = 0; i < installed->nfont && !other; ++i) {
+        FcChar8* family = nullptr;
+        FcBool scalable = FcFalse;
+        if (FcPatternGetString(installed->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch &&
+            FcPatternGetBool(installed->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch &&
+            scalable && !platform::fonts::DebianFaces::knows(reinterpret_cast<char*>(family)))
+            other = reinterpret_cast<char*>(family);
+    }
+    if (!other) GTEST_SKIP() << "every installed family is one of Debian's the module knows";
+    FontCache cache;
+    const std::u16string name(other->begin(), other->end());
+    Font* found = cache.font(request(name, 30));
+    Font* fallback = cache.font(request(u"No Such Face", 30));
+    ASSERT_NE(found, nullptr);
+    ASSERT_NE(fallback, nullptr);
+    const Glyph& a = found->glyph(U'A');
+    const Glyph& b = fallback->glyph(U'A');
+    EXPECT_TRUE(a.coverage != b.coverage || a.advance != b.advance) << *other;
 }
 
 struct MetricsCase {
@@ -128,7 +191,7 @@ TEST(Font, MonoGlyphsAreFullyOnOrOff) {
 class SyntheticBoldTest : public testing::Test {
 protected:
     void SetUp() override {
-        const auto file = FaceLocator().find("DejaVu Sans", 400, false);
+        const auto file = platform::fonts::DebianFaces().find("DejaVu Sans", 400, false);
         ASSERT_TRUE(file.has_value());
         FT_Library library = nullptr;
         ASSERT_EQ(FT_Init_FreeType(&library), 0);
@@ -137,8 +200,11 @@ protected:
         ASSERT_EQ(FT_New_Face(library, file->path.c_str(), file->index, &face), 0);
         m_face.reset(face);
     }
-    std::unique_ptr<Font> sized(bool embolden) {
-        return Font::create({FaceChoice{m_face.get(), embolden, false}}, 17, true);
+    std::unique_ptr<SizedFace> sized(long embolden_26_6) {
+        return SizedFace::create(FaceSize{m_face.get(), 14 * 64, true, embolden_26_6, false});
+    }
+    const Glyph& glyph(SizedFace& face, char32_t code) {
+        return face.glyph(FT_Get_Char_Index(m_face.get(), code));
     }
 
     platform::fonts::FtLibrary m_library;
@@ -146,17 +212,16 @@ protected:
 };
 
 TEST_F(SyntheticBoldTest, AddsAPixelOfAdvanceAndInk) {
-    const std::unique_ptr<Font> regular = sized(false);
-    const std::unique_ptr<Font> bold = sized(true);
+    const std::unique_ptr<SizedFace> regular = sized(0);
+    const std::unique_ptr<SizedFace> bold = sized(64);
     ASSERT_NE(regular, nullptr);
     ASSERT_NE(bold, nullptr);
     for (const char32_t c : {U'V', U'e', U'r', U'-', U'1', U'.', U'0'}) {
-        EXPECT_EQ(bold->glyph(c).advance, regular->glyph(c).advance + 1);
-        EXPECT_GT(coverage_sum(bold->glyph(c)), coverage_sum(regular->glyph(c)));
+        EXPECT_EQ(glyph(*bold, c).advance, glyph(*regular, c).advance + 1);
+        EXPECT_GT(coverage_sum(glyph(*bold, c)), coverage_sum(glyph(*regular, c)));
         // The strokes grow rightwards: the left edge stays.
-        EXPECT_NEAR(bold->glyph(c).left, regular->glyph(c).left, 1);
+        EXPECT_NEAR(glyph(*bold, c).left, glyph(*regular, c).left, 1);
     }
-    EXPECT_EQ(bold->metrics().height, regular->metrics().height);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
-// Owning handles for the C libraries the font subsystem uses.
-#include <fontconfig/fontconfig.h>
+// Owning handles for FreeType's objects.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
@@ -22,7 +21,5 @@ struct Release {
 using FtLibrary = std::unique_ptr<std::remove_pointer_t<FT_Library>, Release<FT_Done_FreeType>>;
 using FtFace = std::unique_ptr<std::remove_pointer_t<FT_Face>, Release<FT_Done_Face>>;
 using FtSize = std::unique_ptr<std::remove_pointer_t<FT_Size>, Release<FT_Done_Size>>;
-using FcConfigHandle = std::unique_ptr<FcConfig, Release<FcConfigDestroy>>;
-using FcPatternHandle = std::unique_ptr<FcPattern, Release<FcPatternDestroy>>;
 
 }  // namespace platform::fonts

@@ -1,16 +1,21 @@
-#include "platform/fonts/face_locator.h"
+#include "platform/fonts/fontconfig/fontconfig_locator.h"
 
 #include <string>
+#include <type_traits>
 
 namespace platform::fonts {
 
 namespace {
 
-bool has_family(FcPattern* pattern, std::string_view family) {
+struct DestroyPattern {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using Pattern = std::unique_ptr<FcPattern, DestroyPattern>;
+
+bool has_family(FcPattern* pattern, const std::string& family) {
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-        if (FcStrCmpIgnoreCase(name,
-                               reinterpret_cast<const FcChar8*>(std::string(family).c_str())) == 0)
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0)
             return true;
     }
     return false;
@@ -18,11 +23,11 @@ bool has_family(FcPattern* pattern, std::string_view family) {
 
 }  // namespace
 
-FaceLocator::FaceLocator() : m_config(FcInitLoadConfigAndFonts()) {}
+FontconfigLocator::FontconfigLocator() : m_config(FcInitLoadConfigAndFonts()) {}
 
-std::optional<FaceFile> FaceLocator::find(std::string_view family, int weight, bool italic) const {
+std::optional<FaceFile> FontconfigLocator::find(std::string_view family, int weight, bool italic) {
     if (!m_config) return std::nullopt;
-    FcPatternHandle pattern(FcPatternCreate());
+    Pattern pattern(FcPatternCreate());
     if (!pattern) return std::nullopt;
     const std::string name(family);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
@@ -32,8 +37,8 @@ std::optional<FaceFile> FaceLocator::find(std::string_view family, int weight, b
     FcConfigSubstitute(m_config.get(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    FcPatternHandle match(FcFontMatch(m_config.get(), pattern.get(), &result));
-    if (!match || result != FcResultMatch || !has_family(match.get(), family)) return std::nullopt;
+    Pattern match(FcFontMatch(m_config.get(), pattern.get(), &result));
+    if (!match || result != FcResultMatch || !has_family(match.get(), name)) return std::nullopt;
 
     FcChar8* path = nullptr;
     if (FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch) return std::nullopt;
@@ -50,3 +55,11 @@ std::optional<FaceFile> FaceLocator::find(std::string_view family, int weight, b
 }
 
 }  // namespace platform::fonts
+
+extern "C" void vantrel_create_face_locator(
+    std::unique_ptr<platform::fonts::FaceLocator>& locator) {
+    locator = std::make_unique<platform::fonts::FontconfigLocator>();
+}
+
+static_assert(
+    std::is_same_v<decltype(vantrel_create_face_locator), platform::fonts::CreateFaceLocator>);

@@ -1,4 +1,4 @@
-#include "platform/fonts/face_map.h"
+#include "platform/fonts/freetype/face_map.h"
 
 #include "platform/text/utf.h"
 
@@ -53,6 +53,13 @@ const FaceMapping* mapping_for(std::u16string_view name) {
     return nullptr;
 }
 
+// What a resource compiler writes for a face name its code page cannot hold: no family is
+// named so, and looking for one would start fontconfig for nothing.
+bool is_lost_name(std::u16string_view name) {
+    return !name.empty() &&
+           std::all_of(name.begin(), name.end(), [](char16_t c) { return c == u'?'; });
+}
+
 void add_unique(std::vector<std::string>& families, std::string_view family) {
     if (std::find(families.begin(), families.end(), family) == families.end())
         families.emplace_back(family);
@@ -66,7 +73,8 @@ std::vector<std::string> families_for(std::u16string_view face_name) {
     if (mapping) {
         families = mapping->families;
     } else {
-        if (!face_name.empty()) families.push_back(text::to_utf8(face_name));
+        if (!face_name.empty() && !is_lost_name(face_name))
+            families.push_back(text::to_utf8(face_name));
         for (const std::string& family : mapping_for(default_face)->families)
             add_unique(families, family);
     }
