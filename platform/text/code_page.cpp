@@ -129,8 +129,10 @@ std::u16string CodePage::decode(std::string_view bytes) const {
     Converter converter = open_or_abort(utf16_name, m_converter_name);
     std::u16string result;
     while (!converter.convert(bytes, result)) {
-        bytes.remove_prefix(1);
         result += u'\uFFFD';
+        // A converter may refuse the input's end with nothing left to pass over.
+        if (bytes.empty()) break;
+        bytes.remove_prefix(1);
     }
     return result;
 }
