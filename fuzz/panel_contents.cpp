@@ -17,12 +17,15 @@
 #include "platform/clock/clock.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/panel/panel.h"
+#include "platform/storage/descriptor.h"
 #include "platform/storage/host/host_storage.h"
 #include "platform/trace/trace.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -92,10 +95,16 @@ struct Place {
     std::size_t name;
 };
 
-// The second thread's work, as host paths: a move that replaces nothing, or an exchange.
+// An entry of the root by its folder and its name.
+struct EntryName {
+    std::string folder;  // from the root; empty for the root itself
+    std::string name;
+};
+
+// The second thread's work: a move that replaces nothing, or an exchange.
 struct Rename {
-    std::string from;
-    std::string to;
+    EntryName from;
+    EntryName to;
     bool exchange;
 };
 
@@ -126,6 +135,7 @@ private:
 // A regular file of the root before the boot.
 struct KnownFile {
     std::string bytes;
+    std::string path;       // one of its names
     bool shortcut = false;  // right inside "Flash Disk/SHORTCUT"
 };
 
@@ -173,6 +183,10 @@ private:
     Place any_place(Choices& data) const {
         const std::size_t slot = data.pick(slot_count);
         return {slot, data.pick(std::size(entry_names))};
+    }
+    static EntryName slot_name(std::size_t slot) {
+        const fs::path path = slot_paths[slot];
+        return {path.parent_path().string(), path.filename().string()};
     }
     bool is_folder(std::size_t slot) const { return m_folder_kinds[slot] == FolderKind::folder; }
 
@@ -308,15 +322,16 @@ private:
             // Whole folders: the shortcuts may end up anywhere.
             const std::size_t from = data.pick(slot_count);
             const std::size_t to = data.pick(slot_count);
-            m_renames.push_back({(m_root / slot_paths[from]).string(),
-                                 (m_root / slot_paths[to]).string(), exchange});
+            m_renames.push_back({slot_name(from), slot_name(to), exchange});
             m_shortcuts_may_reach_desktop = true;
             return;
         }
         const Place from = any_place(data);
         const Place to = any_place(data);
         if (from.name == own_shortcut_name || to.name == own_shortcut_name) return;
-        m_renames.push_back({host(from).string(), host(to).string(), exchange});
+        m_renames.push_back({{slot_paths[from.slot], entry_names[from.name]},
+                             {slot_paths[to.slot], entry_names[to.name]},
+                             exchange});
         if (reaches_desktop(from.slot) || reaches_desktop(to.slot)) {
             m_shortcuts_may_reach_desktop = true;
         }
@@ -353,6 +368,7 @@ RootFiles root_files(const fs::path& root) {
         const FileId id{entry.status.st_dev, entry.status.st_ino};
         KnownFile& known = files.by_id[id];
         known.bytes = fuzzing::file_bytes(entry);
+        if (known.path.empty()) known.path = entry.path;
         known.shortcut =
             known.shortcut || fs::path(entry.path).parent_path().string() == shortcut_folder;
         files.by_path[entry.path] = id;
@@ -362,10 +378,15 @@ RootFiles root_files(const fs::path& root) {
 
 // The second thread, one for the process: starting a thread for every input would cost more
 // than a boot. While an input's boot runs it makes the input's renames in their order, then
-// back in the opposite order, over and over.
+// back in the opposite order, over and over. It renames inside the root only: no link on the
+// way to an entry is followed.
 class Renamer {
 public:
-    Renamer() : m_thread([this](std::stop_token stop) { serve(stop); }) {}
+    explicit Renamer(const fs::path& root)
+        : m_root(open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+          m_thread([this](std::stop_token stop) { serve(stop); }) {
+        require(m_root.valid(), "the panel's root opens");
+    }
 
     // Renames from when this returns until the guard goes.
     class Renaming {
@@ -394,8 +415,19 @@ private:
         m_changed.wait(lock, [this] { return m_renames == nullptr; });
     }
 
-    static void apply(const std::string& from, const std::string& to, bool exchange) {
-        renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+    platform::storage::Descriptor open_folder(const std::string& folder) const {
+        open_how how{};
+        how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+        return platform::storage::Descriptor(static_cast<int>(syscall(
+            SYS_openat2, m_root.get(), folder.empty() ? "." : folder.c_str(), &how, sizeof how)));
+    }
+
+    void apply(const EntryName& from, const EntryName& to, bool exchange) const {
+        const auto from_folder = open_folder(from.folder);
+        const auto to_folder = open_folder(to.folder);
+        if (!from_folder.valid() || !to_folder.valid()) return;
+        renameat2(from_folder.get(), from.name.c_str(), to_folder.get(), to.name.c_str(),
                   exchange ? RENAME_EXCHANGE : RENAME_NOREPLACE);
     }
 
@@ -429,6 +461,7 @@ private:
     const std::vector<Rename>* m_renames = nullptr;
     bool m_renaming = false;
     std::atomic<bool> m_stopping = false;
+    platform::storage::Descriptor m_root;
     std::jthread m_thread;
 };
 
@@ -462,8 +495,7 @@ void check_nothing_lost(const RootFiles& before, const RootFiles& after,
         }
         // The launcher writes its own shortcut under a name of its own first and removes that by
         // its path; a folder renamed meanwhile keeps it, holding no more than the shortcut's start.
-        if (fs::path(path).filename() == "~shortcut.tmp" &&
-            own_shortcut_bytes.starts_with(bytes)) {
+        if (fs::path(path).filename() == "~shortcut.tmp" && own_shortcut_bytes.starts_with(bytes)) {
             continue;
         }
         fuzzing::fail("every file holds its old bytes or those of a file the boot may copy: " +
@@ -473,9 +505,13 @@ void check_nothing_lost(const RootFiles& before, const RootFiles& after,
     for (const auto& [id, known] : before.by_id) {
         if (!known.shortcut) continue;
         const auto now = after.by_id.find(id);
-        require(now != after.by_id.end(), "no shortcut in Flash Disk/SHORTCUT is lost");
-        require(now->second.bytes == known.bytes,
-                "every shortcut in Flash Disk/SHORTCUT keeps its bytes");
+        if (now == after.by_id.end()) {
+            fuzzing::fail("no shortcut in Flash Disk/SHORTCUT is lost: " + known.path);
+        }
+        if (now->second.bytes != known.bytes) {
+            fuzzing::fail("every shortcut in Flash Disk/SHORTCUT keeps its bytes: " + known.path +
+                          " held \"" + known.bytes + "\", now \"" + now->second.bytes + "\"");
+        }
     }
 }
 
@@ -496,7 +532,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (builder.renames().empty()) {
         boot(sandbox.root(), code_page);
     } else {
-        static Renamer renamer;
+        static Renamer renamer(sandbox.root());
         const auto renaming = renamer.rename_during(builder.renames());
         boot(sandbox.root(), code_page);
     }

@@ -11,6 +11,7 @@
 #include "platform/panel/panel.h"
 #include "platform/storage/memory/memory_storage.h"
 #include "platform/text/code_page.h"
+#include "platform/text/utf.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -141,9 +142,12 @@ std::u16string changed_shortcut(const Snapshot& before, const Snapshot& after) {
             PanelPath::parse(key)->same_entry(*PanelPath::parse(shortcut_folder))) {
             continue;
         }
-        require(changed.empty(), "a shortcut write changes one file");
-        require(content != "folder" && inside_shortcut_folder(key),
-                "a shortcut write changes nothing but a file in \\Flash Disk\\SHORTCUT");
+        if (!changed.empty() || content == "folder" || !inside_shortcut_folder(key)) {
+            fuzzing::fail(
+                "a shortcut write changes one file, right inside \\Flash Disk\\SHORTCUT, "
+                "not " +
+                platform::text::to_utf8(key));
+        }
         changed = key;
     }
     return changed;

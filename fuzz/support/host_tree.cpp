@@ -1,6 +1,7 @@
 #include "fuzz/support/host_tree.h"
 
 #include "fuzz/support/require.h"
+#include "platform/storage/descriptor.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -37,22 +38,10 @@ fs::path scratch_parent() {
     return fs::temp_directory_path();
 }
 
-class OpenFolder {
-public:
-    OpenFolder(int at, const char* name)
-        : m_fd(openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {}
-    ~OpenFolder() {
-        if (m_fd >= 0) close(m_fd);
-    }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-
-    bool is_open() const { return m_fd >= 0; }
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+platform::storage::Descriptor open_folder(int at, const char* name) {
+    return platform::storage::Descriptor(
+        openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
 
 // The names in a folder, in byte order. Read with getdents64 into the stack: the buffer that
 // opendir allocates for every folder is the dearest part of a walk under the sanitizers.
@@ -79,8 +68,8 @@ void walk_folder(int folder, const std::string& prefix,
         const std::string path = prefix.empty() ? name : prefix + "/" + name;
         visit({path, status, folder, name.c_str()});
         if (!S_ISDIR(status.st_mode) || path == skipped) continue;
-        const OpenFolder child(folder, name.c_str());
-        if (child.is_open()) walk_folder(child.fd(), path, visit, skipped);
+        const auto child = open_folder(folder, name.c_str());
+        if (child.valid()) walk_folder(child.get(), path, visit, skipped);
     }
 }
 
@@ -89,9 +78,9 @@ void empty_open_folder(int folder) {
         if (unlinkat(folder, name.c_str(), 0) == 0) continue;
         require(errno == EISDIR, "the scratch folder can be emptied: " + name);
         {
-            const OpenFolder child(folder, name.c_str());
-            require(child.is_open(), "a scratch folder opens: " + name);
-            empty_open_folder(child.fd());
+            const auto child = open_folder(folder, name.c_str());
+            require(child.valid(), "a scratch folder opens: " + name);
+            empty_open_folder(child.get());
         }
         require(unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0,
                 "the scratch folder can be emptied: " + name);
@@ -161,15 +150,15 @@ bool write_file(const fs::path& file, std::string_view bytes) {
 }
 
 void empty_folder(const fs::path& folder) {
-    const OpenFolder open(AT_FDCWD, folder.c_str());
-    require(open.is_open(), "the scratch folder opens: " + folder.string());
-    empty_open_folder(open.fd());
+    const auto open = open_folder(AT_FDCWD, folder.c_str());
+    require(open.valid(), "the scratch folder opens: " + folder.string());
+    empty_open_folder(open.get());
 }
 
 void walk_tree(const fs::path& top, const std::function<void(const TreeEntry&)>& visit,
                std::string_view skipped) {
-    const OpenFolder open(AT_FDCWD, top.c_str());
-    if (open.is_open()) walk_folder(open.fd(), {}, visit, skipped);
+    const auto open = open_folder(AT_FDCWD, top.c_str());
+    if (open.valid()) walk_folder(open.get(), {}, visit, skipped);
 }
 
 std::string file_bytes(const TreeEntry& entry) {
@@ -227,7 +216,10 @@ std::string tree_changes(const TreeContents& before, const TreeContents& after) 
         if (now == after.end()) {
             changes += "\n  gone: " + path;
         } else if (now->second != content) {
-            changes += "\n  changed: " + path;
+            // Kind, permissions, time and attributes, and the start of the bytes.
+            constexpr std::size_t shown = 160;
+            changes += "\n  changed: " + path + "\n    from " + content.substr(0, shown) +
+                       "\n    to   " + now->second.substr(0, shown);
         }
     }
     for (const auto& [path, content] : after) {
