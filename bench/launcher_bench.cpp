@@ -31,12 +31,17 @@ void BM_CopyShortcutsToDesktop(benchmark::State& state) {
     for (auto _ : state) theApp.CopyShortcutsToDesktop();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CopyShortcutsToDesktop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyShortcutsToDesktop)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WriteShortcutFile(benchmark::State& state) {
     auto panel = panel_with_shortcuts(0);
     platform::PanelScope scope(*panel);
-    for (auto _ : state) benchmark::DoNotOptimize(WriteShortcutFile(u"\\Flash Disk\\Run\\Run1\\app.exe", 0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteShortcutFile(u"\\Flash Disk\\Run\\Run1\\app.exe", 0));
 }
 BENCHMARK(BM_WriteShortcutFile);
 

@@ -7,9 +7,13 @@ namespace {
 thread_local DWORD last_error = ERROR_SUCCESS;
 }
 
-DWORD GetLastError() { return last_error; }
+DWORD GetLastError() {
+    return last_error;
+}
 
-void SetLastError(DWORD error) { last_error = error; }
+void SetLastError(DWORD error) {
+    last_error = error;
+}
 
 BOOL CloseHandle(HANDLE hObject) {
     if (platform::current_panel().handles().close(hObject)) return TRUE;

@@ -1,3 +1,5 @@
 #include <afx.h>
 
-void AfxThrowFileException(int cause, LONG lOsError) { throw new CFileException(cause, lOsError); }
+void AfxThrowFileException(int cause, LONG lOsError) {
+    throw new CFileException(cause, lOsError);
+}

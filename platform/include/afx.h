@@ -42,7 +42,8 @@ public:
         endOfFile
     };
 
-    explicit CFileException(int cause = none, LONG lOsError = -1) : m_cause(cause), m_lOsError(lOsError) {}
+    explicit CFileException(int cause = none, LONG lOsError = -1)
+        : m_cause(cause), m_lOsError(lOsError) {}
 
     int m_cause;
     LONG m_lOsError;

@@ -334,8 +334,8 @@ private:
             // The alternate form keeps the point, and %g its trailing zeros, which the C
             // library's own conversion knows.
             const char pattern[] = {'%', '#', '.', '*', static_cast<char>(kind | 0x20), '\0'};
-            const int length = std::snprintf(buffer.data(), buffer.size(), pattern, precision,
-                                             std::fabs(value));
+            const int length =
+                std::snprintf(buffer.data(), buffer.size(), pattern, precision, std::fabs(value));
             buffer.resize(static_cast<std::size_t>(std::max(length, 0)));
         } else {
             const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),

@@ -116,7 +116,8 @@ TEST(PrepareDefaultPanel, LeftoverOfAnInterruptedCopyIsNotTheCopy) {
 
 TEST(PrepareDefaultPanel, MissingBundleIsAnError) {
     TempFolder state;
-    const auto result = prepare_bundled_panel("default", state.path() / "no-bundle", state.path() / "state");
+    const auto result =
+        prepare_bundled_panel("default", state.path() / "no-bundle", state.path() / "state");
     ASSERT_FALSE(result.profile_file);
     EXPECT_NE(result.error.find("no-bundle/default/panel.toml"), std::string::npos) << result.error;
     EXPECT_FALSE(fs::exists(state.path() / "state/panels/default"));
@@ -128,7 +129,8 @@ TEST(PrepareDefaultPanel, ListedFolderOutsideThePanelIsRefused) {
     write_bytes(temp.path() / "bundle/default/empty_folders.txt",
                 "# comment\n\nfs/ok\n../escape\n");
 
-    const auto result = prepare_bundled_panel("default", temp.path() / "bundle", temp.path() / "state");
+    const auto result =
+        prepare_bundled_panel("default", temp.path() / "bundle", temp.path() / "state");
 
     ASSERT_FALSE(result.profile_file);
     EXPECT_NE(result.error.find("../escape is outside the panel's folder"), std::string::npos)
