@@ -87,12 +87,7 @@ protected:
     // Until the condition holds, or the program has ended, or it looks hung.
     template <class Condition>
     bool poll(RunningPanel& running, Condition holds) {
-        const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-        while (!holds()) {
-            if (!running.running() || std::chrono::steady_clock::now() > deadline) return holds();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
+        return testing_support::wait_until(running, holds, PATIENCE);
     }
 
     // The program's window once the X server shows it.

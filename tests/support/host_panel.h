@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -133,5 +134,17 @@ private:
     ChildProcess m_process;
     std::filesystem::path m_trace_file;
 };
+
+// Waits until the condition holds, the program has ended, or the patience runs out; whether it
+// holds then.
+template <class Condition>
+bool wait_until(RunningPanel& running, Condition holds, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!holds()) {
+        if (!running.running() || std::chrono::steady_clock::now() > deadline) return holds();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 }  // namespace testing_support
