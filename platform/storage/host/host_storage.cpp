@@ -102,6 +102,14 @@ int struck(FaultPlan* plan, StoreCall call) {
     return error == Error::none ? 0 : errno_of(error);
 }
 
+// Closes a file written to; 0, or the errno of a close that failed or that the plan fails. The
+// descriptor is closed either way.
+int close_written(Descriptor& fd, FaultPlan* plan) {
+    const int error = struck(plan, StoreCall::close);
+    const int closed = fd.close();
+    return error != 0 ? error : closed;
+}
+
 // A folder missing on the way makes the path missing, not the file.
 Error path_error(int error) {
     return error == ENOENT ? Error::path_not_found : from_errno(error);
@@ -237,11 +245,15 @@ std::optional<DWORD> word_of(const std::array<unsigned char, 4>& bytes, ssize_t 
     return DWORD{bytes[0]} | DWORD{bytes[1]} << 8 | DWORD{bytes[2]} << 16 | DWORD{bytes[3]} << 24;
 }
 
+// A word as its extended attribute stores it, little-endian.
+std::array<unsigned char, 4> word_bytes(DWORD word) {
+    return {static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
+            static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
+}
+
 // The descriptor may be an O_PATH one, which takes no f*xattr calls.
 int store_word(int fd, DWORD word) {
-    const std::array<unsigned char, 4> bytes{
-        static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
-        static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
+    const std::array<unsigned char, 4> bytes = word_bytes(word);
     return setxattr(fd_link(fd).c_str(), attribute_name, bytes.data(), bytes.size(), 0) == 0
                ? 0
                : errno;
@@ -325,11 +337,7 @@ public:
         return times_of(status, birth);
     }
 
-    Error finish() override {
-        const int error = struck(m_faults.get(), StoreCall::close);
-        const int closed = m_fd.close();
-        return from_errno(error != 0 ? error : closed);
-    }
+    Error finish() override { return from_errno(close_written(m_fd, m_faults.get())); }
 
 private:
     Descriptor m_fd;
@@ -474,9 +482,7 @@ public:
     int describe_as(std::optional<DWORD> word, const timespec& written) {
         if (const int error = struck(m_plan, StoreCall::metadata); error != 0) return error;
         if (word) {
-            const std::array<unsigned char, 4> bytes{
-                static_cast<unsigned char>(*word), static_cast<unsigned char>(*word >> 8),
-                static_cast<unsigned char>(*word >> 16), static_cast<unsigned char>(*word >> 24)};
+            const std::array<unsigned char, 4> bytes = word_bytes(*word);
             if (fsetxattr(m_fd.get(), attribute_name, bytes.data(), bytes.size(), 0) != 0) {
                 return errno;
             }
@@ -552,11 +558,7 @@ private:
         }
     }
 
-    int close() {
-        const int error = struck(m_plan, StoreCall::close);
-        const int closed = m_fd.close();
-        return error != 0 ? error : closed;
-    }
+    int close() { return close_written(m_fd, m_plan); }
 
     int m_folder;
     std::string m_name;
@@ -957,8 +959,8 @@ Error HostStorage::make_folder(const PanelPath& path) {
     if (!location) return location.error();
     if (location->exists) return Error::already_exists;
     const int folder = location->folder->fd.get();
-    if (const int error = struck(fault_plan().get(), StoreCall::create); error != 0) {
-        return from_errno(error);
+    if (const Error struck_call = injected(StoreCall::create); struck_call != Error::none) {
+        return struck_call;
     }
     if (mkdirat(folder, location->name.c_str(), 0777) != 0) return path_error(errno);
     forget_folders();
@@ -971,16 +973,14 @@ Error HostStorage::make_file(const PanelPath& path) {
     if (!location) return location.error();
     if (location->exists) return Error::already_exists;
     const int folder = location->folder->fd.get();
-    if (const int error = struck(fault_plan().get(), StoreCall::create); error != 0) {
-        return from_errno(error);
+    if (const Error struck_call = injected(StoreCall::create); struck_call != Error::none) {
+        return struck_call;
     }
     Descriptor fd(openat(folder, location->name.c_str(),
                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid()) return path_error(errno);
     note_change(location->index, folder, location->name, true);
-    const int error = struck(fault_plan().get(), StoreCall::close);
-    const int closed = fd.close();
-    return from_errno(error != 0 ? error : closed);
+    return from_errno(close_written(fd, fault_plan().get()));
 }
 
 Result<HostStorage::Opened> HostStorage::open_regular(const Location& location, int flags) const {
@@ -1031,8 +1031,8 @@ Error HostStorage::store_attributes(const PanelPath& path, DWORD attributes) {
     if (!fd) return from_errno(fd.error());
     struct stat status {};
     if (fstat(fd->get(), &status) != 0) return from_errno(errno);
-    if (const int error = struck(fault_plan().get(), StoreCall::metadata); error != 0) {
-        return from_errno(error);
+    if (const Error struck_call = injected(StoreCall::metadata); struck_call != Error::none) {
+        return struck_call;
     }
     forget_word(status);
     if (const int stored = store_word(fd->get(), attributes); stored != 0) {
@@ -1183,8 +1183,8 @@ Error HostStorage::replace_entry(const PanelPath& replaced, const PanelPath& rep
     const int target_folder = target->folder->fd.get();
     FolderIndex* const source_index = index_before_change(*source);
     FolderIndex* const target_index = index_before_change(*target);
-    if (const int error = struck(fault_plan().get(), StoreCall::rename); error != 0) {
-        return from_errno(error);
+    if (const Error struck_call = injected(StoreCall::rename); struck_call != Error::none) {
+        return struck_call;
     }
     // Two names of one file: a rename between them would keep both.
     const bool same = same_file(source->status, target->status);
@@ -1221,8 +1221,8 @@ Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
         source->index != nullptr ? source->index : current_index(source_folder);
     FolderIndex* target_index =
         target->index != nullptr ? target->index : current_index(target_folder);
-    if (const int error = struck(fault_plan().get(), StoreCall::rename); error != 0) {
-        return from_errno(error);
+    if (const Error struck_call = injected(StoreCall::rename); struck_call != Error::none) {
+        return struck_call;
     }
     // Both names are single components in folders resolved inside the root, and a name taken
     // on the host meanwhile is refused rather than replaced.
