@@ -76,10 +76,9 @@ BOOL WriteShortcutFile(LPCTSTR pszTarget, int nMode) {
     CString strTarget(pszTarget);
     // The panel separates names with either slash: the name after the last one, so that the
     // shortcut lands in the shortcut folder whatever the target's path holds.
-    int nLastSeparator = strTarget.ReverseFind(_T('\\'));
-    if (strTarget.ReverseFind(_T('/')) > nLastSeparator)
-        nLastSeparator = strTarget.ReverseFind(_T('/'));
-    CString strName = strTarget.Mid(nLastSeparator + 1);
+    int nBackslash = strTarget.ReverseFind(_T('\\'));
+    int nSlash = strTarget.ReverseFind(_T('/'));
+    CString strName = strTarget.Mid((nSlash > nBackslash ? nSlash : nBackslash) + 1);
     CString strShortcutPath;
     strShortcutPath.Format(SHORTCUT_PATH_FORMAT, (LPCTSTR)strName);
     strShortcutPath.Replace(PROGRAM_EXTENSION, SHORTCUT_EXTENSION);
