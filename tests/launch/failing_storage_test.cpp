@@ -10,6 +10,7 @@
 #include "platform/storage/host/host_storage.h"
 #include "platform/storage/memory/memory_storage.h"
 #include "platform/text/utf.h"
+#include "platform/storage/storage_support.h"
 
 #include <gtest/gtest.h>
 
@@ -29,36 +30,19 @@ using platform::storage::FaultPlan;
 using platform::storage::Storage;
 using platform::storage::StoreCall;
 
-// A host folder of one run, removed afterwards.
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = std::filesystem::temp_directory_path() / "vantrel-faults-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 struct Backend {
     const char* name;
-    std::function<std::unique_ptr<Storage>(const Scratch&)> make;
+    std::function<std::unique_ptr<Storage>(const storage_support::TempFolder&)> make;
 };
 
 const Backend backends[] = {
-    {"memory", [](const Scratch&) { return std::make_unique<platform::storage::MemoryStorage>(); }},
+    {"memory",
+     [](const storage_support::TempFolder&) {
+         return std::make_unique<platform::storage::MemoryStorage>();
+     }},
     {"host",
-     [](const Scratch& scratch) -> std::unique_ptr<Storage> {
-         auto opened = platform::storage::HostStorage::open(scratch.path());
-         if (!opened) throw std::runtime_error(opened.error());
-         return std::move(*opened);
+     [](const storage_support::TempFolder& scratch) -> std::unique_ptr<Storage> {
+         return storage_support::open_host(scratch.path());
      }},
 };
 
@@ -121,8 +105,9 @@ TEST_P(FailingStorageTest, EveryFileIsOldOrNewAndNothingHalfMadeStays) {
     std::size_t runs = 0;
     for (std::size_t n = 1;; ++n) {
         SCOPED_TRACE("failing call " + std::to_string(n));
-        const Scratch scratch;
+        const storage_support::TempFolder scratch;
         auto made = c.backend.make(scratch);
+        ASSERT_NE(made, nullptr);
         Storage& storage = *made;
         for (const auto& [name, bytes] : before.shortcuts) {
             ASSERT_EQ(storage.add_file(shortcut_folder + name, FILE_ATTRIBUTE_ARCHIVE, bytes),
