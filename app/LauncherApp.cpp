@@ -1,5 +1,10 @@
 #include "app/LauncherApp.h"
 
+#include <new>
+
+#include <shellapi.h>
+
+#include "PanelIdentity.h"
 #include "launch/PanelDriver.h"
 #include "launch/Shortcut.h"
 #include "ui/LauncherDlg.h"
@@ -20,6 +25,11 @@ const TCHAR SHELL_PROGRAM[] = _T("explorer.exe");
 // The card may still be mounting at boot: a few short looks before giving up on it.
 const int SD_CARD_TRIES = 10;
 const DWORD SD_CARD_PAUSE_MS = 3;
+
+const TCHAR SHORTCUT_SEARCH_PATTERN[] = _T("Flash Disk\\SHORTCUT\\*.lnk");
+const TCHAR DESKTOP_FOLDER[] = _T("Windows\\Desktop");
+const TCHAR DESKTOP_PATH_FORMAT[] = _T("Windows\\Desktop\\%s");
+const TCHAR KOREAN_DESKTOP_PATH_FORMAT[] = _T("Windows\\바탕 화면\\%s");
 
 }  // namespace
 
@@ -84,4 +94,109 @@ BOOL CLauncherApp::InitInstance() {
     m_pMainWnd = &dlg;
     dlg.DoModal();
     return FALSE;
+}
+
+int CLauncherApp::QueryPanelIdentity() {
+    CString strExpected(PANEL_EXPECTED_IDENTITY);
+
+    HANDLE hConfig = OpenPanelDriver(ICF_DEVICE_NAME);
+    if (hConfig == INVALID_HANDLE_VALUE) {
+        MessageBoxW(NULL, ICF_ERROR_TEXT, ICF_ERROR_CAPTION, MB_OK);
+        return PANEL_ID_NO_DRIVER;
+    }
+
+    // The driver writes the text at the start of the buffer although the size says 0; a
+    // cleared buffer keeps a shorter answer from being compared with leftover memory.
+    WCHAR szIdentity[ICF_IDENTITY_LENGTH + 1];
+    memset(szIdentity, 0, sizeof(szIdentity));
+    BOOL bAnswered =
+        DeviceIoControl(hConfig, ICF_IOCTL_GET_IDENTITY, NULL, 0, szIdentity, 0, NULL, NULL);
+    CloseHandle(hConfig);
+    if (!bAnswered) return PANEL_ID_OTHER;
+
+    szIdentity[ICF_IDENTITY_LENGTH] = 0;
+    return wcscmp(strExpected, szIdentity) == 0 ? PANEL_ID_MATCH : PANEL_ID_OTHER;
+}
+
+BOOL CLauncherApp::FindRunProgram(LPCTSTR pszPattern, LPCTSTR pszFormat, LPTSTR pszPath) {
+    WIN32_FIND_DATAW* pFindData = new (std::nothrow) WIN32_FIND_DATAW;
+    if (pFindData == NULL) return FALSE;
+
+    HANDLE hFind = FindFirstFileW(pszPattern, pFindData);
+    if (hFind == INVALID_HANDLE_VALUE) {
+        delete pFindData;
+        return FALSE;
+    }
+
+    // The name takes the place of the format's "%s".
+    size_t nFolderLength = wcslen(pszFormat) - wcslen(_T("%s"));
+    BOOL bFound = FALSE;
+    do {
+        // A program whose path would not fit the launch path is passed over: it is measured
+        // first, since the checked formatter would end the launcher on a path too long.
+        if (pFindData->dwFileAttributes == FILE_ATTRIBUTE_ARCHIVE &&
+            IsExeName(pFindData->cFileName) &&
+            nFolderLength + wcslen(pFindData->cFileName) < LAUNCH_PATH_LENGTH) {
+            swprintf_s(pszPath, LAUNCH_PATH_LENGTH, pszFormat, pFindData->cFileName);
+            bFound = TRUE;
+        }
+    } while (!bFound && FindNextFileW(hFind, pFindData));
+
+    FindClose(hFind);
+    delete pFindData;
+    return bFound;
+}
+
+BOOL CLauncherApp::IsExeName(LPCTSTR pszName) {
+    size_t nLength = wcslen(pszName);
+    if (nLength < 3) return FALSE;
+
+    TCHAR szEnding[4];
+    wcscpy_s(szEnding, 4, pszName + nLength - 3);
+    _wcslwr(szEnding);
+    return wcscmp(szEnding, _T("exe")) == 0;
+}
+
+void CLauncherApp::LaunchProgram(LPCTSTR pszPath) {
+    SHELLEXECUTEINFO sei;
+    memset(&sei, 0, sizeof(sei));
+    sei.cbSize = sizeof(sei);
+    sei.fMask = SEE_MASK_NOCLOSEPROCESS;
+    sei.hwnd = NULL;
+    sei.lpVerb = NULL;
+    sei.lpFile = pszPath;
+    sei.lpParameters = NULL;
+    sei.lpDirectory = NULL;
+    sei.nShow = SW_SHOWNORMAL;
+
+    // The launcher ends at once and never waits for the program.
+    if (ShellExecuteEx(&sei) && sei.hProcess != NULL) CloseHandle(sei.hProcess);
+}
+
+BOOL CLauncherApp::FileExists(LPCTSTR pszPath) {
+    DWORD dwAttributes = GetFileAttributesW(pszPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES &&
+           (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+void CLauncherApp::CopyShortcutsToDesktop() {
+    WIN32_FIND_DATAW findData;
+    HANDLE hFind = FindFirstFileW(SHORTCUT_SEARCH_PATTERN, &findData);
+    if (hFind == INVALID_HANDLE_VALUE) return;
+
+    do {
+        CString strSource;
+        strSource.Format(SHORTCUT_PATH_FORMAT, findData.cFileName);
+
+        // Panels for Korean have their desktop under its Korean name.
+        LPCTSTR pszDesktopFormat = GetFileAttributesW(DESKTOP_FOLDER) == INVALID_FILE_ATTRIBUTES
+                                       ? KOREAN_DESKTOP_PATH_FORMAT
+                                       : DESKTOP_PATH_FORMAT;
+        CString strDestination;
+        strDestination.Format(pszDesktopFormat, findData.cFileName);
+
+        CopyFileW(strSource, strDestination, FALSE);
+    } while (FindNextFileW(hFind, &findData));
+
+    FindClose(hFind);
 }

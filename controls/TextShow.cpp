@@ -2,9 +2,6 @@
 
 namespace {
 
-const int ALIGN_LEFT = 0;
-const int ALIGN_RIGHT = 1;
-const int ALIGN_CENTER = 2;
 const int TEXT_MARGIN = 10;
 const int DEFAULT_FONT_WEIGHT = 400;
 
@@ -25,7 +22,7 @@ CTextShow::CTextShow()
       m_crText(RGB(0, 0, 0)),
       m_nFontHeight(0),
       m_nFontWeight(DEFAULT_FONT_WEIGHT),
-      m_nAlign(ALIGN_CENTER) {}
+      m_nAlign(TEXT_ALIGN_CENTER) {}
 
 CTextShow::~CTextShow() {
     m_bmpBack.DeleteObject();
@@ -134,13 +131,13 @@ void CTextShow::DrawLabel(CDC* pDC) {
 
     CRect rcText = rcClient;
     switch (m_nAlign) {
-        case ALIGN_LEFT:
+        case TEXT_ALIGN_LEFT:
             rcText.left = TEXT_MARGIN;
             break;
-        case ALIGN_RIGHT:
+        case TEXT_ALIGN_RIGHT:
             rcText.left = nWidth - sizeText.cx - TEXT_MARGIN;
             break;
-        case ALIGN_CENTER:
+        case TEXT_ALIGN_CENTER:
             rcText.left = (nWidth - sizeText.cx) / 2;
             break;
         default:

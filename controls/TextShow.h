@@ -2,6 +2,12 @@
 
 #include <afxwin.h>
 
+// Where the label's text sits along its line; any other value puts it at the left edge,
+// without the margin.
+#define TEXT_ALIGN_LEFT 0
+#define TEXT_ALIGN_RIGHT 1
+#define TEXT_ALIGN_CENTER 2
+
 // A template static control that shows one line of text in its own font, colour and
 // alignment over a background bitmap or a plain colour.
 class CTextShow : public CStatic {

@@ -2,9 +2,6 @@
 
 #include <pm.h>
 
-#include "PanelIdentity.h"
-#include "app/LauncherApp.h"
-
 const TCHAR ICF_DEVICE_NAME[] = _T("ICF1:");
 const TCHAR HTM_DEVICE_NAME[] = _T("HTM1:");
 const TCHAR ICF_ERROR_TEXT[] = _T("Cannot Load ICF1:");
@@ -12,28 +9,6 @@ const TCHAR ICF_ERROR_CAPTION[] = _T("InfoConfig");
 
 HANDLE OpenPanelDriver(LPCTSTR pszDevice) {
     return CreateFileW(pszDevice, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
-}
-
-int CLauncherApp::QueryPanelIdentity() {
-    CString strExpected(PANEL_EXPECTED_IDENTITY);
-
-    HANDLE hConfig = OpenPanelDriver(ICF_DEVICE_NAME);
-    if (hConfig == INVALID_HANDLE_VALUE) {
-        MessageBoxW(NULL, ICF_ERROR_TEXT, ICF_ERROR_CAPTION, MB_OK);
-        return PANEL_ID_NO_DRIVER;
-    }
-
-    // The driver writes the text at the start of the buffer although the size says 0; a
-    // cleared buffer keeps a shorter answer from being compared with leftover memory.
-    WCHAR szIdentity[ICF_IDENTITY_LENGTH + 1];
-    memset(szIdentity, 0, sizeof(szIdentity));
-    BOOL bAnswered =
-        DeviceIoControl(hConfig, ICF_IOCTL_GET_IDENTITY, NULL, 0, szIdentity, 0, NULL, NULL);
-    CloseHandle(hConfig);
-    if (!bAnswered) return PANEL_ID_OTHER;
-
-    szIdentity[ICF_IDENTITY_LENGTH] = 0;
-    return wcscmp(strExpected, szIdentity) == 0 ? PANEL_ID_MATCH : PANEL_ID_OTHER;
 }
 
 int ResetPanelByDriver() {
@@ -68,9 +43,8 @@ int ResetPanelByDriver() {
     return bMapped;
 }
 
-void ResetPanel() {
-    CLauncherApp* pApp = static_cast<CLauncherApp*>(AfxGetApp());
-    if (pApp->QueryPanelIdentity() == PANEL_ID_OTHER) {
+void ResetPanel(int nPanelIdentity) {
+    if (nPanelIdentity == PANEL_ID_OTHER) {
         SetSystemPowerState(NULL, POWER_STATE_RESET, POWER_FORCE);
     } else {
         ResetPanelByDriver();

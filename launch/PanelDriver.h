@@ -30,6 +30,6 @@ HANDLE OpenPanelDriver(LPCTSTR pszDevice);
 // otherwise the map request's result (the panel normally restarts first).
 int ResetPanelByDriver();
 
-// Restarts the panel the way its variant needs: the power manager for other variants, the
-// reset driver otherwise.
-void ResetPanel();
+// Restarts the panel the way its variant needs, given the identity query's answer: the power
+// manager for other variants, the reset driver otherwise.
+void ResetPanel(int nPanelIdentity);

@@ -2,20 +2,15 @@
 
 #include <afx.h>
 
-#include "app/LauncherApp.h"
+const TCHAR SHORTCUT_PATH_FORMAT[] = _T("Flash Disk\\SHORTCUT\\%s");
 
 namespace {
 
 const TCHAR SHORTCUT_FOLDER[] = _T("Flash Disk\\SHORTCUT");
-const TCHAR SHORTCUT_PATH_FORMAT[] = _T("Flash Disk\\SHORTCUT\\%s");
 // Where a shortcut is written before it takes its place; no search for shortcuts matches it.
 const TCHAR SHORTCUT_TEMP_PATH[] = _T("Flash Disk\\SHORTCUT\\~shortcut.tmp");
-const TCHAR SHORTCUT_SEARCH_PATTERN[] = _T("Flash Disk\\SHORTCUT\\*.lnk");
 const TCHAR PROGRAM_EXTENSION[] = _T(".exe");
 const TCHAR SHORTCUT_EXTENSION[] = _T(".lnk");
-const TCHAR DESKTOP_FOLDER[] = _T("Windows\\Desktop");
-const TCHAR DESKTOP_PATH_FORMAT[] = _T("Windows\\Desktop\\%s");
-const TCHAR KOREAN_DESKTOP_PATH_FORMAT[] = _T("Windows\\바탕 화면\\%s");
 
 // The count's placeholder, the separator, then the quoted target in place of %s.
 const TCHAR SHORTCUT_TEMPLATE[] = _T("#*ZEB*##\"%s\"");
@@ -100,32 +95,4 @@ BOOL WriteShortcutFile(LPCTSTR pszTarget, int nMode) {
     // Whatever did not take the shortcut's place goes.
     DeleteFileW(SHORTCUT_TEMP_PATH);
     return bWritten;
-}
-
-BOOL CLauncherApp::FileExists(LPCTSTR pszPath) {
-    DWORD dwAttributes = GetFileAttributesW(pszPath);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES &&
-           (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-void CLauncherApp::CopyShortcutsToDesktop() {
-    WIN32_FIND_DATAW findData;
-    HANDLE hFind = FindFirstFileW(SHORTCUT_SEARCH_PATTERN, &findData);
-    if (hFind == INVALID_HANDLE_VALUE) return;
-
-    do {
-        CString strSource;
-        strSource.Format(SHORTCUT_PATH_FORMAT, findData.cFileName);
-
-        // Panels for Korean have their desktop under its Korean name.
-        LPCTSTR pszDesktopFormat = GetFileAttributesW(DESKTOP_FOLDER) == INVALID_FILE_ATTRIBUTES
-                                       ? KOREAN_DESKTOP_PATH_FORMAT
-                                       : DESKTOP_PATH_FORMAT;
-        CString strDestination;
-        strDestination.Format(pszDesktopFormat, findData.cFileName);
-
-        CopyFileW(strSource, strDestination, FALSE);
-    } while (FindNextFileW(hFind, &findData));
-
-    FindClose(hFind);
 }

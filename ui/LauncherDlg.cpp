@@ -81,7 +81,7 @@ BOOL CLauncherDlg::OnInitDialog() {
     m_stcPath.SetTextColor(PATH_TEXT_COLOR);
     m_stcPath.SetPosition(17, 76);
     m_stcPath.SetText(NO_PATH_TEXT);
-    m_stcPath.SetAlign(0);
+    m_stcPath.SetAlign(TEXT_ALIGN_LEFT);
     m_stcPath.SetFontName(LABEL_FONT);
     m_stcPath.SetFontHeight(12);
 
@@ -90,7 +90,7 @@ BOOL CLauncherDlg::OnInitDialog() {
     m_stcVersion.SetTextColor(VERSION_TEXT_COLOR);
     m_stcVersion.SetPosition(180, 2);
     m_stcVersion.SetText(VERSION_TEXT);
-    m_stcVersion.SetAlign(0);
+    m_stcVersion.SetAlign(TEXT_ALIGN_LEFT);
     m_stcVersion.SetFontName(LABEL_FONT);
     m_stcVersion.SetFontWeight(900);
     m_stcVersion.SetFontHeight(17);
@@ -127,5 +127,6 @@ void CLauncherDlg::OnBnClickedExit() {
 }
 
 void CLauncherDlg::OnBnClickedReboot() {
-    ResetPanel();
+    CLauncherApp* pApp = static_cast<CLauncherApp*>(AfxGetApp());
+    ResetPanel(pApp->QueryPanelIdentity());
 }

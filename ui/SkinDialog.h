@@ -2,6 +2,11 @@
 
 #include <afxwin.h>
 
+// How the background bitmap covers the client area.
+#define SKIN_MODE_CENTER 0
+#define SKIN_MODE_TILE 1
+#define SKIN_MODE_STRETCH 2
+
 // A dialog whose background is a bitmap, centred, tiled or stretched over the client area,
 // with static and button children drawn transparently over it.
 class CSkinDialog : public CDialog {
@@ -27,8 +32,3 @@ protected:
     int m_nBitmapWidth;
     int m_nBitmapHeight;
 };
-
-// How the background bitmap covers the client area.
-#define SKIN_MODE_CENTER 0
-#define SKIN_MODE_TILE 1
-#define SKIN_MODE_STRETCH 2

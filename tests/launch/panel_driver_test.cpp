@@ -164,7 +164,7 @@ TEST_P(ResetChoiceTest, OtherPanelsUseThePowerManagerTheRestTheResetDriver) {
     if (!c.identity_matches) profile.icf.identity = "not this panel";
     testing_support::PanelTest panel(profile);
 
-    ResetPanel();
+    ResetPanel(theApp.QueryPanelIdentity());
     panel.panel().poll_reset();
 
     bool opened_reset_driver = false;
