@@ -1,7 +1,7 @@
 // vantrel: boots a simulated panel and runs the start-up launcher on it.
 
-#include "platform/check/check_command.h"
-#include "platform/check/scratch_copy.h"
+#include "platform/runner/check/check_command.h"
+#include "platform/runner/check/scratch_copy.h"
 
 #include "platform/clock/clock.h"
 #include "platform/display/open_display.h"
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "check")
-        return check::run_check_command(std::span(args).subspan(1));
+        return runner::check::run_check_command(std::span(args).subspan(1));
     const runner::OptionsResult parsed = runner::parse_options(args);
     if (!parsed.options) return fail(parsed.error + " (see vantrel --help)");
     const runner::Options& options = *parsed.options;
@@ -137,12 +137,13 @@ int main(int argc, char** argv) {
     if (!source.error.empty()) return fail((options.panel ? "--panel: " : "") + source.error);
     std::filesystem::path shown_panel =
         source.profile_file.empty() ? source.profile.root : source.profile_file;
-    std::optional<check::ScratchFolder> scratch;
+    std::optional<runner::check::ScratchFolder> scratch;
     if (options.scratch) {
         std::error_code error;
         scratch.emplace(std::filesystem::temp_directory_path(error));
         if (error) return fail("no folder for the scratch copy: " + error.message());
-        if (const std::string problem = check::copy_panel(source, *scratch); !problem.empty())
+        if (const std::string problem = runner::check::copy_panel(source, *scratch);
+            !problem.empty())
             return fail("--scratch: " + problem);
         source.profile.root = scratch->path();
     } else if (!source.bundled.empty()) {

@@ -1,6 +1,6 @@
 #include "platform/runner/summary.h"
 
-#include "platform/check/run_entry_rule.h"
+#include "platform/runner/check/run_entry_rule.h"
 #include "platform/text/utf.h"
 
 #include <algorithm>

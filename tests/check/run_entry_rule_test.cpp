@@ -1,7 +1,7 @@
 // The check's reading of a launch folder against what the launcher does with the same folder.
 #include "platform/runner/launcher_boot.h"
-#include "platform/check/run_entry_rule.h"
 #include "platform/panel/panel.h"
+#include "platform/runner/check/run_entry_rule.h"
 #include "platform/shell/shell.h"
 #include "platform/storage/storage.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using platform::check::PassOver;
+using platform::runner::check::PassOver;
 
 struct RunEntryCase {
     const char* label;
@@ -45,7 +45,7 @@ TEST_P(RunEntryRule, AgreesWithTheLauncher) {
     const auto entries = storage.search(c.folder + u"*.*");
     ASSERT_TRUE(entries.ok());
     ASSERT_EQ(entries->size(), 1u);
-    const PassOver verdict = platform::check::judge_run_entry(entries->front(), c.folder);
+    const PassOver verdict = platform::runner::check::judge_run_entry(entries->front(), c.folder);
     EXPECT_EQ(verdict, c.expected);
 
     platform::runner::boot_launcher(*panel, u"");

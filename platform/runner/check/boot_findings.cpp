@@ -1,9 +1,9 @@
-#include "platform/check/boot_findings.h"
+#include "platform/runner/check/boot_findings.h"
 
-#include "platform/runner/launcher_boot.h"
-#include "platform/check/run_entry_rule.h"
-#include "platform/check/shortcut_reading.h"
 #include "platform/panel/panel.h"
+#include "platform/runner/check/run_entry_rule.h"
+#include "platform/runner/check/shortcut_reading.h"
+#include "platform/runner/launcher_boot.h"
 #include "platform/shell/shell.h"
 #include "platform/text/case_fold.h"
 #include "platform/text/code_page.h"
@@ -14,7 +14,7 @@
 #include <map>
 #include <optional>
 
-namespace platform::check {
+namespace platform::runner::check {
 namespace {
 
 std::string text_of(const trace::Event& event, const char* key) {
@@ -380,4 +380,4 @@ void explain_setup_boot(const std::vector<trace::Event>& trace, PanelReport& rep
     }
 }
 
-}  // namespace platform::check
+}  // namespace platform::runner::check

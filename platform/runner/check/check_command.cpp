@@ -1,8 +1,8 @@
-#include "platform/check/check_command.h"
+#include "platform/runner/check/check_command.h"
 
-#include "platform/check/panel_check.h"
-#include "platform/check/worker_pool.h"
 #include "platform/display/screenshot.h"
+#include "platform/runner/check/panel_check.h"
+#include "platform/runner/check/worker_pool.h"
 
 #include <unistd.h>
 
@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-namespace platform::check {
+namespace platform::runner::check {
 namespace {
 
 constexpr int exit_clean = 0;
@@ -202,4 +202,4 @@ int run_check_command(std::span<const std::string_view> args) {
     return errors ? exit_errors : exit_clean;
 }
 
-}  // namespace platform::check
+}  // namespace platform::runner::check

@@ -1,13 +1,13 @@
-#include "platform/check/panel_check.h"
+#include "platform/runner/check/panel_check.h"
 
-#include "platform/check/boot_findings.h"
-#include "platform/runner/launcher_boot.h"
-#include "platform/check/scratch_copy.h"
 #include "platform/display/screenshot.h"
 #include "platform/gdi/gdi.h"
 #include "platform/input/input_event.h"
 #include "platform/panel/panel.h"
 #include "platform/runner/after_launch.h"
+#include "platform/runner/check/boot_findings.h"
+#include "platform/runner/check/scratch_copy.h"
+#include "platform/runner/launcher_boot.h"
 #include "platform/runner/panel_argument.h"
 #include "platform/storage/host/host_storage.h"
 #include "platform/user/window_manager.h"
@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <functional>
 
-namespace platform::check {
+namespace platform::runner::check {
 namespace {
 
 // No stylus and no keys: a program that waits for input switches the panel off.
@@ -119,4 +119,4 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
     return report;
 }
 
-}  // namespace platform::check
+}  // namespace platform::runner::check

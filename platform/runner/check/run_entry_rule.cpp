@@ -1,4 +1,4 @@
-#include "platform/check/run_entry_rule.h"
+#include "platform/runner/check/run_entry_rule.h"
 
 #include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace platform::check {
+namespace platform::runner::check {
 
 PassOver judge_run_entry(const storage::Entry& entry, std::u16string_view folder_prefix) {
     if (entry.attributes != FILE_ATTRIBUTE_ARCHIVE) return PassOver::attributes;
@@ -107,4 +107,4 @@ std::vector<PassedOver> passed_over_entries(storage::Storage& storage,
     return passed;
 }
 
-}  // namespace platform::check
+}  // namespace platform::runner::check

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::check {
+namespace platform::runner::check {
 
 // Why the launcher passes over an entry of a launch folder, or none when it would start it.
 enum class PassOver {
@@ -48,4 +48,4 @@ std::vector<PassedOver> passed_over_entries(storage::Storage& storage,
                                             std::span<const std::string> launch_patterns,
                                             const std::optional<std::string>& started);
 
-}  // namespace platform::check
+}  // namespace platform::runner::check

@@ -1,4 +1,4 @@
-#include "platform/check/scratch_copy.h"
+#include "platform/runner/check/scratch_copy.h"
 
 #include "platform/storage/descriptor.h"
 
@@ -18,7 +18,7 @@
 #include <system_error>
 #include <vector>
 
-namespace platform::check {
+namespace platform::runner::check {
 namespace {
 
 using storage::Descriptor;
@@ -226,4 +226,4 @@ std::string copy_panel(const runner::PanelSource& source, const ScratchFolder& s
     return {};
 }
 
-}  // namespace platform::check
+}  // namespace platform::runner::check

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace platform::check {
+namespace platform::runner::check {
 
 // How the files of a scratch copy got their bytes, the cheapest way first.
 struct CopyMethods {
@@ -43,4 +43,4 @@ private:
 // lists that lie inside the root. Returns an empty string, or why the copy is not complete.
 std::string copy_panel(const runner::PanelSource& source, const ScratchFolder& scratch);
 
-}  // namespace platform::check
+}  // namespace platform::runner::check

@@ -1,8 +1,8 @@
-#include "platform/check/shortcut_reading.h"
+#include "platform/runner/check/shortcut_reading.h"
 
 #include <charconv>
 
-namespace platform::check {
+namespace platform::runner::check {
 
 ShortcutReading read_shortcut(std::string_view bytes, const text::CodePage& code_page) {
     ShortcutReading reading;
@@ -36,4 +36,4 @@ ShortcutReading read_shortcut(std::string_view bytes, const text::CodePage& code
     return reading;
 }
 
-}  // namespace platform::check
+}  // namespace platform::runner::check

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::check {
+namespace platform::runner::check {
 
 // What is wrong with a shortcut file as the panel's shell reads it: the count, "#", the command
 // (a quoted or bare target and its arguments), up to a zero byte.
@@ -27,4 +27,4 @@ struct ShortcutReading {
 
 ShortcutReading read_shortcut(std::string_view bytes, const text::CodePage& code_page);
 
-}  // namespace platform::check
+}  // namespace platform::runner::check
