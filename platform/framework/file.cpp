@@ -1,13 +1,6 @@
 #include <afx.h>
 
-#include "platform/kernel/handle_table.h"
-#include "platform/panel/panel.h"
-#include "platform/storage/file_object.h"
-
 namespace {
-
-using platform::storage::Error;
-using platform::storage::FileObject;
 
 int cause_of(DWORD error) {
     switch (error) {
@@ -86,11 +79,10 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         }
         return FALSE;
     }
-    platform::Panel& panel = platform::current_panel();
-    auto object = platform::storage::open_file_object(
-        panel.storage(), lpszFileName, access_of(nOpenFlags), share_of(nOpenFlags),
-        disposition_of(nOpenFlags), FILE_ATTRIBUTE_NORMAL);
-    if (!object) {
+    const HANDLE file =
+        CreateFileW(lpszFileName, access_of(nOpenFlags), share_of(nOpenFlags), nullptr,
+                    disposition_of(nOpenFlags), FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         if (pError != nullptr) {
             const DWORD error = GetLastError();
             pError->m_cause = cause_of(error);
@@ -98,7 +90,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         }
         return FALSE;
     }
-    m_hFile = panel.handles().insert(std::move(object));
+    m_hFile = file;
     return TRUE;
 }
 
@@ -115,10 +107,7 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
 
 void CFile::Close() {
     if (m_hFile == INVALID_HANDLE_VALUE) return;
-    auto& handles = platform::current_panel().handles();
-    FileObject* file = handles.find_as<FileObject>(m_hFile);
-    const Error closed = file != nullptr ? file->close() : Error::invalid_handle;
-    handles.close(m_hFile);
+    const BOOL closed = CloseHandle(m_hFile);
     m_hFile = INVALID_HANDLE_VALUE;
-    if (closed != Error::none) throw_for(platform::storage::win32_error(closed));
+    if (!closed) throw_for(GetLastError());
 }
