@@ -125,23 +125,22 @@ std::string_view first_lines(std::string_view text, int lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const ScriptResult result = parse_script(text, std::string(script_name));
-    require(result.script.has_value() == result.error.empty(), "a script or an error, never both");
+    const auto result = parse_script(text, std::string(script_name));
+    require(result.ok() == result.error().empty(), "a script or an error, never both");
     const int lines = static_cast<int>(std::ranges::count(text, '\n')) + 1;
 
-    if (!result.script) {
-        const int line = error_line(result.error);
+    if (!result.ok()) {
+        const int line = error_line(result.error());
         require(line >= 1 && line <= lines, "an error names a line of the text");
-        require(
-            parse_script(first_lines(text, line - 1), std::string(script_name)).script.has_value(),
-            "the lines before the bad one are a good script");
-        require(
-            parse_script(first_lines(text, line), std::string(script_name)).error == result.error,
-            "a text that ends at the bad line has the same error");
+        require(parse_script(first_lines(text, line - 1), std::string(script_name)).ok(),
+                "the lines before the bad one are a good script");
+        require(parse_script(first_lines(text, line), std::string(script_name)).error() ==
+                    result.error(),
+                "a text that ends at the bad line has the same error");
         return 0;
     }
 
-    const Script& script = *result.script;
+    const Script& script = *result;
     require(script.name == script_name, "a script keeps its name");
     for (std::size_t i = 0; i < script.steps.size(); ++i) {
         require(script.steps[i].line >= 1 && script.steps[i].line <= lines,
@@ -149,9 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(i == 0 || script.steps[i - 1].line <= script.steps[i].line,
                 "steps come in the order of their lines");
     }
-    const ScriptResult again = parse_script(written(script), std::string(script_name));
-    require(again.script.has_value(), "a script written back reads back: " + again.error);
-    require(commands_of(*again.script) == commands_of(script),
+    const auto again = parse_script(written(script), std::string(script_name));
+    require(again.ok(), "a script written back reads back: " + again.error());
+    require(commands_of(*again) == commands_of(script),
             "a script written back reads back as the same steps");
     return 0;
 }

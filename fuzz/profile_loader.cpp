@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto result = platform::parse_profile(text, "/fuzz/panel", "fuzz.toml");
-    // Exactly one of the two is always set.
-    if (result.profile.has_value() == !result.error.empty()) __builtin_trap();
+    // A profile, or a reason that says something.
+    if (result.ok() == !result.error().empty()) __builtin_trap();
     return 0;
 }

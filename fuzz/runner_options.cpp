@@ -88,17 +88,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> arguments =
         split_arguments({reinterpret_cast<const char*>(data), size});
     const auto result = parse_options(arguments);
-    require(result.options.has_value() == result.error.empty(), "options or an error, never both");
+    require(result.ok() == result.error().empty(), "options or an error, never both");
 
-    if (!result.options) {
-        require(std::ranges::any_of(
-                    arguments,
-                    [&result](std::string_view argument) { return names(result.error, argument); }),
-                "an error names the argument it is about: " + result.error);
+    if (!result.ok()) {
+        require(std::ranges::any_of(arguments,
+                                    [&result](std::string_view argument) {
+                                        return names(result.error(), argument);
+                                    }),
+                "an error names the argument it is about: " + result.error());
         return 0;
     }
 
-    const Options& options = *result.options;
+    const Options& options = *result;
     require(options.boots >= 1, "a run boots at least once");
     require(!options.screenshot || options.screenshot->string().ends_with(".png"),
             "a screenshot is a .png file");
@@ -108,8 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> again = written(options);
     const std::vector<std::string_view> again_views(again.begin(), again.end());
     const auto reread = parse_options(again_views);
-    require(reread.options.has_value(), "options written back read back: " + reread.error);
-    require(same_options(*reread.options, options),
-            "options written back read back as the same options");
+    require(reread.ok(), "options written back read back: " + reread.error());
+    require(same_options(*reread, options), "options written back read back as the same options");
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -7,8 +9,9 @@ namespace platform {
 
 // A value or the reason there is none. Readers and storage return this instead of throwing, so a
 // malformed resource or a refused file operation reaches the caller as an error it can report.
-template <class T, class E>
-class Result {
+// Without a reason type of its own, the reason is a message for a person.
+template <class T, class E = std::string>
+class [[nodiscard]] Result {
 public:
     Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
     Result(E error) : m_state(std::in_place_index<1>, std::move(error)) {}
@@ -30,6 +33,22 @@ public:
 
 private:
     std::variant<T, E> m_state;
+};
+
+// Done, or the reason it could not be.
+template <class E>
+class [[nodiscard]] Result<void, E> {
+public:
+    Result() = default;
+    Result(E error) : m_error(std::move(error)) {}
+
+    bool ok() const { return !m_error.has_value(); }
+    explicit operator bool() const { return ok(); }
+
+    E error() const { return m_error.value_or(E{}); }
+
+private:
+    std::optional<E> m_error;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/surface.h"
 #include "platform/input/input_event.h"
+#include "platform/result.h"
 
 #include <memory>
 #include <string>
@@ -19,11 +20,10 @@ public:
     virtual bool watched() const = 0;
 };
 
-// The display, or why it could not be opened.
-struct DisplayResult {
+// A display that opened, with something a person should know though it did (why there is no
+// window).
+struct OpenedDisplay {
     std::unique_ptr<Display> display;
-    std::string error;
-    // Something a person should know though the display opened (why there is no window).
     std::string notice;
 };
 

@@ -18,25 +18,29 @@ bool has_desktop() {
 }
 
 // The module stays loaded for the rest of the run: the display it opens runs its code.
-DisplayResult open_window(const ScreenSource& screen) {
+Result<std::unique_ptr<Display>> open_window(const ScreenSource& screen) {
     const auto open = modules::entry<OpenWindowDisplay>(window_module, open_window_display_symbol);
-    if (!open) return {nullptr, "the window display cannot be loaded: " + open.error(), {}};
-    DisplayResult result;
-    (*open)(screen(), result);
-    return result;
+    if (!open) return "the window display cannot be loaded: " + open.error();
+    Result<std::unique_ptr<Display>> window =
+        std::string("the window display module gave no answer");
+    (*open)(screen(), window);
+    return window;
+}
+
+OpenedDisplay headless() {
+    return {std::make_unique<HeadlessDisplay>(), {}};
 }
 
 }  // namespace
 
-DisplayResult open_display(std::optional<DisplayKind> kind, const ScreenSource& screen) {
-    if (kind == DisplayKind::headless) return {std::make_unique<HeadlessDisplay>(), {}, {}};
-    if (kind == DisplayKind::window) return open_window(screen);
-    if (!has_desktop()) return {std::make_unique<HeadlessDisplay>(), {}, {}};
-    DisplayResult window = open_window(screen);
-    if (window.display) return window;
-    return {std::make_unique<HeadlessDisplay>(),
-            {},
-            "no window (" + window.error + "), so the panel runs headless"};
+Result<OpenedDisplay> open_display(std::optional<DisplayKind> kind, const ScreenSource& screen) {
+    if (kind == DisplayKind::headless || (!kind && !has_desktop())) return headless();
+    Result<std::unique_ptr<Display>> window = open_window(screen);
+    if (window) return OpenedDisplay{std::move(*window), {}};
+    if (kind == DisplayKind::window) return window.error();
+    OpenedDisplay fallback = headless();
+    fallback.notice = "no window (" + window.error() + "), so the panel runs headless";
+    return fallback;
 }
 
 }  // namespace platform::display

@@ -15,7 +15,7 @@ using ScreenSource = std::function<const gdi::Surface&()>;
 
 // Opens the display of that kind for the screen. Without a kind: a window when there is a
 // desktop ($DISPLAY or $WAYLAND_DISPLAY) and a window opens there, else headless, with a
-// notice when the window would not open.
-DisplayResult open_display(std::optional<DisplayKind> kind, const ScreenSource& screen);
+// notice when the window would not open. Or why the display of that kind could not be opened.
+Result<OpenedDisplay> open_display(std::optional<DisplayKind> kind, const ScreenSource& screen);
 
 }  // namespace platform::display

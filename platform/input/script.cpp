@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace platform::input {
@@ -152,7 +153,7 @@ std::string parse_line(std::string_view line, Actions& actions) {
 
 }  // namespace
 
-ScriptResult parse_script(std::string_view text, std::string name) {
+Result<Script> parse_script(std::string_view text, std::string name) {
     Script script{std::move(name), {}};
     int number = 0;
     while (!text.empty()) {
@@ -162,9 +163,8 @@ ScriptResult parse_script(std::string_view text, std::string name) {
         ++number;
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.size() > script_line_limit) {
-            return {std::nullopt, script.name + ":" + std::to_string(number) +
-                                      ": the line is longer than " +
-                                      text::size_text(script_line_limit)};
+            return script.name + ":" + std::to_string(number) + ": the line is longer than " +
+                   text::size_text(script_line_limit);
         }
         line.remove_prefix(std::min(line.find_first_not_of(blanks), line.size()));
         if (line.empty() || line.starts_with('#')) continue;
@@ -172,16 +172,16 @@ ScriptResult parse_script(std::string_view text, std::string name) {
         Actions actions;
         const std::string error = parse_line(line, actions);
         if (!error.empty()) {
-            return {std::nullopt, script.name + ":" + std::to_string(number) + ": " + error};
+            return script.name + ":" + std::to_string(number) + ": " + error;
         }
         for (auto& action : actions) script.steps.push_back({number, std::move(action)});
     }
-    return {std::move(script), {}};
+    return script;
 }
 
-ScriptResult load_script(const std::filesystem::path& file) {
+Result<Script> load_script(const std::filesystem::path& file) {
     const text::TextFileResult read = text::read_text_file(file, script_size_limit);
-    if (!read.text) return {std::nullopt, file.string() + ": cannot read: " + read.error};
+    if (!read.text) return file.string() + ": cannot read: " + read.error;
     return parse_script(*read.text, file.string());
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/input/input_event.h"
+#include "platform/result.h"
 
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,13 +45,8 @@ inline constexpr std::size_t script_size_limit = 16 * 1024 * 1024;
 inline constexpr std::size_t script_line_limit = 64 * 1024;
 
 // The script, or the first bad line: "name:line: what was expected".
-struct ScriptResult {
-    std::optional<Script> script;
-    std::string error;
-};
-
-ScriptResult parse_script(std::string_view text, std::string name);
+Result<Script> parse_script(std::string_view text, std::string name);
 // Reads a regular file of at most script_size_limit bytes.
-ScriptResult load_script(const std::filesystem::path& file);
+Result<Script> load_script(const std::filesystem::path& file);
 
 }  // namespace platform::input

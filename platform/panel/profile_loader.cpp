@@ -212,14 +212,15 @@ std::string describe(std::string_view source_name, std::vector<Problem> problems
     return text;
 }
 
-ProfileResult failure(std::string error) {
-    return {std::nullopt, std::move(error)};
+Result<Profile> failure(std::string error) {
+    return error;
 }
 
 }  // namespace
 
-ProfileResult parse_profile(std::string_view toml_text, const std::filesystem::path& profile_folder,
-                            std::string_view source_name) {
+Result<Profile> parse_profile(std::string_view toml_text,
+                              const std::filesystem::path& profile_folder,
+                              std::string_view source_name) {
     toml::table table;
     try {
         table = toml::parse(toml_text);
@@ -247,10 +248,10 @@ ProfileResult parse_profile(std::string_view toml_text, const std::filesystem::p
     // "fs/" names the same folder as "fs".
     if (!root.has_filename() && root != root.root_path()) root = root.parent_path();
     profile.root = std::move(root);
-    return {std::move(profile), {}};
+    return profile;
 }
 
-ProfileResult load_profile(const std::filesystem::path& file) {
+Result<Profile> load_profile(const std::filesystem::path& file) {
     const text::TextFileResult read = text::read_text_file(file, profile_size_limit);
     if (!read.text) return failure("cannot read the profile " + file.string() + ": " + read.error);
     return parse_profile(*read.text, file.parent_path(), file.string());

@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-BundledPanelResult failure(std::string error) {
-    return {std::nullopt, std::move(error)};
+Result<fs::path> failure(std::string error) {
+    return error;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -85,8 +85,8 @@ bool is_bundled_panel(const fs::path& bundle_folder, std::string_view name) {
     return fs::is_regular_file(bundle_folder / name / "panel.toml", error);
 }
 
-BundledPanelResult prepare_bundled_panel(std::string_view name, const fs::path& bundle_folder,
-                                         const fs::path& state_folder) {
+Result<fs::path> prepare_bundled_panel(std::string_view name, const fs::path& bundle_folder,
+                                       const fs::path& state_folder) {
     if (state_folder.empty()) {
         return failure("no folder for the panel's state: set XDG_STATE_HOME or HOME");
     }
@@ -98,7 +98,7 @@ BundledPanelResult prepare_bundled_panel(std::string_view name, const fs::path& 
     const fs::path panels = state_folder / "panels";
     const fs::path target = panels / name;
     std::error_code error;
-    if (fs::is_directory(target, error)) return {target / "panel.toml", {}};
+    if (fs::is_directory(target, error)) return target / "panel.toml";
 
     fs::create_directories(panels, error);
     if (error) return failure("cannot create " + panels.string() + ": " + error.message());
@@ -126,7 +126,7 @@ BundledPanelResult prepare_bundled_panel(std::string_view name, const fs::path& 
     }
     fs::remove_all(partial, error);
     if (!problem.empty()) return failure(std::move(problem));
-    return {target / "panel.toml", {}};
+    return target / "panel.toml";
 }
 
 }  // namespace platform::runner

@@ -1,18 +1,13 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform::runner {
-
-// The copied panel's profile, or why it could not be prepared.
-struct BundledPanelResult {
-    std::optional<std::filesystem::path> profile_file;
-    std::string error;
-};
 
 // The folders a panel's empty_folders.txt lists (one a line, '#' starting a comment), relative to
 // the panel's folder, or why the list is wrong. No list is an empty one.
@@ -34,9 +29,9 @@ bool is_bundled_panel(const std::filesystem::path& bundle_folder, std::string_vi
 
 // A bundled panel ready to boot. The first call copies <bundle_folder>/<name> to
 // <state_folder>/panels/<name>, so that what the panel writes never lands in the sources; later
-// calls reuse that copy.
-BundledPanelResult prepare_bundled_panel(std::string_view name,
-                                         const std::filesystem::path& bundle_folder,
-                                         const std::filesystem::path& state_folder);
+// calls reuse that copy. The copy's profile, or why it could not be prepared.
+Result<std::filesystem::path> prepare_bundled_panel(std::string_view name,
+                                                    const std::filesystem::path& bundle_folder,
+                                                    const std::filesystem::path& state_folder);
 
 }  // namespace platform::runner

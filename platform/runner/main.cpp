@@ -1,8 +1,5 @@
 // vantrel: boots a simulated panel and runs the start-up launcher on it.
 
-#include "platform/runner/check/check_command.h"
-#include "platform/runner/check/scratch_copy.h"
-
 #include "platform/clock/clock.h"
 #include "platform/display/open_display.h"
 #include "platform/display/screenshot.h"
@@ -10,9 +7,12 @@
 #include "platform/input/script_input.h"
 #include "platform/panel/panel.h"
 #include "platform/panel/profile_loader.h"
+#include "platform/result.h"
 #include "platform/runner/after_launch.h"
-#include "platform/runner/launcher_boot.h"
 #include "platform/runner/bundled_panel.h"
+#include "platform/runner/check/check_command.h"
+#include "platform/runner/check/scratch_copy.h"
+#include "platform/runner/launcher_boot.h"
 #include "platform/runner/options.h"
 #include "platform/runner/panel_argument.h"
 #include "platform/runner/summary.h"
@@ -30,11 +30,13 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <thread>
 #include <variant>
 #include <vector>
 
+namespace platform::runner {
 namespace {
 
 // Bad arguments or bad input (an option, the profile, the script, the root): nothing ran.
@@ -44,34 +46,25 @@ constexpr int exit_output = 1;
 // The launcher broke a rule the device enforces, which ended it.
 constexpr int exit_fault = 3;
 
-int fail(const std::string& message, int status = exit_usage) {
-    std::cerr << "vantrel: " << message << "\n";
-    return status;
-}
+// Why the run ends early: what it tells the person, and the status it ends with.
+struct Failure {
+    std::string message;
+    int status = exit_usage;
+};
 
-// Every screenshot the run is to write, the --screenshot and the script's, checked before the
-// boot, so that a run which could not write one changes nothing on the panel.
-std::string check_screenshots(const platform::runner::Options& options,
-                              const std::optional<platform::input::Script>& script) {
-    using platform::display::check_screenshot_file;
-    if (options.screenshot) {
-        if (std::string error = check_screenshot_file(*options.screenshot); !error.empty())
-            return error;
-    }
-    if (!script) return {};
-    for (const auto& step : script->steps) {
-        const auto* screenshot = std::get_if<platform::input::Screenshot>(&step.action);
-        if (screenshot == nullptr) continue;
-        if (std::string error = check_screenshot_file(screenshot->file); !error.empty())
-            return script->name + ":" + std::to_string(step.line) + ": " + error;
-    }
-    return {};
+// What a step of the run hands on to the next, or why the run stops there.
+template <class T = void>
+using Step = Result<T, Failure>;
+
+int fail(const Failure& failure) {
+    std::cerr << "vantrel: " << failure.message << "\n";
+    return failure.status;
 }
 
 // The summary and the message boxes go to standard output, or to standard error while the
 // trace takes standard output, so that it stays JSON Lines.
-std::ostream& report_stream(const platform::runner::Options& options) {
-    return options.trace == platform::trace::standard_output ? std::cerr : std::cout;
+std::ostream& report_stream(const Options& options) {
+    return options.trace == trace::standard_output ? std::cerr : std::cout;
 }
 
 // A summary that its stream cannot take fails the run.
@@ -80,184 +73,265 @@ bool summary_written(std::ostream& report) {
     return static_cast<bool>(report);
 }
 
-int fail_summary(std::ostream& report) {
+Failure summary_failure(std::ostream& report) {
     const char* stream = &report == &std::cout ? "standard output" : "standard error";
-    return fail(std::string("cannot write the summary to ") + stream + ": " + std::strerror(errno),
-                exit_output);
+    return {std::string("cannot write the summary to ") + stream + ": " + std::strerror(errno),
+            exit_output};
 }
 
 // Closing standard output reports what only its last write could find out.
 int finish(int code, std::ostream& report = std::cout) {
-    if (!summary_written(report) || std::fclose(stdout) != 0) return fail_summary(report);
+    if (!summary_written(report) || std::fclose(stdout) != 0) return fail(summary_failure(report));
     return code;
 }
 
-}  // namespace
+Step<Options> parse_arguments(std::span<const std::string_view> args) {
+    Result<Options> parsed = parse_options(args);
+    if (!parsed) return Failure{parsed.error() + " (see vantrel --help)"};
+    return std::move(*parsed);
+}
 
-int main(int argc, char** argv) {
-    using namespace platform;
+// A bad script line stops the run before the panel boots.
+Step<std::optional<input::Script>> read_script(const Options& options) {
+    if (!options.input) return std::optional<input::Script>();
+    Result<input::Script> read = input::load_script(*options.input);
+    if (!read) return Failure{"--input: " + read.error()};
+    return std::optional<input::Script>(std::move(*read));
+}
 
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (!args.empty() && args.front() == "check")
-        return runner::check::run_check_command(std::span(args).subspan(1));
-    const runner::OptionsResult parsed = runner::parse_options(args);
-    if (!parsed.options) return fail(parsed.error + " (see vantrel --help)");
-    const runner::Options& options = *parsed.options;
+// Every screenshot the run is to write, the --screenshot and the script's, checked before the
+// boot, so that a run which could not write one changes nothing on the panel.
+Step<> check_screenshots(const Options& options, const std::optional<input::Script>& script) {
+    using display::check_screenshot_file;
+    if (options.screenshot) {
+        if (std::string error = check_screenshot_file(*options.screenshot); !error.empty())
+            return Failure{error, exit_output};
+    }
+    if (!script) return {};
+    for (const auto& step : script->steps) {
+        const auto* screenshot = std::get_if<input::Screenshot>(&step.action);
+        if (screenshot == nullptr) continue;
+        if (std::string error = check_screenshot_file(screenshot->file); !error.empty())
+            return Failure{script->name + ":" + std::to_string(step.line) + ": " + error,
+                           exit_output};
+    }
+    return {};
+}
+
+// Outputs are made sure of before anything touches the panel's storage, the bundled panel's
+// first copy included. The trace file, or none without --trace.
+Step<std::unique_ptr<trace::TraceFile>> open_outputs(const Options& options,
+                                                     const std::optional<input::Script>& script) {
+    if (Step<> checked = check_screenshots(options, script); !checked) return checked.error();
+    if (!options.trace) return std::unique_ptr<trace::TraceFile>();
+    Result<std::unique_ptr<trace::TraceFile>> opened = trace::open_trace_file(*options.trace);
+    if (!opened) return Failure{opened.error(), exit_output};
+    return std::move(*opened);
+}
+
+// The panel the run boots, and how the summary names it.
+struct ChosenPanel {
+    Profile profile;
+    std::filesystem::path shown;
+    std::unique_ptr<check::ScratchFolder> scratch;  // the throwaway copy booted, with --scratch
+};
+
+// A bundled panel, by its name or the path of its profile, is booted from its copy in the state
+// folder, never from the sources; with --scratch every panel is booted from a throwaway copy
+// instead, and its image is only read.
+Step<ChosenPanel> resolve_panel(const Options& options) {
+    Result<PanelSource> read =
+        panel_source(options.panel ? options.panel->string()
+                                   : (bundled_panels_folder() / "default" / "panel.toml").string());
+    if (!read) return Failure{(options.panel ? "--panel: " : "") + read.error()};
+    PanelSource& source = *read;
+    ChosenPanel chosen{source.profile,
+                       source.profile_file.empty() ? source.profile.root : source.profile_file,
+                       nullptr};
+    if (options.scratch) {
+        std::error_code error;
+        chosen.scratch =
+            std::make_unique<check::ScratchFolder>(std::filesystem::temp_directory_path(error));
+        if (error) return Failure{"no folder for the scratch copy: " + error.message()};
+        if (const std::string problem = check::copy_panel(source, *chosen.scratch);
+            !problem.empty())
+            return Failure{"--scratch: " + problem};
+        chosen.profile.root = chosen.scratch->path();
+    } else if (!source.bundled.empty()) {
+        const Result<std::filesystem::path> bundled =
+            prepare_bundled_panel(source.bundled, bundled_panels_folder(), user_state_folder());
+        if (!bundled) return Failure{bundled.error()};
+        chosen.shown = *bundled;
+        Result<Profile> loaded = load_profile(chosen.shown);
+        if (!loaded) return Failure{loaded.error()};
+        chosen.profile = std::move(*loaded);
+    }
+    return chosen;
+}
+
+// What the boots of a run share. The display and the script outlive them; each boot is a fresh
+// panel on the same storage, as after a restart of the device.
+struct Boots {
+    const Options& options;
+    const ChosenPanel& panel;
+    std::ostream& report;
+    std::unique_ptr<trace::TraceFile> trace_file;
+    std::optional<input::Script> script;  // until the display opens and it plays there
+    std::unique_ptr<display::Display> display = nullptr;
+    std::optional<input::ScriptInput> scripted = std::nullopt;
+    // The booted panel's drawing layer; its screen is made only when something needs it.
+    gdi::Gdi* drawing = nullptr;
+};
+
+// At the first boot: the display, with the script playing in front of it.
+Step<> open_display(Boots& boots) {
+    if (boots.display) return {};
+    Result<display::OpenedDisplay> opened = display::open_display(
+        boots.options.display,
+        [&boots]() -> const gdi::Surface& { return boots.drawing->screen(); });
+    if (!opened) return Failure{opened.error()};
+    if (!opened->notice.empty()) std::cerr << "vantrel: " << opened->notice << "\n";
+    boots.display = std::move(opened->display);
+    if (boots.script) {
+        boots.scripted.emplace(std::move(*boots.script),
+                               input::ScriptHooks{[](unsigned milliseconds) {
+                                                      std::this_thread::sleep_for(
+                                                          std::chrono::milliseconds(milliseconds));
+                                                  },
+                                                  [&boots](const std::filesystem::path& file) {
+                                                      return display::write_screenshot(
+                                                          boots.drawing->screen(), file);
+                                                  }},
+                               boots.display.get());
+    }
+    return {};
+}
+
+// How a boot ended for the run: the status it gives, and whether the panel boots again.
+struct BootOutcome {
+    int code = 0;
+    bool reset = false;
+};
+
+// The launcher on the booted panel, and the panel going on after it where someone sees its
+// screen, or drawing it once for a picture.
+Step<BootOutcome> run_launcher(Boots& boots, Panel& panel, int number,
+                               const std::u16string& command_line) {
+    PanelScope scope(panel);
+    panel.trace().record({{"event", "boot"},
+                          {"profile", boots.panel.shown.string()},
+                          {"command_line", text::to_utf8(command_line)},
+                          {"number", number}});
+    // A trace that cannot take the boot (a full disk, or a write that failed in the boot before)
+    // stops the run before the launcher changes anything.
+    if (boots.trace_file && !boots.trace_file->error().empty())
+        return Failure{boots.trace_file->error(), exit_output};
+    const BootEnd end = boot_launcher(panel, command_line);
+    if (end.reset) return BootOutcome{0, true};
+    if (end.fault) return BootOutcome{exit_fault, false};
+    if (boots.display->watched() || boots.scripted)
+        go_on_after_launch(panel, desktop::GoingOn::until_switched_off);
+    else if (boots.options.screenshot)
+        go_on_after_launch(panel, desktop::GoingOn::first_frame);
+    panel.trace().record({{"event", "exit"}, {"code", end.code}});
+    return BootOutcome{end.code, false};
+}
+
+// One boot on a fresh panel, its summary, and the run's screenshot after the last one.
+Step<BootOutcome> boot_once(Boots& boots, int number, const std::u16string& command_line) {
+    auto storage = storage::HostStorage::open(boots.panel.profile.root);
+    if (!storage) return Failure{storage.error()};
+    Panel panel(boots.panel.profile, std::move(*storage), clock::Mode::real);
+    boots.drawing = &panel.gdi();
+
+    Summary summary;
+    panel.trace().keep_events(false);
+    panel.trace().add_listener([&summary](const trace::Event& event) { summary.observe(event); });
+    if (trace::TraceFile* file = boots.trace_file.get())
+        panel.trace().add_listener([file](const trace::Event& event) { file->write(event); });
+    panel.message_boxes().set_console([&report = boots.report](const user::MessageBoxRecord& box) {
+        report << "[" << text::to_utf8(box.caption) << "] " << text::to_utf8(box.text) << "\n";
+    });
+
+    if (Step<> opened = open_display(boots); !opened) return opened.error();
+    // A panel booting again starts from a blank screen.
+    if (number > 1) boots.display->present(boots.drawing->screen());
+    input::InputSource* source = boots.display.get();
+    if (boots.scripted) source = &*boots.scripted;
+    panel.windows().set_input_source(source);
+    const Step<BootOutcome> outcome = run_launcher(boots, panel, number, command_line);
+    panel.windows().set_input_source(nullptr);
+    if (!outcome) return outcome;
+    summary.look_at_launch_folders(panel.storage());
+
+    if (boots.options.boots > 1) boots.report << "boot " << number << ":\n";
+    boots.report << summary.text();
+    if (!summary_written(boots.report)) return summary_failure(boots.report);
+    const bool last = !outcome->reset || number == boots.options.boots;
+    if (last && boots.options.screenshot) {
+        const std::string error =
+            display::write_screenshot(boots.drawing->screen(), *boots.options.screenshot);
+        if (!error.empty()) return Failure{error, exit_output};
+    }
+    return outcome;
+}
+
+// Boots until the launcher ends without a reset, or the boots asked for are done. The last
+// boot's status.
+Step<int> boot_panel(Boots& boots) {
+    std::u16string command_line = boots.options.command_line;
+    int code = 0;
+    for (int number = 1; number <= boots.options.boots; ++number) {
+        const Step<BootOutcome> outcome = boot_once(boots, number, command_line);
+        if (!outcome) return outcome.error();
+        code = outcome->code;
+        if (!outcome->reset || number == boots.options.boots) break;
+        // At power-on the launcher has an empty command line.
+        command_line.clear();
+    }
+    return code;
+}
+
+// What the script and the trace could not write fails the run after its boots.
+Step<> close_outputs(Boots& boots) {
+    if (boots.scripted && !boots.scripted->error().empty())
+        return Failure{boots.scripted->error(), exit_output};
+    if (!boots.trace_file) return {};
+    if (const std::string error = boots.trace_file->close(); !error.empty())
+        return Failure{error, exit_output};
+    return {};
+}
+
+int run(std::span<const std::string_view> args) {
+    if (!args.empty() && args.front() == "check") return check::run_check_command(args.subspan(1));
+    const Step<Options> parsed = parse_arguments(args);
+    if (!parsed) return fail(parsed.error());
+    const Options& options = *parsed;
     if (options.help || options.version) {
-        std::cout << (options.help ? runner::usage_text() : runner::version_text());
+        std::cout << (options.help ? usage_text() : version_text());
         return finish(0);
     }
     std::ostream& report = report_stream(options);
 
-    // A bad script line stops the run before the panel boots.
-    std::optional<input::Script> script;
-    if (options.input) {
-        input::ScriptResult read = input::load_script(*options.input);
-        if (!read.script) return fail("--input: " + read.error);
-        script = std::move(read.script);
-    }
+    Step<std::optional<input::Script>> script = read_script(options);
+    if (!script) return fail(script.error());
+    Step<std::unique_ptr<trace::TraceFile>> trace_file = open_outputs(options, *script);
+    if (!trace_file) return fail(trace_file.error());
+    const Step<ChosenPanel> panel = resolve_panel(options);
+    if (!panel) return fail(panel.error());
 
-    // Outputs are made sure of before anything touches the panel's storage, the bundled
-    // panel's first copy included.
-    if (const std::string error = check_screenshots(options, script); !error.empty())
-        return fail(error, exit_output);
-    std::unique_ptr<trace::TraceFile> trace_file;
-    if (options.trace) {
-        trace::TraceFileResult opened = trace::open_trace_file(*options.trace);
-        if (!opened.file) return fail(opened.error, exit_output);
-        trace_file = std::move(opened.file);
-    }
+    report << summary_heading(panel->shown, panel->scratch != nullptr);
+    Boots boots{options, *panel, report, std::move(*trace_file), std::move(*script)};
+    const Step<int> code = boot_panel(boots);
+    if (!code) return fail(code.error());
+    if (const Step<> closed = close_outputs(boots); !closed) return fail(closed.error());
+    return finish(*code, report);
+}
 
-    // A bundled panel, by its name or the path of its profile, is booted from its copy in the
-    // state folder, never from the sources; with --scratch every panel is booted from a
-    // throwaway copy instead, and its image is only read.
-    runner::PanelSource source = runner::panel_source(
-        options.panel ? options.panel->string()
-                      : (runner::bundled_panels_folder() / "default" / "panel.toml").string());
-    if (!source.error.empty()) return fail((options.panel ? "--panel: " : "") + source.error);
-    std::filesystem::path shown_panel =
-        source.profile_file.empty() ? source.profile.root : source.profile_file;
-    std::optional<runner::check::ScratchFolder> scratch;
-    if (options.scratch) {
-        std::error_code error;
-        scratch.emplace(std::filesystem::temp_directory_path(error));
-        if (error) return fail("no folder for the scratch copy: " + error.message());
-        if (const std::string problem = runner::check::copy_panel(source, *scratch);
-            !problem.empty())
-            return fail("--scratch: " + problem);
-        source.profile.root = scratch->path();
-    } else if (!source.bundled.empty()) {
-        const runner::BundledPanelResult bundled = runner::prepare_bundled_panel(
-            source.bundled, runner::bundled_panels_folder(), runner::user_state_folder());
-        if (!bundled.profile_file) return fail(bundled.error);
-        shown_panel = *bundled.profile_file;
-        const ProfileResult loaded = load_profile(shown_panel);
-        if (!loaded.profile) return fail(loaded.error);
-        source.profile = *loaded.profile;
-    }
-    const Profile& profile = source.profile;
+}  // namespace
+}  // namespace platform::runner
 
-    report << runner::summary_heading(shown_panel, scratch.has_value());
-
-    // The display and the script outlive the boots; each boot is a fresh panel on the same
-    // storage, as after a restart of the device.
-    std::unique_ptr<display::Display> display;
-    std::optional<input::ScriptInput> scripted;
-    // The booted panel's drawing layer; its screen is made only when something needs it.
-    gdi::Gdi* drawing = nullptr;
-    std::u16string command_line = options.command_line;
-    int code = 0;
-    for (int boot = 1; boot <= options.boots; ++boot) {
-        auto storage = storage::HostStorage::open(profile.root);
-        if (!storage) return fail(storage.error());
-        Panel panel(profile, std::move(*storage), clock::Mode::real);
-        drawing = &panel.gdi();
-
-        runner::Summary summary;
-        panel.trace().keep_events(false);
-        panel.trace().add_listener(
-            [&summary](const trace::Event& event) { summary.observe(event); });
-        if (trace_file)
-            panel.trace().add_listener(
-                [&trace_file](const trace::Event& event) { trace_file->write(event); });
-        panel.message_boxes().set_console([&report](const user::MessageBoxRecord& box) {
-            report << "[" << text::to_utf8(box.caption) << "] " << text::to_utf8(box.text) << "\n";
-        });
-
-        if (!display) {
-            display::DisplayResult opened = display::open_display(
-                options.display, [&drawing]() -> const gdi::Surface& { return drawing->screen(); });
-            if (!opened.display) return fail(opened.error);
-            if (!opened.notice.empty()) std::cerr << "vantrel: " << opened.notice << "\n";
-            display = std::move(opened.display);
-            if (script) {
-                scripted.emplace(
-                    std::move(*script),
-                    input::ScriptHooks{
-                        [](unsigned milliseconds) {
-                            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-                        },
-                        [&drawing](const std::filesystem::path& file) {
-                            return display::write_screenshot(drawing->screen(), file);
-                        }},
-                    display.get());
-            }
-        }
-        // A panel booting again starts from a blank screen.
-        if (boot > 1) display->present(drawing->screen());
-        input::InputSource* source = display.get();
-        if (scripted) source = &*scripted;
-        panel.windows().set_input_source(source);
-
-        bool reset = false;
-        bool faulted = false;
-        {
-            PanelScope scope(panel);
-            panel.trace().record({{"event", "boot"},
-                                  {"profile", shown_panel.string()},
-                                  {"command_line", text::to_utf8(command_line)},
-                                  {"number", boot}});
-            // A trace that cannot take the boot (a full disk, or a write that failed in the boot
-            // before) stops the run before the launcher changes anything.
-            if (trace_file && !trace_file->error().empty())
-                return fail(trace_file->error(), exit_output);
-            const runner::BootEnd end = runner::boot_launcher(panel, command_line);
-            code = end.code;
-            reset = end.reset;
-            faulted = end.fault.has_value();
-            if (reset) {
-                code = 0;
-            } else if (faulted) {
-                code = exit_fault;
-            } else {
-                // The panel goes on where someone sees its screen, or draws it once for a picture.
-                if (display->watched() || scripted)
-                    runner::go_on_after_launch(panel, desktop::GoingOn::until_switched_off);
-                else if (options.screenshot)
-                    runner::go_on_after_launch(panel, desktop::GoingOn::first_frame);
-                panel.trace().record({{"event", "exit"}, {"code", code}});
-            }
-        }
-        panel.windows().set_input_source(nullptr);
-        summary.look_at_launch_folders(panel.storage());
-
-        if (options.boots > 1) report << "boot " << boot << ":\n";
-        report << summary.text();
-        if (!summary_written(report)) return fail_summary(report);
-        const bool last = !reset || boot == options.boots;
-        if (last && options.screenshot) {
-            const std::string error =
-                display::write_screenshot(drawing->screen(), *options.screenshot);
-            if (!error.empty()) return fail(error, exit_output);
-        }
-        if (last) break;
-        // At power-on the launcher has an empty command line.
-        command_line.clear();
-    }
-    if (scripted && !scripted->error().empty()) return fail(scripted->error(), exit_output);
-    if (trace_file) {
-        if (const std::string error = trace_file->close(); !error.empty())
-            return fail(error, exit_output);
-    }
-    return finish(code, report);
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    return platform::runner::run(args);
 }

@@ -87,8 +87,8 @@ constexpr OptionSpec option_specs[] = {
      }},
 };
 
-OptionsResult failure(std::string error) {
-    return {std::nullopt, std::move(error)};
+Result<Options> failure(std::string error) {
+    return error;
 }
 
 std::u16string join_command_line(std::span<const std::string_view> words) {
@@ -108,7 +108,7 @@ std::string synopsis(const OptionSpec& spec) {
 
 }  // namespace
 
-OptionsResult parse_options(std::span<const std::string_view> args) {
+Result<Options> parse_options(std::span<const std::string_view> args) {
     Options options;
     std::vector<bool> seen(std::size(option_specs));
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -148,7 +148,7 @@ OptionsResult parse_options(std::span<const std::string_view> args) {
         std::string error = spec->apply(options, value);
         if (!error.empty()) return failure(std::move(error));
     }
-    return {std::move(options), {}};
+    return options;
 }
 
 std::string usage_text() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/display_kind.h"
+#include "platform/result.h"
 
 #include <filesystem>
 #include <optional>
@@ -24,16 +25,10 @@ struct Options {
     int boots = 1;  // boots in all: after a reset the panel boots again, as at power-on
 };
 
-// The options, or the reason they are wrong (naming the option).
-struct OptionsResult {
-    std::optional<Options> options;
-    std::string error;
-};
-
 // args without the program name: vantrel [--panel PANEL] [--scratch] [--trace FILE]
 // [--display window|headless] [--input SCRIPT] [--screenshot FILE.png] [--boots N] [--]
-// [COMMAND LINE ...]
-OptionsResult parse_options(std::span<const std::string_view> args);
+// [COMMAND LINE ...]. The options, or the reason they are wrong (naming the option).
+Result<Options> parse_options(std::span<const std::string_view> args);
 
 // The --help text: every option and the profile keys.
 std::string usage_text();

@@ -23,7 +23,7 @@ std::string bundled_name_of(const fs::path& profile_file) {
 
 }  // namespace
 
-PanelSource panel_source(const std::string& argument) {
+Result<PanelSource> panel_source(const std::string& argument) {
     PanelSource source;
     std::error_code error;
     fs::path profile_file = argument;
@@ -39,12 +39,9 @@ PanelSource panel_source(const std::string& argument) {
                is_bundled_panel(bundled_panels_folder(), argument)) {
         profile_file = bundled_panels_folder() / argument / "panel.toml";
     }
-    const ProfileResult loaded = load_profile(profile_file);
-    if (!loaded.profile) {
-        source.error = loaded.error;
-        return source;
-    }
-    source.profile = *loaded.profile;
+    Result<Profile> loaded = load_profile(profile_file);
+    if (!loaded) return loaded.error();
+    source.profile = std::move(*loaded);
     source.profile_file = profile_file;
     source.panel_folder = fs::absolute(profile_file, error).parent_path();
     source.bundled = bundled_name_of(profile_file);

@@ -45,11 +45,11 @@ std::string TraceFile::close() {
     return m_error;
 }
 
-TraceFileResult open_trace_file(const std::filesystem::path& file) {
+Result<std::unique_ptr<TraceFile>> open_trace_file(const std::filesystem::path& file) {
     std::FILE* opened =
         file == standard_output ? open_standard_output() : std::fopen(file.c_str(), "w");
-    if (opened == nullptr) return {nullptr, cannot_write(file)};
-    return {std::unique_ptr<TraceFile>(new TraceFile(opened, file)), {}};
+    if (opened == nullptr) return cannot_write(file);
+    return std::unique_ptr<TraceFile>(new TraceFile(opened, file));
 }
 
 }  // namespace platform::trace

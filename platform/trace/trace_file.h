@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/result.h"
 #include "platform/trace/trace.h"
 
 #include <cstdio>
@@ -8,6 +9,15 @@
 #include <string>
 
 namespace platform::trace {
+
+class TraceFile;
+
+// The file name that stands for standard output.
+inline const std::filesystem::path standard_output = "-";
+
+// Creates the file, or takes standard output for standard_output; or says why it could not be
+// created.
+Result<std::unique_ptr<TraceFile>> open_trace_file(const std::filesystem::path& file);
 
 // A trace written as JSON Lines. Each event is flushed as it is written, so that the file
 // holds everything up to an abrupt end; one file takes the events of every boot of a run.
@@ -22,7 +32,7 @@ public:
     std::string close();
 
 private:
-    friend struct TraceFileResult open_trace_file(const std::filesystem::path& file);
+    friend Result<std::unique_ptr<TraceFile>> open_trace_file(const std::filesystem::path& file);
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
@@ -33,17 +43,5 @@ private:
     std::filesystem::path m_name;
     std::string m_error;
 };
-
-// The opened file, or why it could not be created.
-struct TraceFileResult {
-    std::unique_ptr<TraceFile> file;
-    std::string error;
-};
-
-// The file name that stands for standard output.
-inline const std::filesystem::path standard_output = "-";
-
-// Creates the file, or takes standard output for standard_output.
-TraceFileResult open_trace_file(const std::filesystem::path& file);
 
 }  // namespace platform::trace

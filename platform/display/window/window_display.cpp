@@ -14,13 +14,13 @@ namespace {
 
 constexpr const char* title = "Vantrel panel";
 
-DisplayResult failure(const std::string& what) {
-    return {nullptr, what + ": " + SDL_GetError(), {}};
+Result<std::unique_ptr<Display>> failure(const std::string& what) {
+    return what + ": " + SDL_GetError();
 }
 
 }  // namespace
 
-DisplayResult WindowDisplay::open(const gdi::Surface& screen) {
+Result<std::unique_ptr<Display>> WindowDisplay::open(const gdi::Surface& screen) {
     // A touch on the panel always counts, also the one that gives its window the focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     Parts parts;
@@ -29,7 +29,7 @@ DisplayResult WindowDisplay::open(const gdi::Surface& screen) {
     // SDL falls back on drivers that show nothing; showing nothing is the headless display's.
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     if (driver == "offscreen" || driver == "dummy") {
-        return {nullptr, "SDL found no desktop to open a window on", {}};
+        return std::string("SDL found no desktop to open a window on");
     }
     // Neither resizable nor high-DPI: one window pixel is one screen pixel.
     parts.window.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -52,7 +52,7 @@ DisplayResult WindowDisplay::open(const gdi::Surface& screen) {
     auto display = std::make_unique<WindowDisplay>(std::move(parts),
                                                    gdi::Size{screen.width(), screen.height()});
     display->present(screen);
-    return {std::move(display), {}, {}};
+    return std::unique_ptr<Display>(std::move(display));
 }
 
 WindowDisplay::WindowDisplay(Parts parts, gdi::Size size)
@@ -111,9 +111,10 @@ bool WindowDisplay::pass_time(std::chrono::milliseconds at_most) {
 
 }  // namespace platform::display
 
-extern "C" void vantrel_open_window_display(const platform::gdi::Surface& screen,
-                                            platform::display::DisplayResult& result) {
-    result = platform::display::WindowDisplay::open(screen);
+extern "C" void vantrel_open_window_display(
+    const platform::gdi::Surface& screen,
+    platform::Result<std::unique_ptr<platform::display::Display>>& opened) {
+    opened = platform::display::WindowDisplay::open(screen);
 }
 
 static_assert(

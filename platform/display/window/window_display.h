@@ -22,7 +22,7 @@ public:
     };
 
     // The window, showing the screen, or why SDL could not open it.
-    static DisplayResult open(const gdi::Surface& screen);
+    static Result<std::unique_ptr<Display>> open(const gdi::Surface& screen);
 
     WindowDisplay(Parts parts, gdi::Size size);
 

@@ -84,8 +84,9 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
                         std::size_t index) {
     PanelReport report;
     report.panel = argument;
-    const runner::PanelSource source = runner::panel_source(argument);
-    if (!source.error.empty()) return unreadable(std::move(report), source.error);
+    const Result<runner::PanelSource> read = runner::panel_source(argument);
+    if (!read) return unreadable(std::move(report), read.error());
+    const runner::PanelSource& source = *read;
 
     const ScratchFolder scratch(settings.scratch_folder);
     if (std::string error = copy_panel(source, scratch); !error.empty())

@@ -17,8 +17,8 @@ TEST(HeadlessDisplay, SwitchesThePanelOffWhenAProgramWaits) {
 TEST(HeadlessDisplay, AScriptPlaysThenThePanelSwitchesOff) {
     display::HeadlessDisplay headless;
     auto parsed = input::parse_script("tap 4 5", "play.txt");
-    ASSERT_TRUE(parsed.script) << parsed.error;
-    input::ScriptInput script(std::move(*parsed.script), {}, &headless);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    input::ScriptInput script(std::move(*parsed), {}, &headless);
     input::InputEvent event;
     ASSERT_TRUE(script.next(event));
     EXPECT_TRUE(std::holds_alternative<input::StylusDown>(event));

@@ -45,9 +45,10 @@ void only_offscreen() {
 TEST(OpenDisplay, HeadlessWhenAsked) {
     Screen screen;
     const auto opened = open_display(DisplayKind::headless, screen.source());
-    EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened.display.get()), nullptr);
-    EXPECT_EQ(opened.error, "");
-    EXPECT_EQ(opened.notice, "");
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened->display.get()), nullptr);
+    EXPECT_EQ(opened.error(), "");
+    EXPECT_EQ(opened->notice, "");
     EXPECT_EQ(screen.asked, 0);
 }
 
@@ -56,8 +57,9 @@ TEST(OpenDisplay, HeadlessWithoutADesktop) {
     ::unsetenv("WAYLAND_DISPLAY");
     Screen screen;
     const auto opened = open_display(std::nullopt, screen.source());
-    EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened.display.get()), nullptr);
-    EXPECT_EQ(opened.notice, "");
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened->display.get()), nullptr);
+    EXPECT_EQ(opened->notice, "");
     EXPECT_EQ(screen.asked, 0);
 }
 
@@ -65,34 +67,36 @@ TEST(OpenDisplay, HeadlessWithANoticeWhenTheDesktopHasNoWindow) {
     no_answering_desktop();
     Screen screen;
     const auto opened = open_display(std::nullopt, screen.source());
-    EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened.display.get()), nullptr);
-    EXPECT_TRUE(opened.notice.starts_with("no window (SDL cannot start its video: "))
-        << opened.notice;
-    EXPECT_TRUE(opened.notice.ends_with("), so the panel runs headless")) << opened.notice;
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened->display.get()), nullptr);
+    EXPECT_TRUE(opened->notice.starts_with("no window (SDL cannot start its video: "))
+        << opened->notice;
+    EXPECT_TRUE(opened->notice.ends_with("), so the panel runs headless")) << opened->notice;
 }
 
 TEST(OpenDisplay, AWindowThatCannotOpenIsAnError) {
     no_answering_desktop();
     Screen screen;
     const auto opened = open_display(DisplayKind::window, screen.source());
-    EXPECT_EQ(opened.display, nullptr);
-    EXPECT_TRUE(opened.error.starts_with("SDL cannot start its video: ")) << opened.error;
+    EXPECT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.error().starts_with("SDL cannot start its video: ")) << opened.error();
 }
 
 TEST(OpenDisplay, NoWindowThatNobodySees) {
     only_offscreen();
     Screen screen;
     const auto opened = open_display(DisplayKind::window, screen.source());
-    EXPECT_EQ(opened.display, nullptr);
-    EXPECT_EQ(opened.error, "SDL found no desktop to open a window on");
+    EXPECT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error(), "SDL found no desktop to open a window on");
 }
 
 TEST(OpenDisplay, HeadlessWithANoticeWhenSdlFindsNoDesktop) {
     only_offscreen();
     Screen screen;
     const auto opened = open_display(std::nullopt, screen.source());
-    EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened.display.get()), nullptr);
-    EXPECT_EQ(opened.notice,
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened->display.get()), nullptr);
+    EXPECT_EQ(opened->notice,
               "no window (SDL found no desktop to open a window on), so the panel runs headless");
 }
 
@@ -101,15 +105,17 @@ class OpenDisplayOnADesktop : public testing_support::XServerTest {};
 TEST_F(OpenDisplayOnADesktop, AWindowByDefault) {
     Screen screen;
     const auto opened = open_display(std::nullopt, screen.source());
-    EXPECT_NE(dynamic_cast<WindowDisplay*>(opened.display.get()), nullptr) << opened.error;
-    EXPECT_EQ(opened.notice, "");
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    EXPECT_NE(dynamic_cast<WindowDisplay*>(opened->display.get()), nullptr) << opened.error();
+    EXPECT_EQ(opened->notice, "");
     EXPECT_EQ(screen.asked, 1);
 }
 
 TEST_F(OpenDisplayOnADesktop, HeadlessWhenAsked) {
     Screen screen;
     const auto opened = open_display(DisplayKind::headless, screen.source());
-    EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened.display.get()), nullptr);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    EXPECT_NE(dynamic_cast<HeadlessDisplay*>(opened->display.get()), nullptr);
     EXPECT_EQ(screen.asked, 0);
 }
 

@@ -22,8 +22,8 @@ protected:
     // Opens the window for the screen and finds it on the X server by its title.
     void open(const Surface& screen) {
         auto opened = WindowDisplay::open(screen);
-        ASSERT_TRUE(opened.display) << opened.error;
-        m_display = std::move(opened.display);
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        m_display = std::move(*opened);
         m_window = window_named("Vantrel panel");
         ASSERT_FALSE(m_window.empty());
     }

@@ -16,8 +16,8 @@ using testing_support::event_text;
 
 Script script_of(std::string_view text) {
     auto result = parse_script(text, "play.txt");
-    EXPECT_TRUE(result.script) << result.error;
-    return result.script.value_or(Script{});
+    EXPECT_TRUE(result.ok()) << result.error();
+    return result ? *result : Script{};
 }
 
 // Everything the script input does, in order: its events and its hooks' calls.

@@ -33,8 +33,8 @@ class GoodScriptTest : public testing::TestWithParam<GoodScript> {};
 
 TEST_P(GoodScriptTest, GivesTheSteps) {
     const auto result = parse_script(GetParam().text, "play.txt");
-    ASSERT_TRUE(result.script) << result.error;
-    EXPECT_EQ(step_texts(*result.script), GetParam().steps);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(step_texts(*result), GetParam().steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,8 +88,8 @@ class BadScriptTest : public testing::TestWithParam<BadScript> {};
 
 TEST_P(BadScriptTest, NamesTheFileAndLine) {
     const auto result = parse_script(GetParam().text, "play.txt");
-    ASSERT_FALSE(result.script);
-    EXPECT_EQ(result.error, GetParam().error);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), GetParam().error);
 }
 
 constexpr std::string_view coordinates = "\" where X and Y are whole numbers from 0, got \"";
@@ -154,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParseScript, TakesALineOfTheLimitWithItsCarriageReturn) {
     const std::string line = "text " + std::string(64 * 1024 - 5, 'a');
     const auto result = parse_script(line + "\r\n", "play.txt");
-    ASSERT_TRUE(result.script) << result.error;
-    EXPECT_EQ(result.script->steps.size(), 64u * 1024 - 5);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->steps.size(), 64u * 1024 - 5);
 }
 
 class ScriptFileTest : public testing::Test {
@@ -171,9 +171,9 @@ TEST_F(ScriptFileTest, LoadsAFile) {
     const auto path = file("play.txt");
     std::ofstream(path) << "tap 3 4\nscreenshot after.png\n";
     const auto result = load_script(path);
-    ASSERT_TRUE(result.script) << result.error;
-    EXPECT_EQ(result.script->name, path.string());
-    EXPECT_EQ(step_texts(*result.script),
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->name, path.string());
+    EXPECT_EQ(step_texts(*result),
               (std::vector<std::string>{"1: down 3 4", "1: up 3 4", "2: screenshot after.png"}));
 }
 
@@ -181,15 +181,15 @@ TEST_F(ScriptFileTest, ErrorsNameTheFile) {
     const auto path = file("bad.txt");
     std::ofstream(path) << "tap 3 4\nfly away\n";
     const auto result = load_script(path);
-    ASSERT_FALSE(result.script);
-    EXPECT_EQ(result.error.substr(0, path.string().size() + 3), path.string() + ":2:");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().substr(0, path.string().size() + 3), path.string() + ":2:");
 }
 
 TEST_F(ScriptFileTest, MissingFileIsAnError) {
     const auto path = file("missing.txt");
     const auto result = load_script(path);
-    ASSERT_FALSE(result.script);
-    EXPECT_EQ(result.error, path.string() + ": cannot read: No such file or directory");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), path.string() + ": cannot read: No such file or directory");
 }
 
 TEST_F(ScriptFileTest, FileLargerThanTheLimitIsRefused) {
@@ -197,8 +197,8 @@ TEST_F(ScriptFileTest, FileLargerThanTheLimitIsRefused) {
     std::ofstream(path) << "tap 1 2\n";
     std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
     const auto result = load_script(path);
-    ASSERT_FALSE(result.script);
-    EXPECT_EQ(result.error, path.string() + ": cannot read: it is larger than 16 MiB");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), path.string() + ": cannot read: it is larger than 16 MiB");
     std::filesystem::remove(path);
 }
 

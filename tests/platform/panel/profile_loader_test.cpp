@@ -51,11 +51,11 @@ class GoodProfileTest : public testing::TestWithParam<GoodProfile> {};
 
 TEST_P(GoodProfileTest, Loads) {
     const auto result = platform::parse_profile(GetParam().text, folder, source);
-    ASSERT_TRUE(result.profile) << result.error;
+    ASSERT_TRUE(result.ok()) << result.error();
     Profile expected = platform::default_profile();
     expected.root = "/panels/p/fs";
     GetParam().expect(expected);
-    expect_same(*result.profile, expected);
+    expect_same(*result, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,11 +105,11 @@ class BadProfileTest : public testing::TestWithParam<BadProfile> {};
 
 TEST_P(BadProfileTest, NamesKeyAndLine) {
     const auto result = platform::parse_profile(GetParam().text, folder, source);
-    ASSERT_FALSE(result.profile);
-    EXPECT_TRUE(result.error.starts_with("p.toml: ")) << result.error;
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(result.error().starts_with("p.toml: ")) << result.error();
     for (const auto& fragment : GetParam().fragments) {
-        EXPECT_NE(result.error.find(fragment), std::string::npos)
-            << "missing \"" << fragment << "\" in: " << result.error;
+        EXPECT_NE(result.error().find(fragment), std::string::npos)
+            << "missing \"" << fragment << "\" in: " << result.error();
     }
 }
 
@@ -171,33 +171,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParseProfile, ResolvesRootAgainstRelativeFolder) {
     const auto result = platform::parse_profile("", "relative/panel", source);
-    ASSERT_TRUE(result.profile) << result.error;
-    EXPECT_EQ(result.profile->root, std::filesystem::current_path() / "relative/panel/fs");
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->root, std::filesystem::current_path() / "relative/panel/fs");
 }
 
 TEST(LoadProfile, MissingFileNamesIt) {
     const auto result = platform::load_profile("/nonexistent/vantrel/panel.toml");
-    ASSERT_FALSE(result.profile);
-    EXPECT_NE(result.error.find("/nonexistent/vantrel/panel.toml"), std::string::npos)
-        << result.error;
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("/nonexistent/vantrel/panel.toml"), std::string::npos)
+        << result.error();
 }
 
 TEST(LoadProfile, FolderIsNotAProfile) {
     const auto result = platform::load_profile(std::filesystem::temp_directory_path());
-    ASSERT_FALSE(result.profile);
-    EXPECT_NE(result.error.find("cannot read the profile"), std::string::npos) << result.error;
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("cannot read the profile"), std::string::npos) << result.error();
 }
 
 TEST(LoadProfile, TakesAFileOfTheLimitAndNoLarger) {
     const auto file = std::filesystem::path(testing::TempDir()) / "limit.toml";
     std::string text(platform::profile_size_limit - 1, '#');
     std::ofstream(file, std::ios::binary) << text << "\n";
-    EXPECT_TRUE(platform::load_profile(file).profile);
+    EXPECT_TRUE(platform::load_profile(file).ok());
 
     std::ofstream(file, std::ios::binary) << text << "\n\n";
     const auto result = platform::load_profile(file);
-    ASSERT_FALSE(result.profile);
-    EXPECT_EQ(result.error,
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(),
               "cannot read the profile " + file.string() + ": it is larger than 1 MiB");
     std::filesystem::remove(file);
 }

@@ -76,9 +76,9 @@ TEST(PrepareDefaultPanel, FirstCallCopiesTheBundleAndCreatesListedFolders) {
 
     const auto result = prepare_bundled_panel("default", bundle, state.path());
 
-    ASSERT_TRUE(result.profile_file) << result.error;
+    ASSERT_TRUE(result.ok()) << result.error();
     const fs::path copy = state.path() / "panels/default";
-    EXPECT_EQ(*result.profile_file, copy / "panel.toml");
+    EXPECT_EQ(*result, copy / "panel.toml");
     auto expected = before;
     expected["fs/Windows/Desktop"] = "/";
     EXPECT_EQ(snapshot(copy), expected);
@@ -90,15 +90,15 @@ TEST(PrepareDefaultPanel, FirstCallCopiesTheBundleAndCreatesListedFolders) {
 TEST(PrepareDefaultPanel, LaterCallsReuseTheCopy) {
     TempFolder state;
     const auto first = prepare_bundled_panel("default", bundle, state.path());
-    ASSERT_TRUE(first.profile_file) << first.error;
+    ASSERT_TRUE(first.ok()) << first.error();
     const fs::path written = state.path() / "panels/default/fs/Flash Disk/SHORTCUT/Vantrel.lnk";
     write_bytes(written, "written by the panel");
     fs::remove(state.path() / "panels/default/fs/Windows/explorer.exe");
 
     const auto second = prepare_bundled_panel("default", bundle, state.path());
 
-    ASSERT_TRUE(second.profile_file) << second.error;
-    EXPECT_EQ(*second.profile_file, *first.profile_file);
+    ASSERT_TRUE(second.ok()) << second.error();
+    EXPECT_EQ(*second, *first);
     EXPECT_EQ(read_bytes(written), "written by the panel");
     EXPECT_FALSE(fs::exists(state.path() / "panels/default/fs/Windows/explorer.exe"));
     EXPECT_FALSE(fs::exists(bundle / "default/fs/Flash Disk/SHORTCUT/Vantrel.lnk"));
@@ -110,7 +110,7 @@ TEST(PrepareDefaultPanel, LeftoverOfAnInterruptedCopyIsNotTheCopy) {
 
     const auto result = prepare_bundled_panel("default", bundle, state.path());
 
-    ASSERT_TRUE(result.profile_file) << result.error;
+    ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(snapshot(state.path() / "panels/default").count("fs/Windows/explorer.exe"), 1u);
 }
 
@@ -118,8 +118,9 @@ TEST(PrepareDefaultPanel, MissingBundleIsAnError) {
     TempFolder state;
     const auto result =
         prepare_bundled_panel("default", state.path() / "no-bundle", state.path() / "state");
-    ASSERT_FALSE(result.profile_file);
-    EXPECT_NE(result.error.find("no-bundle/default/panel.toml"), std::string::npos) << result.error;
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("no-bundle/default/panel.toml"), std::string::npos)
+        << result.error();
     EXPECT_FALSE(fs::exists(state.path() / "state/panels/default"));
 }
 
@@ -132,17 +133,17 @@ TEST(PrepareDefaultPanel, ListedFolderOutsideThePanelIsRefused) {
     const auto result =
         prepare_bundled_panel("default", temp.path() / "bundle", temp.path() / "state");
 
-    ASSERT_FALSE(result.profile_file);
-    EXPECT_NE(result.error.find("../escape is outside the panel's folder"), std::string::npos)
-        << result.error;
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("../escape is outside the panel's folder"), std::string::npos)
+        << result.error();
     EXPECT_FALSE(fs::exists(temp.path() / "escape"));
     EXPECT_TRUE(fs::is_empty(temp.path() / "state/panels"));
 }
 
 TEST(PrepareDefaultPanel, NoStateFolderIsAnError) {
     const auto result = prepare_bundled_panel("default", bundle, {});
-    ASSERT_FALSE(result.profile_file);
-    EXPECT_NE(result.error.find("XDG_STATE_HOME"), std::string::npos) << result.error;
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("XDG_STATE_HOME"), std::string::npos) << result.error();
 }
 
 struct StateEnvironment {
@@ -206,10 +207,10 @@ class BundledProfileTest : public testing::TestWithParam<BundledProfile> {};
 TEST_P(BundledProfileTest, LoadsWithRootInThePanelFolder) {
     const fs::path folder = bundle / GetParam().name;
     const auto result = platform::load_profile(folder / "panel.toml");
-    ASSERT_TRUE(result.profile) << result.error;
-    EXPECT_EQ(result.profile->root, folder / "fs");
-    EXPECT_EQ(result.profile->code_page, GetParam().code_page);
-    EXPECT_EQ(result.profile->icf.identity, platform::default_profile().icf.identity);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->root, folder / "fs");
+    EXPECT_EQ(result->code_page, GetParam().code_page);
+    EXPECT_EQ(result->icf.identity, platform::default_profile().icf.identity);
     EXPECT_TRUE(fs::is_regular_file(folder / "fs/Flash Disk/Run/Run1/Panel.exe"));
     EXPECT_FALSE(fs::exists(folder / "fs/Flash Disk/SHORTCUT/Vantrel.lnk"));
     EXPECT_FALSE(fs::exists(folder / "fs/SD Card"));

@@ -38,17 +38,17 @@ class GoodArgsTest : public testing::TestWithParam<GoodArgs> {};
 TEST_P(GoodArgsTest, Parses) {
     const auto& expected = GetParam();
     const auto result = parse_options(expected.args);
-    ASSERT_TRUE(result.options) << result.error;
-    EXPECT_EQ(result.options->panel, expected.panel);
-    EXPECT_EQ(result.options->trace, expected.trace);
-    EXPECT_EQ(result.options->command_line, expected.command_line);
-    EXPECT_EQ(result.options->help, expected.help);
-    EXPECT_EQ(result.options->display, expected.display);
-    EXPECT_EQ(result.options->input, expected.input);
-    EXPECT_EQ(result.options->screenshot, expected.screenshot);
-    EXPECT_EQ(result.options->boots, expected.boots);
-    EXPECT_EQ(result.options->version, expected.version);
-    EXPECT_EQ(result.options->scratch, expected.scratch);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->panel, expected.panel);
+    EXPECT_EQ(result->trace, expected.trace);
+    EXPECT_EQ(result->command_line, expected.command_line);
+    EXPECT_EQ(result->help, expected.help);
+    EXPECT_EQ(result->display, expected.display);
+    EXPECT_EQ(result->input, expected.input);
+    EXPECT_EQ(result->screenshot, expected.screenshot);
+    EXPECT_EQ(result->boots, expected.boots);
+    EXPECT_EQ(result->version, expected.version);
+    EXPECT_EQ(result->scratch, expected.scratch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,8 +116,8 @@ class BadArgsTest : public testing::TestWithParam<BadArgs> {};
 
 TEST_P(BadArgsTest, NamesTheOption) {
     const auto result = parse_options(GetParam().args);
-    ASSERT_FALSE(result.options);
-    EXPECT_EQ(result.error, GetParam().error);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

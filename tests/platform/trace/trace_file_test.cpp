@@ -15,10 +15,10 @@ TEST(TraceFile, WritesOneEventALine) {
     const auto file = std::filesystem::path(testing::TempDir()) /
                       ("trace_" + std::to_string(::getpid()) + ".jsonl");
     auto opened = open_trace_file(file);
-    ASSERT_TRUE(opened.file) << opened.error;
-    opened.file->write({{"event", "boot"}});
-    opened.file->write({{"event", "exit"}, {"code", 0}});
-    EXPECT_EQ(opened.file->close(), "");
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    (*opened)->write({{"event", "boot"}});
+    (*opened)->write({{"event", "exit"}, {"code", 0}});
+    EXPECT_EQ((*opened)->close(), "");
 
     std::ostringstream text;
     text << std::ifstream(file).rdbuf();
@@ -28,20 +28,20 @@ TEST(TraceFile, WritesOneEventALine) {
 
 TEST(TraceFile, AFailedWriteIsKeptUntilTheClose) {
     auto opened = open_trace_file("/dev/full");
-    ASSERT_TRUE(opened.file) << opened.error;
-    EXPECT_EQ(opened.file->error(), "");
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    EXPECT_EQ((*opened)->error(), "");
 
-    opened.file->write({{"event", "boot"}});
+    (*opened)->write({{"event", "boot"}});
     const std::string error = "cannot write the trace file /dev/full: No space left on device";
-    EXPECT_EQ(opened.file->error(), error);
-    opened.file->write({{"event", "exit"}});
-    EXPECT_EQ(opened.file->close(), error);
+    EXPECT_EQ((*opened)->error(), error);
+    (*opened)->write({{"event", "exit"}});
+    EXPECT_EQ((*opened)->close(), error);
 }
 
 TEST(TraceFile, AFolderThatIsNotThereNamesTheFile) {
     const auto opened = open_trace_file("/nonexistent-vantrel/trace.jsonl");
-    EXPECT_FALSE(opened.file);
-    EXPECT_EQ(opened.error,
+    EXPECT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error(),
               "cannot write the trace file /nonexistent-vantrel/trace.jsonl: No such file or "
               "directory");
 }
