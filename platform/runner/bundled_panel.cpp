@@ -26,9 +26,9 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::string create_listed_folders(const fs::path& panel_folder) {
-    const ListedFolders listed = listed_empty_folders(panel_folder);
-    if (!listed.error.empty()) return listed.error;
-    for (const fs::path& folder : listed.folders) {
+    const Result<std::vector<fs::path>> listed = listed_empty_folders(panel_folder);
+    if (!listed) return listed.error();
+    for (const fs::path& folder : *listed) {
         std::error_code error;
         fs::create_directories(panel_folder / folder, error);
         if (error)
@@ -39,9 +39,9 @@ std::string create_listed_folders(const fs::path& panel_folder) {
 
 }  // namespace
 
-ListedFolders listed_empty_folders(const fs::path& panel_folder) {
+Result<std::vector<fs::path>> listed_empty_folders(const fs::path& panel_folder) {
     const fs::path list = panel_folder / "empty_folders.txt";
-    ListedFolders listed;
+    std::vector<fs::path> listed;
     std::ifstream in(list);
     std::string line;
     while (std::getline(in, line)) {
@@ -49,11 +49,10 @@ ListedFolders listed_empty_folders(const fs::path& panel_folder) {
         if (entry.empty() || entry.starts_with('#')) continue;
         const fs::path folder(entry);
         if (folder.is_absolute() || std::count(folder.begin(), folder.end(), fs::path("..")) > 0) {
-            listed.error = list.string() + ": the folder " + std::string(entry) +
-                           " is outside the panel's folder";
-            return listed;
+            return list.string() + ": the folder " + std::string(entry) +
+                   " is outside the panel's folder";
         }
-        listed.folders.push_back(folder);
+        listed.push_back(folder);
     }
     return listed;
 }

@@ -11,11 +11,8 @@ namespace platform::runner {
 
 // The folders a panel's empty_folders.txt lists (one a line, '#' starting a comment), relative to
 // the panel's folder, or why the list is wrong. No list is an empty one.
-struct ListedFolders {
-    std::vector<std::filesystem::path> folders;
-    std::string error;
-};
-ListedFolders listed_empty_folders(const std::filesystem::path& panel_folder);
+Result<std::vector<std::filesystem::path>> listed_empty_folders(
+    const std::filesystem::path& panel_folder);
 
 // $XDG_STATE_HOME/vantrel, else $HOME/.local/state/vantrel; empty when neither is set.
 std::filesystem::path user_state_folder();

@@ -153,9 +153,8 @@ Step<ChosenPanel> resolve_panel(const Options& options) {
         chosen.scratch =
             std::make_unique<check::ScratchFolder>(std::filesystem::temp_directory_path(error));
         if (error) return Failure{"no folder for the scratch copy: " + error.message()};
-        if (const std::string problem = check::copy_panel(source, *chosen.scratch);
-            !problem.empty())
-            return Failure{"--scratch: " + problem};
+        if (const Result<void> copied = check::copy_panel(source, *chosen.scratch); !copied)
+            return Failure{"--scratch: " + copied.error()};
         chosen.profile.root = chosen.scratch->path();
     } else if (!source.bundled.empty()) {
         const Result<std::filesystem::path> bundled =

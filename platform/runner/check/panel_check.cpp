@@ -89,8 +89,8 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
     const runner::PanelSource& source = *read;
 
     const ScratchFolder scratch(settings.scratch_folder);
-    if (std::string error = copy_panel(source, scratch); !error.empty())
-        return unreadable(std::move(report), error);
+    if (const Result<void> copied = copy_panel(source, scratch); !copied)
+        return unreadable(std::move(report), copied.error());
 
     Profile profile = source.profile;
     profile.root = scratch.path();

@@ -166,26 +166,20 @@ std::string copy_folder(int from, int to, CopyMethods& methods, const std::strin
 
 }  // namespace
 
-ScratchCopyResult make_scratch_copy(const std::filesystem::path& image,
-                                    const std::filesystem::path& target) {
-    ScratchCopyResult result;
+Result<CopyMethods> make_scratch_copy(const std::filesystem::path& image,
+                                      const std::filesystem::path& target) {
     const Descriptor from(open(image.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (from.get() < 0) {
-        result.error = failure("cannot open the panel's root", image.string());
-        return result;
-    }
-    if (mkdir(target.c_str(), 0700) != 0) {
-        result.error = failure("cannot create", target.string());
-        return result;
-    }
+    if (from.get() < 0) return failure("cannot open the panel's root", image.string());
+    if (mkdir(target.c_str(), 0700) != 0) return failure("cannot create", target.string());
     const Descriptor to(open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (to.get() < 0) {
-        result.error = failure("cannot open", target.string());
-        return result;
-    }
-    result.error = copy_folder(from.get(), to.get(), result.methods, image.string());
-    if (result.error.empty()) result.error = copy_word(from.get(), to.get(), image.string());
-    return result;
+    if (to.get() < 0) return failure("cannot open", target.string());
+    CopyMethods methods;
+    if (std::string error = copy_folder(from.get(), to.get(), methods, image.string());
+        !error.empty())
+        return error;
+    if (std::string error = copy_word(from.get(), to.get(), image.string()); !error.empty())
+        return error;
+    return methods;
 }
 
 namespace fs = std::filesystem;
@@ -206,16 +200,17 @@ ScratchFolder::~ScratchFolder() {
     fs::remove_all(m_path, error);
 }
 
-std::string copy_panel(const runner::PanelSource& source, const ScratchFolder& scratch) {
-    const ScratchCopyResult copied = make_scratch_copy(source.profile.root, scratch.path());
-    if (!copied.error.empty()) return copied.error;
+Result<void> copy_panel(const runner::PanelSource& source, const ScratchFolder& scratch) {
+    if (const Result<CopyMethods> copied = make_scratch_copy(source.profile.root, scratch.path());
+        !copied)
+        return copied.error();
     // Folders the panel's sources could not hold (git keeps no empty folder).
     if (source.panel_folder.empty()) return {};
-    const runner::ListedFolders listed = runner::listed_empty_folders(source.panel_folder);
-    if (!listed.error.empty()) return listed.error;
+    const Result<std::vector<fs::path>> listed = runner::listed_empty_folders(source.panel_folder);
+    if (!listed) return listed.error();
     std::error_code error;
     const fs::path root = fs::absolute(source.profile.root, error).lexically_normal();
-    for (const fs::path& folder : listed.folders) {
+    for (const fs::path& folder : *listed) {
         const fs::path inside =
             (source.panel_folder / folder).lexically_normal().lexically_relative(root);
         if (inside.empty() || *inside.begin() == "..") continue;

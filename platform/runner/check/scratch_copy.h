@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/result.h"
 #include "platform/runner/panel_argument.h"
 
 #include <filesystem>
@@ -14,16 +15,12 @@ struct CopyMethods {
     std::size_t read = 0;       // read and written
 };
 
-struct ScratchCopyResult {
-    CopyMethods methods;
-    std::string error;  // empty when the copy is complete
-};
-
 // Copies the panel image at image into target, which must not exist: folders, files with their
 // mode, times and attribute words, and links as links (never followed). Devices, pipes and
-// sockets are left out, and nothing of the image is ever opened for writing.
-ScratchCopyResult make_scratch_copy(const std::filesystem::path& image,
-                                    const std::filesystem::path& target);
+// sockets are left out, and nothing of the image is ever opened for writing. How the copy was
+// made, or why it is not complete.
+Result<CopyMethods> make_scratch_copy(const std::filesystem::path& image,
+                                      const std::filesystem::path& target);
 
 // A scratch folder that goes with its owner, whatever the copy's folders allow.
 class ScratchFolder {
@@ -40,7 +37,7 @@ private:
 };
 
 // Copies the panel's root into the scratch folder's path, with the folders its empty_folders.txt
-// lists that lie inside the root. Returns an empty string, or why the copy is not complete.
-std::string copy_panel(const runner::PanelSource& source, const ScratchFolder& scratch);
+// lists that lie inside the root; or why the copy is not complete.
+Result<void> copy_panel(const runner::PanelSource& source, const ScratchFolder& scratch);
 
 }  // namespace platform::runner::check
