@@ -34,7 +34,7 @@ WindowManager::WindowManager(gdi::Gdi& gdi, trace::Trace& trace, clock::Clock& c
       m_clock(clock),
       m_colors(gdi),
       m_tree(gdi.screen_bounds()),
-      m_dialogs(*this),
+      m_dialogs(*this, trace),
       m_caption_font(gdi.create_font_indirect(caption_font())) {
     register_system_class(desktop_class);
     register_system_class(dialog_class);
