@@ -1,11 +1,12 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include "platform/commdlg/open_dialog.h"
+#include "platform/commdlg/open_dialog_filter.h"
+#include "platform/facade/known_buffers.h"
 #include "platform/memory/known_buffers.h"
 #include "platform/panel/panel.h"
 #include "platform/text/case_fold.h"
-#include "platform/user/open_dialog.h"
-#include "platform/user/open_dialog_filter.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,7 +15,7 @@
 
 namespace {
 
-namespace user = platform::user;
+namespace commdlg = platform::commdlg;
 
 thread_local DWORD extended_error = 0;
 
@@ -37,6 +38,10 @@ void copy_truncated(std::u16string_view text, LPWSTR buffer, DWORD capacity) {
 
 }  // namespace
 
+platform::memory::KnownBuffers& platform::facade::known_buffers() {
+    return platform::current_panel().known_buffers();
+}
+
 // The filter in use is nFilterIndex (from 1); 0 takes the custom filter when there is one. A
 // path in lpstrFile names the first folder when lpstrInitialDir doesn't, and its name is
 // shown in the field. The panel has no current folder, so OFN_NOCHANGEDIR changes nothing.
@@ -47,14 +52,14 @@ BOOL GetOpenFileNameW(LPOPENFILENAMEW lpofn) {
     // The panel's dialog takes no hook procedure; one asked for but missing is the caller's error.
     if ((lpofn->Flags & OFN_ENABLEHOOK) && !lpofn->lpfnHook) return fail(CDERR_NOHOOK);
 
-    user::OpenDialogRequest request;
+    commdlg::OpenDialogRequest request;
     request.owner = lpofn->hwndOwner;
     request.title = text_or_empty(lpofn->lpstrTitle);
     request.flags = lpofn->Flags;
     request.default_extension = text_or_empty(lpofn->lpstrDefExt);
     const std::optional<std::size_t> filter_bytes =
-        platform::current_panel().known_buffers().bytes_from(lpofn->lpstrFilter);
-    request.filters = user::read_filter_list(
+        platform::facade::known_buffers().bytes_from(lpofn->lpstrFilter);
+    request.filters = commdlg::read_filter_list(
         lpofn->lpstrFilter,
         filter_bytes ? std::optional<std::size_t>(*filter_bytes / sizeof(WCHAR)) : std::nullopt);
     std::size_t custom = 0;
@@ -82,10 +87,10 @@ BOOL GetOpenFileNameW(LPOPENFILENAMEW lpofn) {
         request.folder.assign(given, 0, separator);
     if (request.folder.empty()) request.folder.assign(u"\\");
 
-    const user::OpenDialogResult result = user::run_open_dialog(
+    const commdlg::OpenDialogResult result = commdlg::run_open_dialog(
         platform::current_panel().windows(), platform::current_panel().storage(), request);
-    if (result.outcome == user::OpenDialogOutcome::failed) return fail(CDERR_DIALOGFAILURE);
-    if (result.outcome == user::OpenDialogOutcome::cancelled) return FALSE;
+    if (result.outcome == commdlg::OpenDialogOutcome::failed) return fail(CDERR_DIALOGFAILURE);
+    if (result.outcome == commdlg::OpenDialogOutcome::cancelled) return FALSE;
 
     const std::u16string& path = result.path;
     if (path.size() + 1 > lpofn->nMaxFile) {

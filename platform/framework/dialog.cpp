@@ -2,9 +2,6 @@
 // WM_INITDIALOG on; DDX_Control binds its controls.
 #include <afxwin.h>
 
-#include "platform/panel/panel.h"
-#include "platform/trace/trace.h"
-
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -61,10 +58,6 @@ INT_PTR CDialog::DoModal() {
     else
         m_nModalResult = static_cast<int>(::DialogBoxParamW(
             AfxGetResourceHandle(), m_lpszTemplateName, hWndOwner, AfxDlgProc, lParam));
-    platform::current_panel().trace().record({{"event", "dialog"},
-                                              {"template", m_nIDHelp},
-                                              {"ok", m_nModalResult != -1},
-                                              {"result", m_nModalResult}});
     // Enabled before the dialog goes, so the owner is there to take the activation.
     if (bEnableOwner) ::EnableWindow(hWndOwner, TRUE);
     DestroyWindow();

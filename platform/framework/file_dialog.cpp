@@ -1,7 +1,6 @@
 #include <afxdlgs.h>
 
-#include "platform/memory/known_buffers.h"
-#include "platform/panel/panel.h"
+#include "platform/facade/known_buffers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,7 +44,7 @@ INT_PTR CFileDialog::DoModal() {
     if (m_ofn.hwndOwner == NULL && parent != NULL) m_ofn.hwndOwner = parent->m_hWnd;
     // The dialog may read the filter only as far as the string's own buffer reaches.
     const platform::memory::KnownBuffers::Entry filter_buffer(
-        platform::current_panel().known_buffers(), static_cast<LPCTSTR>(m_strFilter),
+        platform::facade::known_buffers(), static_cast<LPCTSTR>(m_strFilter),
         (m_strFilter.GetLength() + 1) * sizeof(TCHAR));
     // The panel has one file dialog: a save dialog is the open one under its own title.
     if (!m_bOpenFileDialog) {

@@ -1,6 +1,7 @@
 #include "platform/panel/panel.h"
 
 #include "platform/clock/clock.h"
+#include "platform/controls/system_controls.h"
 #include "platform/devices/device_registry.h"
 #include "platform/devices/simulated_drivers.h"
 #include "platform/gdi/gdi.h"
@@ -51,7 +52,8 @@ Panel::Panel(const Profile& profile, std::unique_ptr<storage::Storage> storage,
       m_shell(std::make_unique<shell::Shell>(profile.shell, *m_storage, *m_trace)),
       m_devices(std::make_unique<devices::DeviceRegistry>()),
       m_gdi(std::make_unique<gdi::Gdi>(profile.display)),
-      m_windows(std::make_unique<user::WindowManager>(*m_gdi, *m_trace, *m_clock)),
+      m_windows(std::make_unique<user::WindowManager>(*m_gdi, *m_trace, *m_clock,
+                                                      controls::system_controls)),
       m_message_boxes(std::make_unique<user::MessageBoxes>(*m_trace, *m_windows)) {
     install_access_trap();
     devices::register_simulated_drivers(*this);
@@ -81,7 +83,7 @@ bool has_current_panel() {
     return current != nullptr;
 }
 
-PanelScope::PanelScope(Panel& panel) : m_previous(current) {
+PanelScope::PanelScope(Panel& panel) : m_previous(current), m_windows(panel.windows()) {
     current = &panel;
 }
 

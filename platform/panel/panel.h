@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/panel/profile.h"
+#include "platform/user/current_window_manager.h"
 
 #include <memory>
 
@@ -103,7 +104,8 @@ private:
 Panel& current_panel();
 bool has_current_panel();
 
-// Makes a panel current for its lifetime and restores the previous one afterwards.
+// Makes a panel current for its lifetime, its window manager with it, and restores the previous
+// ones afterwards.
 class PanelScope {
 public:
     explicit PanelScope(Panel& panel);
@@ -113,6 +115,7 @@ public:
 
 private:
     Panel* m_previous;
+    user::WindowManagerScope m_windows;
 };
 
 }  // namespace platform

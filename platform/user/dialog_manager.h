@@ -9,6 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace platform::trace {
+class Trace;
+}
+
 namespace platform::user {
 
 class WindowManager;
@@ -17,11 +21,12 @@ class WindowManager;
 gdi::Rect dialog_units_to_pixels(const gdi::Rect& units, gdi::Size base);
 
 // Dialog boxes: windows made from a template, their controls, the modal loop and the keyboard
-// of a dialog (Return, Escape, Tab, the arrows). The dialog class's procedure is DefDlgProc, which
-// asks the dialog's DLGPROC first.
+// of a dialog (Return, Escape, Tab, the arrows: dialog_navigation.cpp). The dialog class's
+// procedure is DefDlgProc, which asks the dialog's DLGPROC first. Each modal dialog of the
+// program is traced once it has gone, with its template's ID and its result.
 class DialogManager {
 public:
-    explicit DialogManager(WindowManager& windows);
+    DialogManager(WindowManager& windows, trace::Trace& trace);
     DialogManager(const DialogManager&) = delete;
     DialogManager& operator=(const DialogManager&) = delete;
 
@@ -33,8 +38,7 @@ public:
     HWND create_indirect(LPCDLGTEMPLATEW dialog, HINSTANCE instance, HWND owner, DLGPROC proc,
                          LPARAM init);
     // The dialog's result, -1 when it can't be made, 0 when the input ran out before it ended.
-    INT_PTR dialog_box(const resources::DialogTemplate& dialog, HINSTANCE instance, HWND owner,
-                       DLGPROC proc, LPARAM init);
+    // A template in memory has no ID: it is traced as 0.
     INT_PTR dialog_box_indirect(LPCDLGTEMPLATEW dialog, HINSTANCE instance, HWND owner,
                                 DLGPROC proc, LPARAM init);
     // From the program's resources, in the panel's language or the nearest one.
@@ -76,6 +80,10 @@ private:
     };
     HWND create_dialog(const resources::DialogTemplate& dialog, HINSTANCE instance, HWND owner,
                        DLGPROC proc, LPARAM init, bool show, bool from_program);
+    INT_PTR dialog_box(const resources::DialogTemplate& dialog, HINSTANCE instance, HWND owner,
+                       DLGPROC proc, LPARAM init);
+    // Records the program's modal dialog that has ended (or could not be made); returns result.
+    INT_PTR traced(UINT template_id, INT_PTR result);
     Dialog* find(HWND dialog);
     const Dialog* find(HWND dialog) const;
     HFONT template_font(const resources::DialogTemplate& dialog, bool& owned);
@@ -94,6 +102,7 @@ private:
     void forget(HWND dialog);
 
     WindowManager& m_windows;
+    trace::Trace& m_trace;
     std::unordered_map<HWND, Dialog> m_dialogs;
     std::optional<gdi::Size> m_system_units;
 };

@@ -1,8 +1,8 @@
 #include "platform/user/message_boxes.h"
 
 #include "platform/gdi/gdi.h"
-#include "platform/panel/panel.h"
 #include "platform/trace/trace.h"
+#include "platform/user/current_window_manager.h"
 #include "platform/user/window_manager.h"
 
 #include <winuser.h>
@@ -73,7 +73,7 @@ short units_y(int pixels, gdi::Size base) {
 // button) ends an OK box with IDOK and is ignored by the others. The initial value packs the
 // Escape answer and the default button.
 INT_PTR CALLBACK message_box_proc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
-    WindowManager& windows = current_panel().windows();
+    WindowManager& windows = current_window_manager();
     switch (message) {
         case WM_INITDIALOG: {
             windows.set_window_long(box, DWLP_USER, LOWORD(lparam), sizeof(LONG_PTR));

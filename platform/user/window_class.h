@@ -22,6 +22,20 @@ struct WindowClass {
     HBRUSH background = nullptr;
 };
 
+// A class the system provides to every program (registered with CS_GLOBALCLASS): the window
+// manager's own, the controls' and the common dialogs'. Each is described beside its window
+// procedure.
+struct SystemClass {
+    const char16_t* name = nullptr;
+    WNDPROC proc = nullptr;
+    UINT style = 0;
+    int window_extra = 0;
+    // A system colour's index + 1, as WNDCLASSW's brush takes one; 0 erases nothing.
+    int background_color = 0;
+    // The classes that templates name by number have fixed atoms; 0 takes the next free one.
+    ATOM atom = 0;
+};
+
 // The registered classes, found by name without regard to case or by atom. A class stays at
 // the same address while it is registered, so windows keep a pointer to theirs.
 class ClassRegistry {

@@ -1,10 +1,8 @@
 #include "platform/user/window_manager.h"
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/button.h"
-#include "platform/user/frame.h"
-#include "platform/user/static_control.h"
 #include "platform/trace/trace.h"
+#include "platform/user/frame.h"
 #include "platform/user/system_classes.h"
 
 #include <algorithm>
@@ -29,15 +27,18 @@ int default_size(int value, bool child, int screen) {
 
 }  // namespace
 
-WindowManager::WindowManager(gdi::Gdi& gdi, trace::Trace& trace, clock::Clock& clock)
+WindowManager::WindowManager(gdi::Gdi& gdi, trace::Trace& trace, clock::Clock& clock,
+                             std::span<const SystemClass> controls)
     : m_gdi(gdi),
       m_trace(trace),
       m_clock(clock),
       m_colors(gdi),
       m_tree(gdi.screen_bounds()),
-      m_dialogs(*this),
+      m_dialogs(*this, trace),
       m_caption_font(gdi.create_font_indirect(caption_font())) {
-    register_system_classes();
+    register_system_class(desktop_class);
+    register_system_class(dialog_class);
+    for (const SystemClass& control : controls) register_system_class(control);
     Window& desktop = *find(m_tree.desktop());
     desktop.window_class = m_classes.find(desktop_class_name);
     desktop.proc = desktop.window_class->proc;
@@ -48,25 +49,6 @@ WindowManager::WindowManager(gdi::Gdi& gdi, trace::Trace& trace, clock::Clock& c
 // sent: the program's objects may be gone already.
 WindowManager::~WindowManager() {
     for (const auto& [dc, window] : m_dcs) m_gdi.delete_dc(dc);
-}
-
-void WindowManager::register_system_classes() {
-    const auto add = [this](LPCWSTR name, WNDPROC proc, UINT style, int extra, HBRUSH background,
-                            ATOM atom) {
-        WNDCLASSW window_class{};
-        window_class.style = style | CS_GLOBALCLASS;
-        window_class.lpfnWndProc = proc;
-        window_class.cbWndExtra = extra;
-        window_class.hbrBackground = background;
-        window_class.lpszClassName = name;
-        m_classes.add(window_class, atom);
-    };
-    add(desktop_class_name, desktop_window_proc, 0, 0,
-        reinterpret_cast<HBRUSH>(COLOR_BACKGROUND + 1), desktop_class_atom);
-    add(dialog_class_name, dialog_window_proc, CS_DBLCLKS, DLGWINDOWEXTRA, nullptr,
-        dialog_class_atom);
-    add(WC_BUTTON, button_window_proc, CS_DBLCLKS | CS_PARENTDC, button_extra_bytes, nullptr, 0);
-    add(WC_STATIC, static_window_proc, CS_PARENTDC, static_extra_bytes, nullptr, 0);
 }
 
 // Classes.
@@ -82,6 +64,18 @@ bool WindowManager::unregister_class(LPCWSTR name) {
     m_tree.for_each_in_paint_order(
         [&](Window& window) { in_use = in_use || window.window_class == window_class; });
     return !in_use && m_classes.remove(*window_class);
+}
+
+void WindowManager::register_system_class(const SystemClass& system_class) {
+    if (m_classes.find(system_class.name)) return;
+    WNDCLASSW window_class{};
+    window_class.style = system_class.style | CS_GLOBALCLASS;
+    window_class.lpfnWndProc = system_class.proc;
+    window_class.cbWndExtra = system_class.window_extra;
+    window_class.hbrBackground =
+        reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(system_class.background_color));
+    window_class.lpszClassName = system_class.name;
+    m_classes.add(window_class, system_class.atom);
 }
 
 bool WindowManager::class_info(LPCWSTR name, WNDCLASSW& info) const {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -60,7 +61,9 @@ struct WindowCreation {
 // the values the API gives; only the checkpoint may throw (the panel ending the program).
 class WindowManager {
 public:
-    WindowManager(gdi::Gdi& gdi, trace::Trace& trace, clock::Clock& clock);
+    // The controls' classes are registered after the window manager's own, in their order.
+    WindowManager(gdi::Gdi& gdi, trace::Trace& trace, clock::Clock& clock,
+                  std::span<const SystemClass> controls);
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
@@ -82,6 +85,8 @@ public:
     ATOM register_class(const WNDCLASSW& window_class);
     bool unregister_class(LPCWSTR name);
     bool class_info(LPCWSTR name, WNDCLASSW& info) const;
+    // Registers a class of the system unless a class of its name is registered already.
+    void register_system_class(const SystemClass& system_class);
 
     // Windows.
     HWND create_window(const WindowCreation& creation);
@@ -161,7 +166,6 @@ public:
     bool release_dc(HWND window, HDC dc);
 
 private:
-    void register_system_classes();
     Window* find(HWND window) { return m_tree.find(window); }
     const Window* find(HWND window) const { return m_tree.find(window); }
     void destroy_owned_windows(HWND owner);

@@ -5,8 +5,8 @@
 // controls show.
 #include <windows.h>
 
-#include "platform/user/file_list.h"
-#include "platform/user/open_dialog.h"
+#include "platform/commdlg/file_list.h"
+#include "platform/commdlg/open_dialog.h"
 #include "support/lazy_input.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 
 namespace open_dialog_test {
 
-using platform::user::file_list_of;
-using platform::user::FileList;
+using platform::commdlg::file_list_of;
+using platform::commdlg::FileList;
 using testing_support::Inspect;
 using testing_support::Press;
 using testing_support::TapControl;
@@ -30,7 +30,7 @@ inline HWND dialog_window() {
 }
 
 inline FileList* dialog_list() {
-    return file_list_of(GetDlgItem(dialog_window(), platform::user::open_dialog_list_id));
+    return file_list_of(GetDlgItem(dialog_window(), platform::commdlg::open_dialog_list_id));
 }
 
 inline std::u16string item_text(int id) {
@@ -40,11 +40,11 @@ inline std::u16string item_text(int id) {
 }
 
 inline std::u16string field_text() {
-    return item_text(platform::user::open_dialog_name_id);
+    return item_text(platform::commdlg::open_dialog_name_id);
 }
 
 inline std::u16string folder_text() {
-    return item_text(platform::user::open_dialog_folder_id);
+    return item_text(platform::commdlg::open_dialog_folder_id);
 }
 
 inline std::vector<std::u16string> row_names() {

@@ -275,6 +275,24 @@ TEST_F(Dialogs, DialogEndedWhileStartingReturnsAtOnce) {
     EXPECT_TRUE(panel.events("window").empty());
 }
 
+// The program's modal dialogs are traced once they have gone, in the order they ran: the
+// template's ID (0 for one in memory), whether it could be made, and the result. The panel's own
+// dialogs are not the program's.
+TEST_F(Dialogs, ProgramsModalDialogsAreTracedOnceGone) {
+    end_in_init = 42;
+    const DialogBytes bytes(three_buttons());
+    DialogBoxIndirectParamW(NULL, bytes.get(), NULL, test_dialog_proc, 0);
+    DialogBoxParamW(NULL, MAKEINTRESOURCEW(999), NULL, test_dialog_proc, 0);
+    DialogBoxIndirectParamW(NULL, NULL, NULL, test_dialog_proc, 0);
+    MessageBoxW(NULL, u"Panel's own", u"Box", MB_OK);
+
+    const auto dialogs = panel.events("dialog");
+    ASSERT_EQ(dialogs.size(), 3u);
+    EXPECT_EQ(dialogs[0].dump(), R"({"event":"dialog","template":0,"ok":true,"result":42})");
+    EXPECT_EQ(dialogs[1].dump(), R"({"event":"dialog","template":999,"ok":false,"result":-1})");
+    EXPECT_EQ(dialogs[2].dump(), R"({"event":"dialog","template":0,"ok":false,"result":-1})");
+}
+
 TEST_F(Dialogs, ModalDialogDisablesItsOwnerUntilItEnds) {
     const HWND owner = user_test::create_top_level(0, 0, 800, 480);
     const DialogBytes bytes(three_buttons());

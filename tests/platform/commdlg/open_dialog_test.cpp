@@ -3,13 +3,13 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include "platform/commdlg/file_list.h"
+#include "platform/commdlg/open_dialog.h"
 #include "platform/panel/panel.h"
-#include "platform/user/file_list.h"
-#include "platform/user/open_dialog.h"
 #include "platform/user/window_manager.h"
+#include "platform/user/window_testing.h"
 #include "support/open_dialog_input.h"
 #include "support/panel_fixture.h"
-#include "window_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ TEST_F(OpenDialog, TypingReplacesTheGivenName) {
 
 TEST_F(OpenDialog, TypingAfterATapOnTheFieldAddsToTheGivenName) {
     std::char_traits<char16_t>::copy(file, u"*.exe", 6);
-    ASSERT_FALSE(run({TapControl{platform::user::open_dialog_name_id}, Type{u"x"},
+    ASSERT_FALSE(run({TapControl{platform::commdlg::open_dialog_name_id}, Type{u"x"},
                       Inspect{[] { EXPECT_EQ(field_text(), u"*.exex"); }}, Press{VK_ESCAPE}}));
 }
 
@@ -158,7 +158,7 @@ TEST_F(OpenDialog, TappingFoldersOpensThemAndUpAndDotDotGoBack) {
         }},
         TapRow{u"Run"},
         Inspect{[] { EXPECT_EQ(folder_text(), u"\\Flash Disk\\Run"); }},
-        TapControl{platform::user::open_dialog_up_id},
+        TapControl{platform::commdlg::open_dialog_up_id},
         Inspect{[] { EXPECT_EQ(folder_text(), u"\\Flash Disk"); }},
         TapRow{u".."},
         Inspect{[] { EXPECT_EQ(folder_text(), u"\\"); }},
@@ -179,7 +179,7 @@ TEST_F(OpenDialog, TheFilterHidesOtherFilesButShowsFolders) {
     ASSERT_FALSE(run({Inspect{[] {
                           EXPECT_EQ(row_names(), (std::vector<std::u16string>{
                                                      u"..", u"Plugins", u"app.exe", u"Tool.EXE"}));
-                          EXPECT_EQ(item_text(platform::user::open_dialog_filter_id),
+                          EXPECT_EQ(item_text(platform::commdlg::open_dialog_filter_id),
                                     u"Executable Files (*.exe)");
                       }},
                       Press{VK_ESCAPE}}));
@@ -364,9 +364,9 @@ TEST_F(OpenDialog, ArrowsMoveTheFocusBetweenOkAndCancelOnly) {
     const auto focused = [](int id) {
         return Inspect{[id] { EXPECT_EQ(GetFocus(), GetDlgItem(dialog_window(), id)); }};
     };
-    EXPECT_FALSE(run({Press{VK_TAB}, focused(platform::user::open_dialog_up_id), Press{VK_RIGHT},
-                      focused(platform::user::open_dialog_up_id), Press{VK_DOWN},
-                      focused(platform::user::open_dialog_up_id), Press{VK_TAB}, focused(IDOK),
+    EXPECT_FALSE(run({Press{VK_TAB}, focused(platform::commdlg::open_dialog_up_id), Press{VK_RIGHT},
+                      focused(platform::commdlg::open_dialog_up_id), Press{VK_DOWN},
+                      focused(platform::commdlg::open_dialog_up_id), Press{VK_TAB}, focused(IDOK),
                       Press{VK_RIGHT}, focused(IDCANCEL), Press{VK_DOWN}, focused(IDOK),
                       Press{VK_LEFT}, focused(IDCANCEL), Press{VK_RETURN}}));
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/user/open_dialog.h"
+#include "platform/commdlg/open_dialog.h"
 
 #include <cstddef>
 #include <optional>
 #include <vector>
 
-namespace platform::user {
+namespace platform::commdlg {
 
 // A dialog's filter list as the program hands it over: pairs of NUL-terminated texts, a
 // description and its patterns, up to an empty text. room, when the platform knows where the
@@ -15,4 +15,4 @@ namespace platform::user {
 // whatever follows.
 std::vector<FileFilter> read_filter_list(const char16_t* list, std::optional<std::size_t> room);
 
-}  // namespace platform::user
+}  // namespace platform::commdlg

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "platform/user/window_class.h"
+
 #include <winuser.h>
 
-namespace platform::user {
-
-// The BUTTON class keeps its state and font in its window's extra bytes.
-inline constexpr int button_extra_bytes = 2 * static_cast<int>(sizeof(LONG_PTR));
+namespace platform::controls {
 
 // Push buttons (drawn by the system, or by the parent with BS_OWNERDRAW through WM_DRAWITEM) and
 // check boxes. A press is seen through with the capture: BN_CLICKED goes to the parent when the
@@ -15,4 +14,10 @@ inline constexpr int button_extra_bytes = 2 * static_cast<int>(sizeof(LONG_PTR))
 // BN_DOUBLECLICKED instead; BS_NOTIFY buttons also report BN_SETFOCUS and BN_KILLFOCUS.
 LRESULT CALLBACK button_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-}  // namespace platform::user
+// The BUTTON class keeps its state and font in its window's extra bytes.
+inline constexpr user::SystemClass button_class{.name = WC_BUTTON,
+                                                .proc = button_window_proc,
+                                                .style = CS_DBLCLKS | CS_PARENTDC,
+                                                .window_extra = 2 * sizeof(LONG_PTR)};
+
+}  // namespace platform::controls

@@ -3,8 +3,10 @@
 #include <winuser.h>
 
 namespace platform::user {
-
 class WindowManager;
+}
+
+namespace platform::commdlg {
 
 // The open dialog's file-name field: one line of text kept as the window's text. Typed
 // characters (WM_CHAR) are added at the end, backspace takes the last one away, and a caret
@@ -13,6 +15,6 @@ class WindowManager;
 inline constexpr const char16_t* open_dialog_field_class = u"VantrelFileNameField";
 
 // Registers the field's class with the window manager when it has not been yet.
-void register_open_dialog_field(WindowManager& windows);
+void register_open_dialog_field(user::WindowManager& windows);
 
-}  // namespace platform::user
+}  // namespace platform::commdlg

@@ -11,8 +11,10 @@ class Storage;
 }
 
 namespace platform::user {
-
 class WindowManager;
+}
+
+namespace platform::commdlg {
 
 // One entry of a dialog's filter: what it is called and its patterns, separated by ';'.
 struct FileFilter {
@@ -52,7 +54,7 @@ inline constexpr int open_dialog_filter_id = 1136;
 // is opened. Confirming a name in the current folder or a full path ("\...") chooses that file;
 // with OFN_FILEMUSTEXIST a name that names no file keeps the dialog open (OFN_PATHMUSTEXIST: a
 // missing folder does). Cancel, Escape, closing and the panel switched off cancel it.
-OpenDialogResult run_open_dialog(WindowManager& windows, storage::Storage& storage,
+OpenDialogResult run_open_dialog(user::WindowManager& windows, storage::Storage& storage,
                                  const OpenDialogRequest& request);
 
-}  // namespace platform::user
+}  // namespace platform::commdlg

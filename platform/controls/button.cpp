@@ -1,11 +1,11 @@
-#include "platform/user/button.h"
+#include "platform/controls/button.h"
 
+#include "platform/controls/control_paint.h"
 #include "platform/gdi/gdi.h"
-#include "platform/panel/panel.h"
-#include "platform/user/control_paint.h"
+#include "platform/user/current_window_manager.h"
 #include "platform/user/window_manager.h"
 
-namespace platform::user {
+namespace platform::controls {
 namespace {
 
 constexpr int state_offset = 0;
@@ -25,7 +25,7 @@ bool is_check_box(DWORD type) {
 
 class Button {
 public:
-    Button(WindowManager& windows, HWND handle) : m_windows(windows), m_handle(handle) {}
+    Button(user::WindowManager& windows, HWND handle) : m_windows(windows), m_handle(handle) {}
 
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -65,7 +65,7 @@ private:
     void paint_check_box(HDC dc, const gdi::Rect& client, LONG_PTR state, HBRUSH background);
     void draw_label(HDC dc, gdi::Rect rect, UINT format);
 
-    WindowManager& m_windows;
+    user::WindowManager& m_windows;
     HWND m_handle;
 };
 
@@ -239,7 +239,7 @@ void Button::paint(HDC dc) {
 // A raised face that sinks while pressed; the default button has a dark outline.
 void Button::paint_push(HDC dc, const gdi::Rect& client, LONG_PTR current) {
     gdi::Gdi& gdi = m_windows.gdi();
-    const SystemColors& colors = m_windows.colors();
+    const user::SystemColors& colors = m_windows.colors();
     gdi.fill_rect(dc, client, colors.brush(COLOR_BTNFACE));
     gdi::Rect face = client;
     if (type() == BS_DEFPUSHBUTTON) {
@@ -268,7 +268,7 @@ void Button::paint_push(HDC dc, const gdi::Rect& client, LONG_PTR current) {
 // A box, filled while checked, and the label after it in the parent's colours.
 void Button::paint_check_box(HDC dc, const gdi::Rect& client, LONG_PTR current, HBRUSH background) {
     gdi::Gdi& gdi = m_windows.gdi();
-    const SystemColors& colors = m_windows.colors();
+    const user::SystemColors& colors = m_windows.colors();
     if (background) gdi.fill_rect(dc, client, background);
     const int top = client.top + (client.height() - check_box_size) / 2;
     const gdi::Rect box = gdi::Rect::from_size(client.left, top, check_box_size, check_box_size);
@@ -288,7 +288,7 @@ void Button::draw_label(HDC dc, gdi::Rect rect, UINT format) {
 }  // namespace
 
 LRESULT CALLBACK button_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    return Button(current_panel().windows(), window).handle(message, wparam, lparam);
+    return Button(user::current_window_manager(), window).handle(message, wparam, lparam);
 }
 
-}  // namespace platform::user
+}  // namespace platform::controls

@@ -1,13 +1,13 @@
-#include "platform/user/file_list.h"
+#include "platform/commdlg/file_list.h"
 
+#include "platform/controls/control_paint.h"
 #include "platform/gdi/gdi.h"
-#include "platform/panel/panel.h"
-#include "platform/user/control_paint.h"
+#include "platform/user/current_window_manager.h"
 #include "platform/user/window_manager.h"
 
 #include <algorithm>
 
-namespace platform::user {
+namespace platform::commdlg {
 namespace {
 
 constexpr int object_offset = 0;
@@ -17,7 +17,7 @@ constexpr int row_padding = 4;
 constexpr int strip_width = 18;
 
 LRESULT CALLBACK file_list_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    WindowManager& windows = current_panel().windows();
+    user::WindowManager& windows = user::current_window_manager();
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
         windows.set_window_long(window, object_offset,
@@ -31,6 +31,9 @@ LRESULT CALLBACK file_list_proc(HWND window, UINT message, WPARAM wparam, LPARAM
     return list->handle(window, message, wparam, lparam);
 }
 
+constexpr user::SystemClass list_class{
+    .name = file_list_class, .proc = file_list_proc, .window_extra = sizeof(LONG_PTR)};
+
 // Folders are shown in brackets, as the panel's file lists do.
 std::u16string label_of(const FileListRow& row) {
     if (row.parent) return u"[..]";
@@ -40,25 +43,18 @@ std::u16string label_of(const FileListRow& row) {
 
 }  // namespace
 
-void FileList::register_class(WindowManager& windows) {
-    WNDCLASSW existing{};
-    if (windows.class_info(file_list_class, existing)) return;
-    WNDCLASSW window_class{};
-    window_class.style = CS_GLOBALCLASS;
-    window_class.lpfnWndProc = file_list_proc;
-    window_class.cbWndExtra = static_cast<int>(sizeof(LONG_PTR));
-    window_class.lpszClassName = file_list_class;
-    windows.register_class(window_class);
+void FileList::register_class(user::WindowManager& windows) {
+    windows.register_system_class(list_class);
 }
 
 FileList* file_list_of(HWND window) {
     return reinterpret_cast<FileList*>(
-        current_panel().windows().window_long(window, object_offset, sizeof(LONG_PTR)));
+        user::current_window_manager().window_long(window, object_offset, sizeof(LONG_PTR)));
 }
 
 HWND FileList::create(HWND parent, int id, const gdi::Rect& place) {
     register_class(m_windows);
-    WindowCreation creation;
+    user::WindowCreation creation;
     creation.class_name = file_list_class;
     creation.title = u"";
     creation.style = WS_CHILD | WS_VISIBLE | WS_GROUP;
@@ -74,14 +70,14 @@ HWND FileList::create(HWND parent, int id, const gdi::Rect& place) {
     return m_handle;
 }
 
-FileList::FileList(WindowManager& windows)
+FileList::FileList(user::WindowManager& windows)
     : m_windows(windows), m_row_height(measure_row_height()) {}
 
 // The height of the font the rows are drawn in, and some room.
 int FileList::measure_row_height() const {
     gdi::Gdi& gdi = m_windows.gdi();
     const HDC dc = gdi.create_compatible_dc(nullptr);
-    select_control_font(m_windows, dc, nullptr);
+    controls::select_control_font(m_windows, dc, nullptr);
     SIZE size{};
     const bool measured = gdi.get_text_extent_ex_point(dc, u"Ag", -1, nullptr, nullptr, &size);
     gdi.delete_dc(dc);
@@ -244,12 +240,12 @@ LRESULT FileList::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam
 
 void FileList::paint(HDC dc) {
     gdi::Gdi& gdi = m_windows.gdi();
-    const SystemColors& colors = m_windows.colors();
+    const user::SystemColors& colors = m_windows.colors();
     const gdi::Rect client = m_windows.client_rect(m_handle).value_or(gdi::Rect{});
-    const HBRUSH background = control_colors(m_windows, m_handle, dc, WM_CTLCOLORLISTBOX);
+    const HBRUSH background = controls::control_colors(m_windows, m_handle, dc, WM_CTLCOLORLISTBOX);
     gdi.fill_rect(dc, client, background ? background : colors.brush(COLOR_WINDOW));
-    outline(m_windows, dc, client, colors.brush(COLOR_WINDOWFRAME));
-    const HGDIOBJ previous = select_control_font(m_windows, dc, nullptr);
+    controls::outline(m_windows, dc, client, colors.brush(COLOR_WINDOWFRAME));
+    const HGDIOBJ previous = controls::select_control_font(m_windows, dc, nullptr);
     gdi.set_bk_mode(dc, TRANSPARENT);
     const int height = row_height();
     const auto shown = static_cast<std::size_t>(visible_rows());
@@ -271,7 +267,7 @@ void FileList::paint(HDC dc) {
 // The strip in the face colour, an arrow button at each end and a thumb for the rows shown.
 void FileList::paint_scroll_strip(HDC dc) {
     gdi::Gdi& gdi = m_windows.gdi();
-    const SystemColors& colors = m_windows.colors();
+    const user::SystemColors& colors = m_windows.colors();
     const gdi::Rect area = client();
     const gdi::Rect strip{area.width() - border - strip_width, border, area.width() - border,
                           area.height() - border};
@@ -280,7 +276,7 @@ void FileList::paint_scroll_strip(HDC dc) {
     const HBRUSH arrow = colors.brush(COLOR_BTNTEXT);
     for (const bool down : {false, true}) {
         const gdi::Rect button = *scroll_button(down);
-        outline(m_windows, dc, button, line);
+        controls::outline(m_windows, dc, button, line);
         const int middle = (button.left + button.right) / 2;
         const int tip = (button.top + button.bottom) / 2 + (down ? 2 : -2);
         for (int step = 0; step < 4; ++step) {
@@ -303,4 +299,4 @@ void FileList::paint_scroll_strip(HDC dc) {
         colors.brush(COLOR_BTNSHADOW));
 }
 
-}  // namespace platform::user
+}  // namespace platform::commdlg

@@ -1,11 +1,11 @@
-#include "platform/user/static_control.h"
+#include "platform/controls/static_control.h"
 
+#include "platform/controls/control_paint.h"
 #include "platform/gdi/gdi.h"
-#include "platform/panel/panel.h"
-#include "platform/user/control_paint.h"
+#include "platform/user/current_window_manager.h"
 #include "platform/user/window_manager.h"
 
-namespace platform::user {
+namespace platform::controls {
 namespace {
 
 constexpr int font_offset = 0;
@@ -33,7 +33,7 @@ bool shows_text(DWORD style) {
     return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
 }
 
-void paint(WindowManager& windows, HWND window, HDC dc) {
+void paint(user::WindowManager& windows, HWND window, HDC dc) {
     gdi::Gdi& gdi = windows.gdi();
     gdi::Rect client = windows.client_rect(window).value_or(gdi::Rect{});
     const HBRUSH background = control_colors(windows, window, dc, WM_CTLCOLORSTATIC);
@@ -51,7 +51,7 @@ void paint(WindowManager& windows, HWND window, HDC dc) {
 }  // namespace
 
 LRESULT CALLBACK static_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    WindowManager& windows = current_panel().windows();
+    user::WindowManager& windows = user::current_window_manager();
     switch (message) {
         case WM_PAINT: {
             PAINTSTRUCT paint_struct;
@@ -84,4 +84,4 @@ LRESULT CALLBACK static_window_proc(HWND window, UINT message, WPARAM wparam, LP
     }
 }
 
-}  // namespace platform::user
+}  // namespace platform::controls

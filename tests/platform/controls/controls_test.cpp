@@ -2,8 +2,8 @@
 // the parent's colours.
 #include <windows.h>
 
+#include "platform/user/window_testing.h"
 #include "support/panel_fixture.h"
-#include "window_testing.h"
 
 #include <gtest/gtest.h>
 

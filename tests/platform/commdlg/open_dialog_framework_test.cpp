@@ -5,10 +5,10 @@
 #include "platform/input/input_event.h"
 #include "platform/panel/panel.h"
 #include "platform/user/window_manager.h"
+#include "platform/user/window_testing.h"
 #include "support/faults.h"
 #include "support/open_dialog_input.h"
 #include "support/panel_fixture.h"
-#include "window_testing.h"
 
 #include <gtest/gtest.h>
 

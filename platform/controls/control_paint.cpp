@@ -1,11 +1,11 @@
-#include "platform/user/control_paint.h"
+#include "platform/controls/control_paint.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/window_manager.h"
 
-namespace platform::user {
+namespace platform::controls {
 
-HBRUSH control_colors(WindowManager& windows, HWND control, HDC dc, UINT message) {
+HBRUSH control_colors(user::WindowManager& windows, HWND control, HDC dc, UINT message) {
     const HWND parent = windows.parent(control);
     const auto wparam = reinterpret_cast<WPARAM>(dc);
     const auto lparam = reinterpret_cast<LPARAM>(control);
@@ -14,12 +14,12 @@ HBRUSH control_colors(WindowManager& windows, HWND control, HDC dc, UINT message
     return reinterpret_cast<HBRUSH>(brush);
 }
 
-HGDIOBJ select_control_font(WindowManager& windows, HDC dc, HFONT font) {
+HGDIOBJ select_control_font(user::WindowManager& windows, HDC dc, HFONT font) {
     gdi::Gdi& gdi = windows.gdi();
     return gdi.select_object(dc, font ? font : gdi.get_stock_object(SYSTEM_FONT));
 }
 
-void outline(WindowManager& windows, HDC dc, const gdi::Rect& r, HBRUSH brush) {
+void outline(user::WindowManager& windows, HDC dc, const gdi::Rect& r, HBRUSH brush) {
     gdi::Gdi& gdi = windows.gdi();
     gdi.fill_rect(dc, {r.left, r.top, r.right, r.top + 1}, brush);
     gdi.fill_rect(dc, {r.left, r.bottom - 1, r.right, r.bottom}, brush);
@@ -27,4 +27,4 @@ void outline(WindowManager& windows, HDC dc, const gdi::Rect& r, HBRUSH brush) {
     gdi.fill_rect(dc, {r.right - 1, r.top, r.right, r.bottom}, brush);
 }
 
-}  // namespace platform::user
+}  // namespace platform::controls

@@ -10,8 +10,10 @@
 #include <vector>
 
 namespace platform::user {
-
 class WindowManager;
+}
+
+namespace platform::commdlg {
 
 // The open dialog's list of a folder's entries: one row each, the selected one highlighted, as
 // many as fit shown from the top row on. When they don't all fit, a strip at the right has a
@@ -33,9 +35,9 @@ struct FileListRow {
 class FileList {
 public:
     // Registers the list's class with the window manager when it has not been yet.
-    static void register_class(WindowManager& windows);
+    static void register_class(user::WindowManager& windows);
 
-    explicit FileList(WindowManager& windows);
+    explicit FileList(user::WindowManager& windows);
     FileList(const FileList&) = delete;
     FileList& operator=(const FileList&) = delete;
 
@@ -74,7 +76,7 @@ private:
     void notify(WORD code);
     void paint(HDC dc);
 
-    WindowManager& m_windows;
+    user::WindowManager& m_windows;
     HWND m_handle = nullptr;
     std::vector<FileListRow> m_rows;
     std::optional<std::size_t> m_selected;
@@ -86,4 +88,4 @@ private:
 // The list behind a window of the list's class, or nullptr.
 FileList* file_list_of(HWND window);
 
-}  // namespace platform::user
+}  // namespace platform::commdlg

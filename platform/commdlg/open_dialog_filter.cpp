@@ -1,4 +1,4 @@
-#include "platform/user/open_dialog_filter.h"
+#include "platform/commdlg/open_dialog_filter.h"
 
 #include "platform/fault.h"
 #include "platform/text/utf.h"
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::user {
+namespace platform::commdlg {
 namespace {
 
 class FilterReader {
@@ -59,4 +59,4 @@ std::vector<FileFilter> read_filter_list(const char16_t* list, std::optional<std
     return filters;
 }
 
-}  // namespace platform::user
+}  // namespace platform::commdlg

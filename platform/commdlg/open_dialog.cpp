@@ -1,19 +1,19 @@
-#include "platform/user/open_dialog.h"
+#include "platform/commdlg/open_dialog.h"
 
-#include "platform/panel/panel.h"
+#include "platform/commdlg/file_list.h"
+#include "platform/commdlg/open_dialog_field.h"
 #include "platform/resources/dialog_template.h"
 #include "platform/storage/storage.h"
 #include "platform/storage/wildcard.h"
 #include "platform/text/case_fold.h"
-#include "platform/user/file_list.h"
-#include "platform/user/open_dialog_field.h"
+#include "platform/user/current_window_manager.h"
 #include "platform/user/window_manager.h"
 
 #include <commdlg.h>
 
 #include <algorithm>
 
-namespace platform::user {
+namespace platform::commdlg {
 namespace {
 
 using storage::PanelPath;
@@ -62,7 +62,8 @@ PanelPath child_path(const PanelPath& folder, std::u16string_view text) {
 
 class OpenDialog {
 public:
-    OpenDialog(WindowManager& windows, storage::Storage& storage, const OpenDialogRequest& request)
+    OpenDialog(user::WindowManager& windows, storage::Storage& storage,
+               const OpenDialogRequest& request)
         : m_windows(windows), m_storage(storage), m_request(request), m_list(windows) {
         if (request.filter < request.filters.size())
             m_patterns = patterns_of(request.filters[request.filter].patterns);
@@ -91,7 +92,7 @@ private:
     void focus_field();
     std::u16string filter_description() const;
 
-    WindowManager& m_windows;
+    user::WindowManager& m_windows;
     storage::Storage& m_storage;
     const OpenDialogRequest& m_request;
     FileList m_list;
@@ -103,7 +104,7 @@ private:
 };
 
 INT_PTR CALLBACK open_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    WindowManager& windows = current_panel().windows();
+    user::WindowManager& windows = user::current_window_manager();
     if (message == WM_INITDIALOG)
         windows.set_window_long(dialog, DWLP_USER, lparam, sizeof(LONG_PTR));
     auto* session =
@@ -141,7 +142,7 @@ HWND OpenDialog::create_dialog() {
 
 HWND OpenDialog::add_control(LPCWSTR class_name, LPCWSTR text, DWORD style, int id,
                              const gdi::Rect& place) {
-    WindowCreation creation;
+    user::WindowCreation creation;
     creation.ex_style = WS_EX_NOPARENTNOTIFY;
     creation.class_name = class_name;
     creation.title = text;
@@ -361,10 +362,10 @@ void OpenDialog::accept() {
 
 }  // namespace
 
-OpenDialogResult run_open_dialog(WindowManager& windows, storage::Storage& storage,
+OpenDialogResult run_open_dialog(user::WindowManager& windows, storage::Storage& storage,
                                  const OpenDialogRequest& request) {
     OpenDialog dialog(windows, storage, request);
     return dialog.run();
 }
 
-}  // namespace platform::user
+}  // namespace platform::commdlg

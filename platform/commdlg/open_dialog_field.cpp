@@ -1,14 +1,14 @@
-#include "platform/user/open_dialog_field.h"
+#include "platform/commdlg/open_dialog_field.h"
 
+#include "platform/controls/control_paint.h"
 #include "platform/gdi/gdi.h"
-#include "platform/panel/panel.h"
-#include "platform/user/control_paint.h"
+#include "platform/user/current_window_manager.h"
 #include "platform/user/window_manager.h"
 
 #include <algorithm>
 #include <string>
 
-namespace platform::user {
+namespace platform::commdlg {
 namespace {
 
 constexpr int font_offset = 0;
@@ -17,24 +17,24 @@ constexpr int selected_offset = sizeof(LONG_PTR);
 constexpr int padding = 3;
 constexpr std::size_t max_length = MAX_PATH;
 
-bool is_selected(const WindowManager& windows, HWND field) {
+bool is_selected(const user::WindowManager& windows, HWND field) {
     return windows.window_long(field, selected_offset, sizeof(LONG_PTR)) != 0;
 }
 
-void set_selected(WindowManager& windows, HWND field, bool selected) {
+void set_selected(user::WindowManager& windows, HWND field, bool selected) {
     windows.set_window_long(field, selected_offset, selected, sizeof(LONG_PTR));
 }
 
-void paint(WindowManager& windows, HWND field, HDC dc) {
+void paint(user::WindowManager& windows, HWND field, HDC dc) {
     gdi::Gdi& gdi = windows.gdi();
-    const SystemColors& colors = windows.colors();
+    const user::SystemColors& colors = windows.colors();
     const gdi::Rect client = windows.client_rect(field).value_or(gdi::Rect{});
-    const HBRUSH background = control_colors(windows, field, dc, WM_CTLCOLOREDIT);
+    const HBRUSH background = controls::control_colors(windows, field, dc, WM_CTLCOLOREDIT);
     gdi.fill_rect(dc, client, background ? background : colors.brush(COLOR_WINDOW));
-    outline(windows, dc, client, colors.brush(COLOR_WINDOWFRAME));
+    controls::outline(windows, dc, client, colors.brush(COLOR_WINDOWFRAME));
     const auto font =
         reinterpret_cast<HFONT>(windows.window_long(field, font_offset, sizeof(LONG_PTR)));
-    const HGDIOBJ previous = select_control_font(windows, dc, font);
+    const HGDIOBJ previous = controls::select_control_font(windows, dc, font);
     const std::u16string_view text = windows.stored_text(field);
     const bool focused = windows.focus() == field;
     SIZE extent{};
@@ -67,7 +67,7 @@ void paint(WindowManager& windows, HWND field, HDC dc) {
 }
 
 LRESULT CALLBACK field_proc(HWND field, UINT message, WPARAM wparam, LPARAM lparam) {
-    WindowManager& windows = current_panel().windows();
+    user::WindowManager& windows = user::current_window_manager();
     switch (message) {
         case WM_PAINT: {
             PAINTSTRUCT paint_struct;
@@ -132,17 +132,13 @@ LRESULT CALLBACK field_proc(HWND field, UINT message, WPARAM wparam, LPARAM lpar
     }
 }
 
+constexpr user::SystemClass field_class{
+    .name = open_dialog_field_class, .proc = field_proc, .window_extra = 2 * sizeof(LONG_PTR)};
+
 }  // namespace
 
-void register_open_dialog_field(WindowManager& windows) {
-    WNDCLASSW existing{};
-    if (windows.class_info(open_dialog_field_class, existing)) return;
-    WNDCLASSW window_class{};
-    window_class.style = CS_GLOBALCLASS;
-    window_class.lpfnWndProc = field_proc;
-    window_class.cbWndExtra = static_cast<int>(2 * sizeof(LONG_PTR));
-    window_class.lpszClassName = open_dialog_field_class;
-    windows.register_class(window_class);
+void register_open_dialog_field(user::WindowManager& windows) {
+    windows.register_system_class(field_class);
 }
 
-}  // namespace platform::user
+}  // namespace platform::commdlg
