@@ -14,8 +14,8 @@ namespace gdi = platform::gdi;
 constexpr int blit_width = 480;
 constexpr int blit_height = 200;
 
-platform::DisplaySettings screen(int bits_per_pixel) {
-    platform::DisplaySettings settings;
+platform::gdi::DisplaySettings screen(int bits_per_pixel) {
+    platform::gdi::DisplaySettings settings;
     settings.bits_per_pixel = bits_per_pixel;
     return settings;
 }

@@ -22,8 +22,8 @@ constexpr int guard_bytes = 12;
 // One Gdi a screen format, kept across inputs so its fonts are opened once; every input deletes
 // what it made.
 gdi::Gdi& drawing_layer(bool deep) {
-    static gdi::Gdi shallow_layer(platform::DisplaySettings{64, 48, 16});
-    static gdi::Gdi deep_layer(platform::DisplaySettings{64, 48, 32});
+    static gdi::Gdi shallow_layer(gdi::DisplaySettings{64, 48, 16});
+    static gdi::Gdi deep_layer(gdi::DisplaySettings{64, 48, 32});
     return deep ? deep_layer : shallow_layer;
 }
 

@@ -2,10 +2,10 @@
 
 #include "platform/fonts/font_cache.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/display_settings.h"
 #include "platform/gdi/object_table.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/text_line.h"
-#include "platform/panel/profile.h"
 #include "platform/result.h"
 
 #include <wingdi.h>

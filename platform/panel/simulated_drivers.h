@@ -1,12 +1,11 @@
 #pragma once
 
 namespace platform {
+
 class Panel;
-}
 
-namespace platform::devices {
-
-// Adds the board's drivers "ICF1:" and "HTM1:" to the panel's registry, those its profile has.
+// Adds the board's drivers "ICF1:" and "HTM1:" to the panel's registry, those its profile has,
+// each given the collaborators it works with.
 void register_simulated_drivers(Panel& panel);
 
-}  // namespace platform::devices
+}  // namespace platform
