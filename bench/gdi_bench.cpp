@@ -60,7 +60,7 @@ void BM_DrawTextWarmCache(benchmark::State& state) {
     const HDC memory = layer.create_compatible_dc(nullptr);
     const HBITMAP bitmap = layer.create_compatible_bitmap(memory, 127, 36);
     const HGDIOBJ old_bitmap = layer.select_object(memory, bitmap);
-    layer.set_bk_mode(memory, TRANSPARENT);
+    layer.dc(memory)->set_bk_mode(TRANSPARENT);
     LOGFONTW logfont{};
     logfont.lfHeight = 17;
     logfont.lfWeight = FW_HEAVY;
