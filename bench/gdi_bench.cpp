@@ -14,8 +14,8 @@ namespace gdi = platform::gdi;
 constexpr int blit_width = 480;
 constexpr int blit_height = 200;
 
-platform::DisplaySettings screen(int bits_per_pixel) {
-    platform::DisplaySettings settings;
+platform::gdi::DisplaySettings screen(int bits_per_pixel) {
+    platform::gdi::DisplaySettings settings;
     settings.bits_per_pixel = bits_per_pixel;
     return settings;
 }
@@ -60,7 +60,7 @@ void BM_DrawTextWarmCache(benchmark::State& state) {
     const HDC memory = layer.create_compatible_dc(nullptr);
     const HBITMAP bitmap = layer.create_compatible_bitmap(memory, 127, 36);
     const HGDIOBJ old_bitmap = layer.select_object(memory, bitmap);
-    layer.set_bk_mode(memory, TRANSPARENT);
+    layer.dc(memory)->set_bk_mode(TRANSPARENT);
     LOGFONTW logfont{};
     logfont.lfHeight = 17;
     logfont.lfWeight = FW_HEAVY;

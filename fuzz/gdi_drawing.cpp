@@ -22,8 +22,8 @@ constexpr int guard_bytes = 12;
 // One Gdi a screen format, kept across inputs so its fonts are opened once; every input deletes
 // what it made.
 gdi::Gdi& drawing_layer(bool deep) {
-    static gdi::Gdi shallow_layer(platform::DisplaySettings{64, 48, 16});
-    static gdi::Gdi deep_layer(platform::DisplaySettings{64, 48, 32});
+    static gdi::Gdi shallow_layer(gdi::DisplaySettings{64, 48, 16});
+    static gdi::Gdi deep_layer(gdi::DisplaySettings{64, 48, 32});
     return deep ? deep_layer : shallow_layer;
 }
 
@@ -189,12 +189,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 layer.select_object(dc, created);
                 break;
             }
-            case 6:
-                layer.set_text_align(dc, data.ConsumeIntegral<UINT>());
-                layer.set_bk_mode(dc, data.ConsumeIntegralInRange(0, 3));
-                layer.set_bk_color(dc, data.ConsumeIntegral<COLORREF>());
-                layer.set_text_color(dc, data.ConsumeIntegral<COLORREF>());
+            case 6: {
+                gdi::DeviceContext& context = *layer.dc(dc);
+                context.set_text_align(data.ConsumeIntegral<UINT>());
+                context.set_bk_mode(data.ConsumeIntegralInRange(0, 3));
+                context.set_bk_color(data.ConsumeIntegral<COLORREF>());
+                context.set_text_color(data.ConsumeIntegral<COLORREF>());
                 break;
+            }
             case 7: {
                 const int width =
                     data.ConsumeBool() ? data.ConsumeIntegralInRange(-2, 50) : coordinate(data);

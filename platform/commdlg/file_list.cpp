@@ -246,7 +246,7 @@ void FileList::paint(HDC dc) {
     gdi.fill_rect(dc, client, background ? background : colors.brush(COLOR_WINDOW));
     controls::outline(m_windows, dc, client, colors.brush(COLOR_WINDOWFRAME));
     const HGDIOBJ previous = controls::select_control_font(m_windows, dc, nullptr);
-    gdi.set_bk_mode(dc, TRANSPARENT);
+    gdi.dc(dc)->set_bk_mode(TRANSPARENT);
     const int height = row_height();
     const auto shown = static_cast<std::size_t>(visible_rows());
     const gdi::Rect area = rows_area();
@@ -255,7 +255,7 @@ void FileList::paint(HDC dc) {
         gdi::Rect place{area.left, top, area.right, top + height};
         const bool chosen = m_selected == row;
         if (chosen) gdi.fill_rect(dc, place, colors.brush(COLOR_HIGHLIGHT));
-        gdi.set_text_color(dc, colors.color(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        gdi.dc(dc)->set_text_color(colors.color(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         place.left += text_indent;
         gdi.draw_text(dc, label_of(m_rows[row]), place,
                       DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);

@@ -44,13 +44,13 @@ void paint(user::WindowManager& windows, HWND field, HDC dc) {
     const int room = client.width() - 2 * padding - 1;
     const int left = padding - std::max(0, text_width - room);
     gdi::Rect line{left, padding, client.width() - padding, client.height() - padding};
-    gdi.set_bk_mode(dc, TRANSPARENT);
+    gdi.dc(dc)->set_bk_mode(TRANSPARENT);
     if (focused && is_selected(windows, field)) {
         const int top = (client.height() - static_cast<int>(extent.cy)) / 2;
         gdi.fill_rect(
             dc, {std::max(left, 1), top, left + text_width, top + static_cast<int>(extent.cy)},
             colors.brush(COLOR_HIGHLIGHT));
-        gdi.set_text_color(dc, colors.color(COLOR_HIGHLIGHTTEXT));
+        gdi.dc(dc)->set_text_color(colors.color(COLOR_HIGHLIGHTTEXT));
         gdi.draw_text(dc, text, line, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
         gdi.select_object(dc, previous);
         return;

@@ -257,9 +257,9 @@ void Button::paint_push(HDC dc, const gdi::Rect& client, LONG_PTR current) {
         gdi.fill_rect(dc, {inner.left, inner.bottom - 1, inner.right, inner.bottom}, shadow);
         gdi.fill_rect(dc, {inner.right - 1, inner.top, inner.right, inner.bottom}, shadow);
     }
-    gdi.set_text_color(
-        dc, colors.color(m_windows.is_enabled(m_handle) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    gdi.set_bk_mode(dc, TRANSPARENT);
+    gdi.dc(dc)->set_text_color(
+        colors.color(m_windows.is_enabled(m_handle) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    gdi.dc(dc)->set_bk_mode(TRANSPARENT);
     draw_label(dc, pushed ? gdi::offset(face, 1, 1) : face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (current & BST_FOCUS)
         outline(m_windows, dc, gdi::inflate(face, -3, -3), colors.brush(COLOR_BTNSHADOW));
@@ -276,7 +276,7 @@ void Button::paint_check_box(HDC dc, const gdi::Rect& client, LONG_PTR current, 
     outline(m_windows, dc, box, colors.brush(COLOR_WINDOWFRAME));
     if (current & check_mask)
         gdi.fill_rect(dc, gdi::inflate(box, -3, -3), colors.brush(COLOR_WINDOWTEXT));
-    if (!m_windows.is_enabled(m_handle)) gdi.set_text_color(dc, colors.color(COLOR_GRAYTEXT));
+    if (!m_windows.is_enabled(m_handle)) gdi.dc(dc)->set_text_color(colors.color(COLOR_GRAYTEXT));
     draw_label(dc, {box.right + 4, client.top, client.right, client.bottom},
                DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }

@@ -43,7 +43,8 @@ void paint(user::WindowManager& windows, HWND window, HDC dc) {
     const auto font =
         reinterpret_cast<HFONT>(windows.window_long(window, font_offset, sizeof(LONG_PTR)));
     const HGDIOBJ previous = select_control_font(windows, dc, font);
-    if (!windows.is_enabled(window)) gdi.set_text_color(dc, windows.colors().color(COLOR_GRAYTEXT));
+    if (!windows.is_enabled(window))
+        gdi.dc(dc)->set_text_color(windows.colors().color(COLOR_GRAYTEXT));
     gdi.draw_text(dc, windows.stored_text(window), client, text_format(style));
     gdi.select_object(dc, previous);
 }

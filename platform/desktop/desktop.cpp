@@ -187,7 +187,7 @@ void Desktop::open(const DesktopIcon& icon) {
     info.lpFile = command->program.c_str();
     info.lpParameters = command->parameters ? command->parameters->c_str() : nullptr;
     info.nShow = SW_SHOWNORMAL;
-    if (!m_services.shell.execute(&info))
+    if (m_services.shell.execute(&info) != shell::Error::none)
         return report(icon, u"The program " + command->program + u" cannot be found.");
     m_started(m_services.shell.requests().back());
 }

@@ -90,8 +90,8 @@ void Desktop::paint_icon(HDC dc, const DesktopIcon& icon, bool selected) {
         gdi.fill_rect(dc, place.label, colors.brush(COLOR_HIGHLIGHT));
     }
     const HGDIOBJ previous = gdi.select_object(dc, m_label_font);
-    gdi.set_bk_mode(dc, TRANSPARENT);
-    gdi.set_text_color(dc, colors.color(COLOR_HIGHLIGHTTEXT));
+    gdi.dc(dc)->set_bk_mode(TRANSPARENT);
+    gdi.dc(dc)->set_text_color(colors.color(COLOR_HIGHLIGHTTEXT));
     for (std::size_t line = 0; line < place.lines.size(); ++line) {
         const int top = place.label.top + static_cast<int>(line) * m_line_height;
         gdi::Rect row{place.label.left, top, place.label.right, top + m_line_height};
@@ -113,8 +113,8 @@ void Desktop::paint_taskbar(HDC dc) {
     const gdi::Rect start{2, top + 4, 58, bottom - 2};
     paint_raised(gdi, colors, dc, start);
     const HGDIOBJ previous = gdi.select_object(dc, m_taskbar_font);
-    gdi.set_bk_mode(dc, TRANSPARENT);
-    gdi.set_text_color(dc, colors.color(COLOR_BTNTEXT));
+    gdi.dc(dc)->set_bk_mode(TRANSPARENT);
+    gdi.dc(dc)->set_text_color(colors.color(COLOR_BTNTEXT));
     gdi::Rect label = start;
     const std::u16string_view start_label =
         m_services.code_page.number() == korean_code_page ? u"시작" : u"Start";

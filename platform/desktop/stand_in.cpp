@@ -123,10 +123,11 @@ LRESULT StandIn::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
             return 1;
         }
         case WM_CTLCOLORSTATIC: {
-            const auto dc = reinterpret_cast<HDC>(wparam);
-            const bool note = windows.control_id(reinterpret_cast<HWND>(lparam)) == note_id;
-            gdi.set_text_color(dc, note ? note_color : text_color);
-            gdi.set_bk_mode(dc, TRANSPARENT);
+            if (gdi::DeviceContext* dc = gdi.dc(reinterpret_cast<HDC>(wparam))) {
+                const bool note = windows.control_id(reinterpret_cast<HWND>(lparam)) == note_id;
+                dc->set_text_color(note ? note_color : text_color);
+                dc->set_bk_mode(TRANSPARENT);
+            }
             return reinterpret_cast<LRESULT>(m_background);
         }
         default:

@@ -1,12 +1,21 @@
 #pragma once
 
 #include "platform/devices/simulated_driver.h"
-#include "platform/panel/profile.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace platform::devices {
+
+// How the configuration driver answers, as the panel's board support would.
+struct ConfigDriverSettings {
+    bool present = true;
+    std::uint32_t start_mode = 0;
+    std::string identity;  // UTF-8; the build's expected identity unless the profile says otherwise
+    bool refuse_start_mode = false;
+    bool refuse_identity = false;
+};
 
 // The configuration driver "ICF1:" of the panel's board, answering as its settings say.
 class ConfigDriver final : public SimulatedDriver {
@@ -21,9 +30,9 @@ public:
     explicit ConfigDriver(const ConfigDriverSettings& settings);
 
 private:
-    BOOL control(OpenContext context, const IoControlRequest& request) override;
-    BOOL report_start_mode(const IoControlRequest& request) const;
-    BOOL report_identity(const IoControlRequest& request) const;
+    Error control(OpenContext context, const IoControlRequest& request) override;
+    Error report_start_mode(const IoControlRequest& request) const;
+    Error report_identity(const IoControlRequest& request) const;
 
     ConfigDriverSettings m_settings;
     std::u16string m_identity;

@@ -4,8 +4,6 @@
 #include "platform/text/utf.h"
 #include "platform/trace/trace.h"
 
-#include <winerror.h>
-
 #include <utility>
 
 namespace platform::devices {
@@ -15,20 +13,19 @@ bool DeviceRegistry::add(std::u16string_view name, std::shared_ptr<StreamDriver>
     return m_drivers.emplace(canonical_device_name(name), std::move(driver)).second;
 }
 
-std::unique_ptr<OpenDevice> DeviceRegistry::open(std::u16string_view name, DWORD access,
-                                                 DWORD share, trace::Trace& trace) const {
+Result<std::unique_ptr<OpenDevice>> DeviceRegistry::open(std::u16string_view name, DWORD access,
+                                                         DWORD share, trace::Trace& trace) const {
     const std::u16string canonical =
         is_device_name(name) ? canonical_device_name(name) : std::u16string(name);
-    std::unique_ptr<OpenDevice> device;
-    if (const auto it = m_drivers.find(canonical); it == m_drivers.end()) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-    } else if (const std::optional<OpenContext> context = it->second->open(access, share)) {
-        device = std::make_unique<OpenDevice>(canonical, it->second, *context);
-    } else {
-        SetLastError(ERROR_DEVICE_NOT_AVAILABLE);
+    Result<std::unique_ptr<OpenDevice>> device = Error::file_not_found;
+    if (const auto it = m_drivers.find(canonical); it != m_drivers.end()) {
+        if (const std::optional<OpenContext> context = it->second->open(access, share)) {
+            device = std::make_unique<OpenDevice>(canonical, it->second, *context);
+        } else {
+            device = Error::device_not_available;
+        }
     }
-    trace.record(
-        {{"event", "open"}, {"device", text::to_utf8(canonical)}, {"ok", device != nullptr}});
+    trace.record({{"event", "open"}, {"device", text::to_utf8(canonical)}, {"ok", device.ok()}});
     return device;
 }
 

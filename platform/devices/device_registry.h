@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/devices/error.h"
 #include "platform/devices/open_device.h"
 #include "platform/devices/stream_driver.h"
 
@@ -26,10 +27,10 @@ public:
     // False when the name is no device name or already has a driver.
     bool add(std::u16string_view name, std::shared_ptr<StreamDriver> driver);
 
-    // CreateFileW of a device name, traced. Null and the last error when there is no such
-    // device (ERROR_FILE_NOT_FOUND) or its driver refuses (ERROR_DEVICE_NOT_AVAILABLE).
-    std::unique_ptr<OpenDevice> open(std::u16string_view name, DWORD access, DWORD share,
-                                     trace::Trace& trace) const;
+    // Opens the device a name names, traced. Error::file_not_found when there is no such device,
+    // Error::device_not_available when its driver refuses.
+    Result<std::unique_ptr<OpenDevice>> open(std::u16string_view name, DWORD access, DWORD share,
+                                             trace::Trace& trace) const;
 
 private:
     std::map<std::u16string, std::shared_ptr<StreamDriver>> m_drivers;

@@ -3,8 +3,6 @@
 #include "platform/text/utf.h"
 #include "platform/trace/trace.h"
 
-#include <winerror.h>
-
 #include <utility>
 
 namespace platform::devices {
@@ -17,23 +15,18 @@ OpenDevice::~OpenDevice() {
     m_driver->close(m_context);
 }
 
-BOOL OpenDevice::io_control(const IoControlRequest& request) const {
+Error OpenDevice::io_control(const IoControlRequest& request) const {
     return m_driver->io_control(m_context, request);
 }
 
-BOOL io_control(const OpenDevice* device, const IoControlRequest& request, trace::Trace& trace) {
-    BOOL ok = FALSE;
-    if (device == nullptr) {
-        SetLastError(ERROR_INVALID_HANDLE);
-    } else {
-        ok = device->io_control(request);
-    }
+Error io_control(const OpenDevice* device, const IoControlRequest& request, trace::Trace& trace) {
+    const Error error = device == nullptr ? Error::invalid_handle : device->io_control(request);
     trace.record({{"event", "ioctl"},
                   {"device", device == nullptr ? trace::Event(nullptr)
                                                : trace::Event(text::to_utf8(device->name()))},
                   {"code", request.code},
-                  {"ok", ok != FALSE}});
-    return ok;
+                  {"ok", error == Error::none}});
+    return error;
 }
 
 }  // namespace platform::devices

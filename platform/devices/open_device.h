@@ -22,7 +22,7 @@ public:
     OpenDevice& operator=(const OpenDevice&) = delete;
 
     const std::u16string& name() const { return m_name; }
-    BOOL io_control(const IoControlRequest& request) const;
+    Error io_control(const IoControlRequest& request) const;
 
 private:
     std::u16string m_name;
@@ -30,7 +30,7 @@ private:
     OpenContext m_context;
 };
 
-// DeviceIoControl on what a handle names (null when it is no open device), traced either way.
-BOOL io_control(const OpenDevice* device, const IoControlRequest& request, trace::Trace& trace);
+// An I/O control on what a handle names (null when it is no open device), traced either way.
+Error io_control(const OpenDevice* device, const IoControlRequest& request, trace::Trace& trace);
 
 }  // namespace platform::devices

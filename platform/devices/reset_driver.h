@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/devices/simulated_driver.h"
-#include "platform/panel/profile.h"
 
 #include <cstdint>
 #include <map>
@@ -14,6 +13,14 @@ class Power;
 }
 
 namespace platform::devices {
+
+// How the reset driver answers.
+struct ResetDriverSettings {
+    bool present = true;
+    bool refuse_setup = false;
+    bool refuse_map = false;
+    bool leave_word_unmapped = false;  // answers the map request but maps nothing
+};
 
 // The reset driver "HTM1:": after its setup it maps a word into a region the program has
 // reserved, and writing 1 to that word restarts the panel. Like a board driver may, it undoes
@@ -30,10 +37,10 @@ public:
                 power::Power& power);
 
 private:
-    BOOL control(OpenContext context, const IoControlRequest& request) override;
+    Error control(OpenContext context, const IoControlRequest& request) override;
     void closed(OpenContext context) override;
-    BOOL set_up(const IoControlRequest& request);
-    BOOL map(OpenContext context, const IoControlRequest& request);
+    Error set_up(const IoControlRequest& request);
+    Error map(OpenContext context, const IoControlRequest& request);
 
     ResetDriverSettings m_settings;
     memory::AddressSpace& m_address_space;

@@ -1,7 +1,5 @@
 #include "platform/devices/simulated_driver.h"
 
-#include <winerror.h>
-
 namespace platform::devices {
 
 std::optional<OpenContext> SimulatedDriver::open(DWORD, DWORD) {
@@ -14,14 +12,9 @@ void SimulatedDriver::close(OpenContext context) {
     if (m_open.erase(context) != 0) closed(context);
 }
 
-BOOL SimulatedDriver::io_control(OpenContext context, const IoControlRequest& request) {
-    if (!m_open.contains(context)) return fail(ERROR_INVALID_HANDLE);
+Error SimulatedDriver::io_control(OpenContext context, const IoControlRequest& request) {
+    if (!m_open.contains(context)) return Error::invalid_handle;
     return control(context, request);
-}
-
-BOOL SimulatedDriver::fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
 }
 
 }  // namespace platform::devices

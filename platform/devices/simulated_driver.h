@@ -13,16 +13,14 @@ class SimulatedDriver : public StreamDriver {
 public:
     std::optional<OpenContext> open(DWORD access, DWORD share) final;
     void close(OpenContext context) final;
-    BOOL io_control(OpenContext context, const IoControlRequest& request) final;
+    Error io_control(OpenContext context, const IoControlRequest& request) final;
 
     std::size_t open_count() const { return m_open.size(); }
 
 protected:
-    virtual BOOL control(OpenContext context, const IoControlRequest& request) = 0;
+    virtual Error control(OpenContext context, const IoControlRequest& request) = 0;
     // After the opening has closed; what it set up may go with it.
     virtual void closed(OpenContext) {}
-    // Sets the last error and returns FALSE, the driver's answer to a refused request.
-    static BOOL fail(DWORD error);
 
 private:
     std::set<OpenContext> m_open;

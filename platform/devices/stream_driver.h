@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/devices/error.h"
+
 #include <windef.h>
 
 #include <optional>
@@ -27,8 +29,8 @@ public:
     // An open context for one opening, or nothing when the driver refuses to be opened.
     virtual std::optional<OpenContext> open(DWORD access, DWORD share) = 0;
     virtual void close(OpenContext context) = 0;
-    // Sets the last error when it returns FALSE.
-    virtual BOOL io_control(OpenContext context, const IoControlRequest& request) = 0;
+    // Error::none when the driver answered; otherwise why it refused.
+    virtual Error io_control(OpenContext context, const IoControlRequest& request) = 0;
 };
 
 }  // namespace platform::devices

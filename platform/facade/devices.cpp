@@ -8,6 +8,22 @@
 
 #include <memory>
 
+namespace {
+
+namespace devices = platform::devices;
+
+HANDLE open_device(platform::Panel& panel, LPCWSTR name, DWORD access, DWORD share) {
+    devices::Result<std::unique_ptr<devices::OpenDevice>> device =
+        panel.devices().open(name, access, share, panel.trace());
+    if (!device) {
+        SetLastError(devices::win32_error(device.error()));
+        return INVALID_HANDLE_VALUE;
+    }
+    return panel.handles().insert(std::move(*device));
+}
+
+}  // namespace
+
 HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    LPSECURITY_ATTRIBUTES, DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,
                    HANDLE) {
@@ -16,21 +32,24 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
         return INVALID_HANDLE_VALUE;
     }
     platform::Panel& panel = platform::current_panel();
-    std::unique_ptr<platform::kernel::KernelObject> object =
-        platform::devices::is_device_name(lpFileName)
-            ? panel.devices().open(lpFileName, dwDesiredAccess, dwShareMode, panel.trace())
-            : platform::storage::open_file_object(panel.storage(), lpFileName, dwDesiredAccess,
-                                                  dwShareMode, dwCreationDisposition,
-                                                  dwFlagsAndAttributes);
-    return object ? panel.handles().insert(std::move(object)) : INVALID_HANDLE_VALUE;
+    if (devices::is_device_name(lpFileName)) {
+        return open_device(panel, lpFileName, dwDesiredAccess, dwShareMode);
+    }
+    std::unique_ptr<platform::kernel::KernelObject> file = platform::storage::open_file_object(
+        panel.storage(), lpFileName, dwDesiredAccess, dwShareMode, dwCreationDisposition,
+        dwFlagsAndAttributes);
+    return file ? panel.handles().insert(std::move(file)) : INVALID_HANDLE_VALUE;
 }
 
 BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, DWORD nInBufferSize,
                      LPVOID lpOutBuffer, DWORD nOutBufferSize, LPDWORD lpBytesReturned,
                      LPOVERLAPPED) {
     platform::Panel& panel = platform::current_panel();
-    return platform::devices::io_control(
-        panel.handles().find_as<platform::devices::OpenDevice>(hDevice),
+    const devices::Error error = devices::io_control(
+        panel.handles().find_as<devices::OpenDevice>(hDevice),
         {dwIoControlCode, lpInBuffer, nInBufferSize, lpOutBuffer, nOutBufferSize, lpBytesReturned},
         panel.trace());
+    if (error == devices::Error::none) return TRUE;
+    SetLastError(devices::win32_error(error));
+    return FALSE;
 }

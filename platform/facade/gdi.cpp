@@ -5,29 +5,24 @@
 #include "platform/gdi/geometry.h"
 #include "platform/panel/panel.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
 namespace gdi = platform::gdi;
 
-// The panel owns its drawing layer once Panel::gdi() exists; until then these calls are built
-// but not reachable, and abort when made.
-template <class Panel>
-gdi::Gdi& drawing_of(Panel& panel) {
-    if constexpr (requires { panel.gdi(); }) {
-        return panel.gdi();
-    } else {
-        std::fputs("vantrel: this panel has no drawing layer yet\n", stderr);
-        std::abort();
-    }
+gdi::Gdi& current() {
+    return platform::current_panel().gdi();
 }
 
-gdi::Gdi& current() {
-    return drawing_of(platform::current_panel());
+// An attribute call on the DC a handle names, or the call's error value when it names none.
+template <auto call, class... Args>
+auto on_dc(HDC hdc, std::invoke_result_t<decltype(call), gdi::DeviceContext&, Args...> refused,
+           Args... args) {
+    gdi::DeviceContext* dc = current().dc(hdc);
+    return dc ? (dc->*call)(args...) : refused;
 }
 
 // Drawing clamps the caller's rectangles; the rectangle helpers take them as they are.
@@ -157,31 +152,31 @@ int SelectClipRgn(HDC hdc, HRGN hrgn) {
 }
 
 int SetBkMode(HDC hdc, int iBkMode) {
-    return current().set_bk_mode(hdc, iBkMode);
+    return on_dc<&gdi::DeviceContext::set_bk_mode>(hdc, 0, iBkMode);
 }
 int GetBkMode(HDC hdc) {
-    return current().get_bk_mode(hdc);
+    return on_dc<&gdi::DeviceContext::bk_mode>(hdc, 0);
 }
 COLORREF SetBkColor(HDC hdc, COLORREF crColor) {
-    return current().set_bk_color(hdc, crColor);
+    return on_dc<&gdi::DeviceContext::set_bk_color>(hdc, CLR_INVALID, crColor);
 }
 COLORREF GetBkColor(HDC hdc) {
-    return current().get_bk_color(hdc);
+    return on_dc<&gdi::DeviceContext::bk_color>(hdc, CLR_INVALID);
 }
 COLORREF SetTextColor(HDC hdc, COLORREF crColor) {
-    return current().set_text_color(hdc, crColor);
+    return on_dc<&gdi::DeviceContext::set_text_color>(hdc, CLR_INVALID, crColor);
 }
 COLORREF GetTextColor(HDC hdc) {
-    return current().get_text_color(hdc);
+    return on_dc<&gdi::DeviceContext::text_color>(hdc, CLR_INVALID);
 }
 UINT SetTextAlign(HDC hdc, UINT fMode) {
-    return current().set_text_align(hdc, fMode);
+    return on_dc<&gdi::DeviceContext::set_text_align>(hdc, static_cast<UINT>(GDI_ERROR), fMode);
 }
 UINT GetTextAlign(HDC hdc) {
-    return current().get_text_align(hdc);
+    return on_dc<&gdi::DeviceContext::text_align>(hdc, static_cast<UINT>(GDI_ERROR));
 }
 int SetStretchBltMode(HDC hdc, int iStretchMode) {
-    return current().set_stretch_blt_mode(hdc, iStretchMode);
+    return on_dc<&gdi::DeviceContext::set_stretch_mode>(hdc, 0, iStretchMode);
 }
 int GetDeviceCaps(HDC hdc, int nIndex) {
     return current().get_device_caps(hdc, nIndex);

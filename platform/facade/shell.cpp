@@ -5,5 +5,9 @@
 #include "platform/shell/shell.h"
 
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFO lpExecInfo) {
-    return platform::current_panel().shell().execute(lpExecInfo);
+    namespace shell = platform::shell;
+    const shell::Error error = platform::current_panel().shell().execute(lpExecInfo);
+    if (error == shell::Error::none) return TRUE;
+    SetLastError(shell::win32_error(error));
+    return FALSE;
 }

@@ -60,18 +60,20 @@ HGDIOBJ DeviceContext::set_font(HGDIOBJ font) {
 }
 
 int DeviceContext::set_bk_mode(int mode) {
+    if (mode != TRANSPARENT && mode != OPAQUE) return 0;
     return std::exchange(m_bk_mode, mode);
 }
 COLORREF DeviceContext::set_bk_color(COLORREF color) {
-    return std::exchange(m_bk_color, color);
+    return std::exchange(m_bk_color, color & 0xFFFFFF);
 }
 COLORREF DeviceContext::set_text_color(COLORREF color) {
-    return std::exchange(m_text_color, color);
+    return std::exchange(m_text_color, color & 0xFFFFFF);
 }
 UINT DeviceContext::set_text_align(UINT align) {
     return std::exchange(m_text_align, align);
 }
 int DeviceContext::set_stretch_mode(int mode) {
+    if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
     return std::exchange(m_stretch_mode, mode);
 }
 

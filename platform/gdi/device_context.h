@@ -47,7 +47,8 @@ public:
     COLORREF text_color() const { return m_text_color; }
     UINT text_align() const { return m_text_align; }
     int stretch_mode() const { return m_stretch_mode; }
-    // Each setter returns the previous value.
+    // Each setter returns the previous value. A mode the panel does not know is refused with 0,
+    // leaving the DC as it was; colours keep their red, green and blue bytes only.
     int set_bk_mode(int mode);
     COLORREF set_bk_color(COLORREF color);
     COLORREF set_text_color(COLORREF color);

@@ -2,10 +2,10 @@
 
 #include "platform/fonts/font_cache.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/display_settings.h"
 #include "platform/gdi/object_table.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/text_line.h"
-#include "platform/panel/profile.h"
 #include "platform/result.h"
 
 #include <wingdi.h>
@@ -30,7 +30,10 @@ inline constexpr int region_max = 32767;
 enum class BitmapError { none, unsupported_format, invalid_size, too_large };
 
 // The drawing layer of one panel: the screen, the GDI objects, the device contexts and the
-// fonts. Every call reports failure by its return value, as the panel's API does.
+// fonts. Every call reports failure by its return value, as the panel's API does. gdi.cpp holds
+// the hub of handles (DCs, stock and selected objects); the calls of each object kind live in a
+// file of their own, named in its section below. A DC's attributes are its own (DeviceContext),
+// reached through dc().
 class Gdi {
 public:
     explicit Gdi(const DisplaySettings& display);
@@ -65,11 +68,15 @@ public:
     // BITMAP for bitmaps, LOGFONTW for fonts; with a null buffer, the size it needs.
     int get_object(HGDIOBJ object, int size, void* buffer);
     DWORD get_object_type(HGDIOBJ object);
-    Surface* bitmap_surface(HGDIOBJ bitmap);
+    HBRUSH create_solid_brush(COLORREF color);
+    HPEN create_pen(int style, int width, COLORREF color);
+    HFONT create_font_indirect(const LOGFONTW& logfont);
+    // What the screen behind a DC is; 0 for an unknown DC or index.
+    int get_device_caps(HDC hdc, int index);
 
-    // Bitmaps are device-dependent in the screen's format. A compatible bitmap always has the
-    // screen's format, also for a memory DC that still holds its 1x1 default bitmap. A zero
-    // width or height gives the stock 1x1 bitmap.
+    // Bitmaps (bitmap_calls.cpp) are device-dependent in the screen's format. A compatible bitmap
+    // always has the screen's format, also for a memory DC that still holds its 1x1 default bitmap.
+    // A zero width or height gives the stock 1x1 bitmap.
     HBITMAP create_compatible_bitmap(HDC hdc, int width, int height);
     // 1, 16, 24 or 32 bits a pixel in one plane; bits, when given, are rows padded to whole
     // 16-bit words. One bit a pixel makes a monochrome bitmap; 24 bits are kept as 32.
@@ -77,12 +84,11 @@ public:
                                                UINT bits_per_pixel, const void* bits);
     // Pixels 0x00RRGGBB, top row first, as the resource decoder gives them.
     HBITMAP create_bitmap_from_image(int width, int height, std::span<const std::uint32_t> pixels);
-    HBRUSH create_solid_brush(COLORREF color);
-    HPEN create_pen(int style, int width, COLORREF color);
-    HFONT create_font_indirect(const LOGFONTW& logfont);
+    Surface* bitmap_surface(HGDIOBJ bitmap);
 
-    // Regions. Coordinates are clamped to the 16-bit range; a rectangle with no area gives an
-    // empty region. Calls that report a complexity give ERROR for a handle that is no region.
+    // Regions (region_calls.cpp). Coordinates are clamped to the 16-bit range; a rectangle with no
+    // area gives an empty region. Calls that report a complexity give ERROR for a handle that is no
+    // region.
     HRGN create_rect_rgn(int left, int top, int right, int bottom);
     // The destination must exist already; any of the three may be the same region.
     int combine_rgn(HRGN dest, HRGN src1, HRGN src2, int mode);
@@ -98,21 +104,8 @@ public:
     // a null region removes it. The result is the complexity of where drawing may then go.
     int select_clip_rgn(HDC hdc, HRGN region);
 
-    // Attributes; each setter returns the previous value, or the API's error value for an
-    // unknown DC (0 for modes, CLR_INVALID for colours, GDI_ERROR for the alignment).
-    int set_bk_mode(HDC hdc, int mode);
-    int get_bk_mode(HDC hdc);
-    COLORREF set_bk_color(HDC hdc, COLORREF color);
-    COLORREF get_bk_color(HDC hdc);
-    COLORREF set_text_color(HDC hdc, COLORREF color);
-    COLORREF get_text_color(HDC hdc);
-    UINT set_text_align(HDC hdc, UINT align);
-    UINT get_text_align(HDC hdc);
-    int set_stretch_blt_mode(HDC hdc, int mode);
-    int get_device_caps(HDC hdc, int index);
+    // Drawing (drawing_calls.cpp). Non-positive BitBlt/PatBlt sizes draw nothing.
     COLORREF get_pixel(HDC hdc, int x, int y);
-
-    // Drawing. Non-positive BitBlt/PatBlt sizes draw nothing.
     BOOL bit_blt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
                  DWORD rop);
     BOOL stretch_blt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
@@ -120,6 +113,7 @@ public:
     BOOL pat_blt(HDC hdc, int x, int y, int width, int height, DWORD rop);
     int fill_rect(HDC hdc, const Rect& rect, HBRUSH brush);
 
+    // Text in the DC's selected font (text_calls.cpp).
     BOOL ext_text_out(HDC hdc, int x, int y, UINT options, const std::optional<Rect>& rect,
                       std::u16string_view text, const int* dx);
     BOOL get_text_extent_ex_point(HDC hdc, std::u16string_view text, int max_extent, int* fit,

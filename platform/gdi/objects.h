@@ -17,6 +17,9 @@ struct Bitmap {
     HDC selected_into = nullptr;
 };
 
+// What GetObject reports of a bitmap: its size and format, never its bits.
+BITMAP bitmap_record(const Surface& surface);
+
 struct Brush {
     std::optional<COLORREF> color;  // none: the hollow brush
 };

@@ -53,20 +53,18 @@ auto find_region(Regions& regions, std::uintptr_t address, std::size_t size)
 
 }  // namespace
 
-void* AddressSpace::allocate(void* address, SIZE_T size, DWORD type, DWORD protect) {
+Result<void*> AddressSpace::allocate(void* address, SIZE_T size, DWORD type, DWORD protect) {
     const std::optional<int> protection = host_protection(protect);
     if (size == 0 || size > std::numeric_limits<std::size_t>::max() - page_size() ||
         (type & allocation_types) == 0 || (type & ~allocation_types) != 0 || !protection) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+        return Error::invalid_parameter;
     }
     const int committed = (type & MEM_COMMIT) != 0 ? *protection : PROT_NONE;
 
     if (address == nullptr) {
         std::optional<Mapping> mapping = Mapping::reserve(round_up_to_page(size));
         if (!mapping) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return nullptr;
+            return Error::not_enough_memory;
         }
         const auto base = reinterpret_cast<std::uintptr_t>(mapping->base());
         const std::size_t pages = mapping->size() / page_size();
@@ -75,36 +73,32 @@ void* AddressSpace::allocate(void* address, SIZE_T size, DWORD type, DWORD prote
                 .first->second;
         if (!commit(region, 0, region.mapping.size(), committed)) {
             m_regions.erase(base);
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return nullptr;
+            return Error::not_enough_memory;
         }
-        return region.mapping.base();
+        return static_cast<void*>(region.mapping.base());
     }
 
     // The program cannot choose where a new region goes; it can commit pages of its regions.
     const auto start = reinterpret_cast<std::uintptr_t>(address);
     Region* region = (type & MEM_RESERVE) == 0 ? find_region(m_regions, start, size) : nullptr;
     if (region == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+        return Error::invalid_parameter;
     }
     const auto base = reinterpret_cast<std::uintptr_t>(region->mapping.base());
     const std::size_t offset = (start - base) / page_size() * page_size();
     const std::size_t length = round_up_to_page(start - base + size) - offset;
     if (!commit(*region, offset, length, committed)) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+        return Error::not_enough_memory;
     }
-    return region->mapping.base() + offset;
+    return static_cast<void*>(region->mapping.base() + offset);
 }
 
-bool AddressSpace::free(void* address, SIZE_T size, DWORD type) {
+Error AddressSpace::free(void* address, SIZE_T size, DWORD type) {
     if (type != MEM_RELEASE || size != 0 ||
         m_regions.erase(reinterpret_cast<std::uintptr_t>(address)) == 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
+        return Error::invalid_parameter;
     }
-    return true;
+    return Error::none;
 }
 
 bool AddressSpace::make_writable(void* base) {

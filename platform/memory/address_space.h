@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/memory/error.h"
 #include "platform/memory/mapping.h"
 
 #include <windef.h>
@@ -20,11 +21,11 @@ public:
     AddressSpace(const AddressSpace&) = delete;
     AddressSpace& operator=(const AddressSpace&) = delete;
 
-    // VirtualAlloc: reserves a new region (address null), optionally committing it, or commits
-    // pages of a region reserved before. Null and the last error on failure.
-    void* allocate(void* address, SIZE_T size, DWORD type, DWORD protect);
-    // VirtualFree: only releasing a whole region, by its base, with size 0.
-    bool free(void* address, SIZE_T size, DWORD type);
+    // Reserves a new region (address null), optionally committing it, or commits pages of a
+    // region reserved before; the base of what it reserved or committed.
+    Result<void*> allocate(void* address, SIZE_T size, DWORD type, DWORD protect);
+    // Only releases a whole region, by its base, with size 0; Error::none when it did.
+    Error free(void* address, SIZE_T size, DWORD type);
 
     // Makes every page of the region that starts at base readable and writable.
     bool make_writable(void* base);

@@ -3,12 +3,12 @@
 #include "platform/clock/clock.h"
 #include "platform/controls/system_controls.h"
 #include "platform/devices/device_registry.h"
-#include "platform/devices/simulated_drivers.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/memory/address_space.h"
 #include "platform/memory/known_buffers.h"
 #include "platform/panel/access_trap.h"
+#include "platform/panel/simulated_drivers.h"
 #include "platform/power/panel_reset.h"
 #include "platform/power/power.h"
 #include "platform/shell/shell.h"
@@ -56,7 +56,7 @@ Panel::Panel(const Profile& profile, std::unique_ptr<storage::Storage> storage,
                                                       controls::system_controls)),
       m_message_boxes(std::make_unique<user::MessageBoxes>(*m_trace, *m_windows)) {
     install_access_trap();
-    devices::register_simulated_drivers(*this);
+    register_simulated_drivers(*this);
     m_windows->set_checkpoint([this] {
         if (poll_reset()) throw power::PanelReset{*m_power->reset()};
     });

@@ -6,7 +6,6 @@
 #include "platform/trace/trace.h"
 
 #include <fileapi.h>
-#include <winerror.h>
 
 namespace platform::shell {
 namespace {
@@ -50,23 +49,20 @@ bool is_panel_shell(std::u16string_view resolved) {
 Shell::Shell(const ShellSettings& settings, storage::Storage& storage, trace::Trace& trace)
     : m_settings(settings), m_storage(storage), m_trace(trace) {}
 
-BOOL Shell::execute(SHELLEXECUTEINFO* info) {
-    if (info == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+Error Shell::execute(SHELLEXECUTEINFO* info) {
+    if (info == nullptr) return Error::invalid_parameter;
     ShellRequest request = copy_request(*info);
-    DWORD error = ERROR_SUCCESS;
+    Error error = Error::none;
     if (info->cbSize != sizeof(SHELLEXECUTEINFO) || !request.file) {
-        error = ERROR_INVALID_PARAMETER;
+        error = Error::invalid_parameter;
     } else {
         request.resolved = resolve_program_path(*request.file);
         const DWORD attributes = m_storage.attributes(*request.resolved);
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            error = ERROR_FILE_NOT_FOUND;
+            error = Error::file_not_found;
         }
     }
-    request.ok = error == ERROR_SUCCESS;
+    request.ok = error == Error::none;
     request.host_started = request.ok && m_settings.run_host_programs &&
                            !is_panel_shell(*request.resolved) && start_on_host(request);
     // No process handle to give: the program runs on its own.
@@ -82,8 +78,7 @@ BOOL Shell::execute(SHELLEXECUTEINFO* info) {
                     {"ok", request.ok},
                     {"host_started", request.host_started}});
     m_requests.push_back(std::move(request));
-    if (error != ERROR_SUCCESS) SetLastError(error);
-    return error == ERROR_SUCCESS ? TRUE : FALSE;
+    return error;
 }
 
 bool Shell::wait_for_last_program(const Idle& idle) {

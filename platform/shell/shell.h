@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/panel/profile.h"
+#include "platform/shell/error.h"
 #include "platform/shell/host_process.h"
 #include "platform/shell/shell_request.h"
+#include "platform/shell/shell_settings.h"
 
 #include <shellapi.h>
 
@@ -33,8 +34,9 @@ public:
 
     Shell(const ShellSettings& settings, storage::Storage& storage, trace::Trace& trace);
 
-    // ShellExecuteEx: FALSE with ERROR_FILE_NOT_FOUND when the file is missing or a folder.
-    BOOL execute(SHELLEXECUTEINFO* info);
+    // Records the request and starts its file: Error::file_not_found when the file is missing or
+    // a folder, Error::invalid_parameter when the request is malformed or absent.
+    Error execute(SHELLEXECUTEINFO* info);
     const std::vector<ShellRequest>& requests() const { return m_requests; }
     // Waits while the host program of the last request runs, letting the panel idle. When the
     // panel is switched off meanwhile the program is ended, with all it started in its session.

@@ -65,11 +65,12 @@ LRESULT WindowManager::default_window_proc(HWND handle, UINT message, WPARAM wpa
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSCROLLBAR:
         case WM_CTLCOLORSTATIC: {
-            const auto dc = reinterpret_cast<HDC>(wparam);
             const bool field = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
             const int background = field ? COLOR_WINDOW : COLOR_BTNFACE;
-            m_gdi.set_text_color(dc, m_colors.color(COLOR_WINDOWTEXT));
-            m_gdi.set_bk_color(dc, m_colors.color(background));
+            if (gdi::DeviceContext* dc = m_gdi.dc(reinterpret_cast<HDC>(wparam))) {
+                dc->set_text_color(m_colors.color(COLOR_WINDOWTEXT));
+                dc->set_bk_color(m_colors.color(background));
+            }
             return reinterpret_cast<LRESULT>(m_colors.brush(background));
         }
         case WM_SETICON: {
@@ -129,8 +130,8 @@ void WindowManager::draw_frame(HWND handle, HDC dc) {
         gdi::Rect bar{border, border, width - border, border + metrics.caption};
         m_gdi.fill_rect(dc, bar, m_colors.brush(COLOR_ACTIVECAPTION));
         const HGDIOBJ previous = m_gdi.select_object(dc, m_caption_font);
-        m_gdi.set_text_color(dc, m_colors.color(COLOR_CAPTIONTEXT));
-        m_gdi.set_bk_mode(dc, TRANSPARENT);
+        m_gdi.dc(dc)->set_text_color(m_colors.color(COLOR_CAPTIONTEXT));
+        m_gdi.dc(dc)->set_bk_mode(TRANSPARENT);
         bar.left += 4;
         m_gdi.draw_text(dc, window.text, bar, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
         m_gdi.select_object(dc, previous);

@@ -10,10 +10,12 @@
 
 namespace {
 
-using platform::ConfigDriverSettings;
 using platform::devices::ConfigDriver;
+using platform::devices::ConfigDriverSettings;
+using platform::devices::Error;
 using platform::devices::IoControlRequest;
 using platform::devices::OpenContext;
+using platform::devices::win32_error;
 
 constexpr char16_t garbage = 0xA5A5;
 
@@ -30,13 +32,13 @@ OpenContext open(ConfigDriver& driver) {
     return context.value_or(0);
 }
 
-BOOL ask_start_mode(ConfigDriver& driver, OpenContext context, DWORD* answer) {
+Error ask_start_mode(ConfigDriver& driver, OpenContext context, DWORD* answer) {
     return driver.io_control(context,
                              {ConfigDriver::start_mode_code, nullptr, 0, nullptr, 0, answer});
 }
 
 // Asks for the identity the way the panel's program does: a buffer but a stated size of 0.
-BOOL ask_identity(ConfigDriver& driver, OpenContext context, void* buffer, DWORD* returned) {
+Error ask_identity(ConfigDriver& driver, OpenContext context, void* buffer, DWORD* returned) {
     return driver.io_control(context,
                              {ConfigDriver::identity_code, nullptr, 0, buffer, 0, returned});
 }
@@ -47,7 +49,7 @@ TEST_P(StartModes, TravelThroughTheReturnedBytesPointer) {
     ConfigDriver driver(settings_with(GetParam(), "X"));
     const OpenContext context = open(driver);
     DWORD answer = 0xDEADBEEF;
-    ASSERT_EQ(ask_start_mode(driver, context, &answer), TRUE);
+    ASSERT_EQ(ask_start_mode(driver, context, &answer), Error::none);
     EXPECT_EQ(answer, GetParam());
 }
 
@@ -69,7 +71,7 @@ TEST_P(Identities, AreWrittenAtTheStartOfTheBufferWhateverItsStatedSize) {
     buffer.fill(garbage);
     DWORD returned = 0xDEADBEEF;
 
-    ASSERT_EQ(ask_identity(driver, context, buffer.data(), &returned), TRUE);
+    ASSERT_EQ(ask_identity(driver, context, buffer.data(), &returned), Error::none);
     const std::u16string& written = GetParam().written;
     EXPECT_EQ(std::u16string(buffer.data(), written.size()), written);
     for (std::size_t i = written.size(); i < buffer.size(); ++i) {
@@ -99,7 +101,7 @@ TEST(ConfigDriver, IdentityNeedsNoAlignedBuffer) {
     const OpenContext context = open(driver);
     std::array<unsigned char, 16> bytes;
     bytes.fill(0xEE);
-    ASSERT_EQ(ask_identity(driver, context, bytes.data() + 1, nullptr), TRUE);
+    ASSERT_EQ(ask_identity(driver, context, bytes.data() + 1, nullptr), Error::none);
     const std::array<unsigned char, 8> expected{0xEE, 'A', 0, 'B', 0, 0, 0, 0xEE};
     EXPECT_EQ(std::memcmp(bytes.data(), expected.data(), expected.size()), 0);
 }
@@ -120,14 +122,14 @@ TEST_P(Refusals, AnswerFalseAndLeaveTheCarriersAlone) {
     const OpenContext context = open(driver);
 
     DWORD answer = 0xDEADBEEF;
-    EXPECT_EQ(ask_start_mode(driver, context, &answer),
-              GetParam().refuse_start_mode ? FALSE : TRUE);
+    EXPECT_EQ(ask_start_mode(driver, context, &answer) != Error::none,
+              GetParam().refuse_start_mode);
     EXPECT_EQ(answer, GetParam().refuse_start_mode ? 0xDEADBEEF : 7u);
 
     std::array<char16_t, 8> buffer;
     buffer.fill(garbage);
-    EXPECT_EQ(ask_identity(driver, context, buffer.data(), nullptr),
-              GetParam().refuse_identity ? FALSE : TRUE);
+    EXPECT_EQ(ask_identity(driver, context, buffer.data(), nullptr) != Error::none,
+              GetParam().refuse_identity);
     EXPECT_EQ(buffer[0], GetParam().refuse_identity ? garbage : u'A');
 }
 
@@ -146,11 +148,9 @@ TEST_P(OtherCodes, AreInvalidParameters) {
     DWORD returned = 0xDEADBEEF;
     std::array<char16_t, 8> buffer;
     buffer.fill(garbage);
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(
-        driver.io_control(context, {GetParam(), buffer.data(), 16, buffer.data(), 16, &returned}),
-        FALSE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(win32_error(driver.io_control(
+                  context, {GetParam(), buffer.data(), 16, buffer.data(), 16, &returned})),
+              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(returned, 0xDEADBEEF);
     EXPECT_EQ(buffer[0], garbage);
 }
@@ -161,13 +161,11 @@ INSTANTIATE_TEST_SUITE_P(ConfigDriver, OtherCodes,
 TEST(ConfigDriver, MissingCarriersAreRefused) {
     ConfigDriver driver(settings_with(7, "ABC"));
     const OpenContext context = open(driver);
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(ask_start_mode(driver, context, nullptr), FALSE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(win32_error(ask_start_mode(driver, context, nullptr)),
+              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     DWORD returned = 0xDEADBEEF;
-    EXPECT_EQ(ask_identity(driver, context, nullptr, &returned), FALSE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(win32_error(ask_identity(driver, context, nullptr, &returned)),
+              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(returned, 0xDEADBEEF);
 }
 
@@ -179,18 +177,17 @@ TEST(ConfigDriver, AnswersTwoOpeningsAtOnce) {
     EXPECT_EQ(driver.open_count(), 2u);
 
     DWORD answer = 0;
-    EXPECT_EQ(ask_start_mode(driver, second, &answer), TRUE);
+    EXPECT_EQ(ask_start_mode(driver, second, &answer), Error::none);
     EXPECT_EQ(answer, 3u);
     driver.close(second);
     EXPECT_EQ(driver.open_count(), 1u);
 
     std::array<char16_t, 4> buffer{};
-    EXPECT_EQ(ask_identity(driver, first, buffer.data(), nullptr), TRUE);
+    EXPECT_EQ(ask_identity(driver, first, buffer.data(), nullptr), Error::none);
     EXPECT_EQ(std::u16string(buffer.data()), u"ABC");
 
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(ask_start_mode(driver, second, &answer), FALSE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(win32_error(ask_start_mode(driver, second, &answer)),
+              static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 namespace {
 
 using platform::devices::DeviceRegistry;
+using platform::devices::Error;
 using platform::devices::io_control;
 using platform::devices::IoControlRequest;
 using platform::devices::OpenContext;
 using platform::devices::OpenDevice;
 using platform::devices::StreamDriver;
+using platform::devices::win32_error;
 using platform::trace::Event;
 using platform::trace::Trace;
 
@@ -29,10 +31,9 @@ public:
         return next_context++;
     }
     void close(OpenContext context) override { closed.push_back(context); }
-    BOOL io_control(OpenContext context, const IoControlRequest& request) override {
+    Error io_control(OpenContext context, const IoControlRequest& request) override {
         contexts.push_back(context);
         requests.push_back(request);
-        if (answer == FALSE) SetLastError(ERROR_NOT_SUPPORTED);
         return answer;
     }
 
@@ -41,7 +42,7 @@ public:
         DWORD share;
     };
     bool refuse_open = false;
-    BOOL answer = TRUE;
+    Error answer = Error::none;
     OpenContext next_context = 0x70;
     std::vector<Opening> opened;
     std::vector<OpenContext> closed;
@@ -59,7 +60,8 @@ protected:
 };
 
 TEST_F(DeviceRegistryTest, OpensARegisteredDriverWhateverTheCase) {
-    auto device = registry.open(u"icf1:", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, trace);
+    auto device =
+        registry.open(u"icf1:", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, trace).value();
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->name(), u"ICF1:");
     ASSERT_EQ(driver->opened.size(), 1u);
@@ -70,9 +72,8 @@ TEST_F(DeviceRegistryTest, OpensARegisteredDriverWhateverTheCase) {
 }
 
 TEST_F(DeviceRegistryTest, UnregisteredDeviceIsNotFound) {
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(registry.open(u"HTM1:", 0, 0, trace), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(win32_error(registry.open(u"HTM1:", 0, 0, trace).error()),
+              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_TRUE(driver->opened.empty());
     EXPECT_EQ(trace.events(),
               (std::vector<Event>{{{"event", "open"}, {"device", "HTM1:"}, {"ok", false}}}));
@@ -80,9 +81,8 @@ TEST_F(DeviceRegistryTest, UnregisteredDeviceIsNotFound) {
 
 TEST_F(DeviceRegistryTest, DriverThatRefusesIsNotAvailable) {
     driver->refuse_open = true;
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(registry.open(u"ICF1:", 0, 0, trace), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DEVICE_NOT_AVAILABLE));
+    EXPECT_EQ(win32_error(registry.open(u"ICF1:", 0, 0, trace).error()),
+              static_cast<DWORD>(ERROR_DEVICE_NOT_AVAILABLE));
     EXPECT_TRUE(driver->closed.empty());
     EXPECT_EQ(trace.events(),
               (std::vector<Event>{{{"event", "open"}, {"device", "ICF1:"}, {"ok", false}}}));
@@ -94,21 +94,21 @@ TEST_F(DeviceRegistryTest, RefusesMalformedAndTakenNames) {
     EXPECT_FALSE(registry.add(u"ICF1", other));
     EXPECT_FALSE(registry.add(u"CONFIG1:", other));
     EXPECT_TRUE(registry.add(u"icf2:", other));
-    auto device = registry.open(u"ICF2:", 0, 0, trace);
+    auto device = registry.open(u"ICF2:", 0, 0, trace).value();
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(other->opened.size(), 1u);
     EXPECT_TRUE(driver->opened.empty());
 }
 
 TEST_F(DeviceRegistryTest, HandsTheRequestOnUntouched) {
-    auto device = registry.open(u"ICF1:", 0, 0, trace);
+    auto device = registry.open(u"ICF1:", 0, 0, trace).value();
     ASSERT_NE(device, nullptr);
     DWORD returned = 0xDEADBEEF;
     char output[3] = {};
     const IoControlRequest request{0x1100,   reinterpret_cast<LPVOID>(0x00E01020), 0, output + 1, 0,
                                    &returned};
 
-    EXPECT_EQ(io_control(device.get(), request, trace), TRUE);
+    EXPECT_EQ(io_control(device.get(), request, trace), Error::none);
     ASSERT_EQ(driver->requests.size(), 1u);
     const IoControlRequest& seen = driver->requests[0];
     EXPECT_EQ(seen.code, 0x1100u);
@@ -124,20 +124,19 @@ TEST_F(DeviceRegistryTest, HandsTheRequestOnUntouched) {
 }
 
 TEST_F(DeviceRegistryTest, TracesTheDriversRefusal) {
-    auto device = registry.open(u"ICF1:", 0, 0, trace);
+    auto device = registry.open(u"ICF1:", 0, 0, trace).value();
     ASSERT_NE(device, nullptr);
-    driver->answer = FALSE;
-    EXPECT_EQ(io_control(device.get(), {1, nullptr, 0, nullptr, 0, nullptr}, trace), FALSE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    driver->answer = Error::not_supported;
+    EXPECT_EQ(win32_error(io_control(device.get(), {1, nullptr, 0, nullptr, 0, nullptr}, trace)),
+              static_cast<DWORD>(ERROR_NOT_SUPPORTED));
     EXPECT_EQ(trace.events_named("ioctl"),
               (std::vector<Event>{
                   {{"event", "ioctl"}, {"device", "ICF1:"}, {"code", 1}, {"ok", false}}}));
 }
 
 TEST_F(DeviceRegistryTest, RequestOnNoDeviceIsAnInvalidHandle) {
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(io_control(nullptr, {2, nullptr, 0, nullptr, 0, nullptr}, trace), FALSE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(win32_error(io_control(nullptr, {2, nullptr, 0, nullptr, 0, nullptr}, trace)),
+              static_cast<DWORD>(ERROR_INVALID_HANDLE));
     EXPECT_TRUE(driver->requests.empty());
     EXPECT_EQ(trace.events(),
               (std::vector<Event>{
@@ -145,12 +144,12 @@ TEST_F(DeviceRegistryTest, RequestOnNoDeviceIsAnInvalidHandle) {
 }
 
 TEST_F(DeviceRegistryTest, EachOpeningHasItsContextClosedWithIt) {
-    auto first = registry.open(u"ICF1:", 0, 0, trace);
-    auto second = registry.open(u"ICF1:", 0, 0, trace);
+    auto first = registry.open(u"ICF1:", 0, 0, trace).value();
+    auto second = registry.open(u"ICF1:", 0, 0, trace).value();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(io_control(second.get(), {1, nullptr, 0, nullptr, 0, nullptr}, trace), TRUE);
-    EXPECT_EQ(io_control(first.get(), {1, nullptr, 0, nullptr, 0, nullptr}, trace), TRUE);
+    EXPECT_EQ(io_control(second.get(), {1, nullptr, 0, nullptr, 0, nullptr}, trace), Error::none);
+    EXPECT_EQ(io_control(first.get(), {1, nullptr, 0, nullptr, 0, nullptr}, trace), Error::none);
     EXPECT_EQ(driver->contexts, (std::vector<OpenContext>{0x71, 0x70}));
 
     first.reset();
@@ -166,11 +165,11 @@ TEST(DeviceRegistry, OpenDeviceOutlivesTheRegistry) {
     {
         DeviceRegistry registry;
         ASSERT_TRUE(registry.add(u"ICF1:", driver));
-        device = registry.open(u"ICF1:", 0, 0, trace);
+        device = registry.open(u"ICF1:", 0, 0, trace).value();
     }
     driver.reset();
     ASSERT_NE(device, nullptr);
-    EXPECT_EQ(device->io_control({1, nullptr, 0, nullptr, 0, nullptr}), TRUE);
+    EXPECT_EQ(device->io_control({1, nullptr, 0, nullptr, 0, nullptr}), Error::none);
 }
 
 }  // namespace

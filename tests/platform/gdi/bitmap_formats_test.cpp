@@ -131,11 +131,11 @@ TEST_P(MonochromeToColourTest, BlackTakesTheTextColourAndWhiteTheBackground) {
     Gdi gdi(display(GetParam()));
     MonoCanvas mono(gdi);
     Canvas dest(gdi, 8, 2, RGB(0, 255, 0));
-    gdi.set_text_color(dest.dc, RGB(255, 0, 0));
-    gdi.set_bk_color(dest.dc, RGB(0, 0, 255));
+    gdi.dc(dest.dc)->set_text_color(RGB(255, 0, 0));
+    gdi.dc(dest.dc)->set_bk_color(RGB(0, 0, 255));
     // The source DC's own colours play no part.
-    gdi.set_text_color(mono.dc, RGB(0, 255, 255));
-    gdi.set_bk_color(mono.dc, RGB(255, 255, 0));
+    gdi.dc(mono.dc)->set_text_color(RGB(0, 255, 255));
+    gdi.dc(mono.dc)->set_bk_color(RGB(255, 255, 0));
 
     EXPECT_EQ(gdi.bit_blt(dest.dc, 0, 0, 4, 1, mono.dc, 0, 0, SRCCOPY), TRUE);
     EXPECT_EQ(gdi.stretch_blt(dest.dc, 0, 1, 8, 1, mono.dc, 0, 0, 4, 1, SRCCOPY), TRUE);
@@ -156,7 +156,7 @@ TEST(MonochromeBitmaps, ColourBlitsMakeTheSourceBackgroundWhiteAndTheRestBlack) 
     Canvas source(gdi, 4, 1, RGB(0, 128, 0));
     source.surface().set_pixel(1, 0, platform::gdi::to_device(PixelFormat::xrgb8888, 0xFFFFFF));
     source.surface().set_pixel(2, 0, platform::gdi::to_device(PixelFormat::xrgb8888, 0));
-    gdi.set_bk_color(source.dc, RGB(0, 128, 0));
+    gdi.dc(source.dc)->set_bk_color(RGB(0, 128, 0));
 
     EXPECT_EQ(gdi.bit_blt(mono.dc, 0, 0, 4, 1, source.dc, 0, 0, SRCCOPY), TRUE);
     const platform::gdi::Surface& bits = *gdi.bitmap_surface(mono.bitmap);

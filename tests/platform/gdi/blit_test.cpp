@@ -254,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, StretchBltTest, testing::Values(16, 32));
 TEST(FillSolidRect, ExtTextOutOpaqueFillsTheRectangleWithTheBackgroundColour) {
     Gdi gdi(display(16));
     Canvas canvas(gdi, 20, 10, RGB(255, 255, 255));
-    gdi.set_bk_color(canvas.dc, RGB(255, 0, 0));
-    gdi.set_bk_mode(canvas.dc, TRANSPARENT);  // ETO_OPAQUE fills whatever the mode
+    gdi.dc(canvas.dc)->set_bk_color(RGB(255, 0, 0));
+    gdi.dc(canvas.dc)->set_bk_mode(TRANSPARENT);  // ETO_OPAQUE fills whatever the mode
     const Rect rect{3, 2, 11, 7};
     EXPECT_EQ(gdi.ext_text_out(canvas.dc, 0, 0, ETO_OPAQUE, rect, u"", nullptr), TRUE);
     const gdi_testing::Ink filled = gdi_testing::ink(canvas.surface(), RGB(255, 255, 255));
@@ -269,7 +269,7 @@ TEST(FillSolidRect, IsClippedToTheWindowsVisiblePart) {
     Region visible(Rect{10, 10, 30, 30});
     visible.subtract({15, 15, 20, 20});
     const HDC window = gdi.create_window_dc({10, 10}, visible);
-    gdi.set_bk_color(window, RGB(0, 0, 255));
+    gdi.dc(window)->set_bk_color(RGB(0, 0, 255));
     EXPECT_EQ(gdi.ext_text_out(window, 0, 0, ETO_OPAQUE, Rect{-100, -100, 100, 100}, u"", nullptr),
               TRUE);
     const gdi_testing::Ink filled = gdi_testing::ink(gdi.screen(), RGB(0, 0, 0));

@@ -22,8 +22,8 @@ constexpr COLORREF white = RGB(255, 255, 255);
 struct DrawTextRun {
     DrawTextRun(Gdi& gdi, int width, int height, const LOGFONTW& font)
         : canvas(gdi, width, height, white), selected(gdi, canvas.dc, font) {
-        gdi.set_bk_mode(canvas.dc, TRANSPARENT);
-        gdi.set_text_color(canvas.dc, RGB(0, 0, 0));
+        gdi.dc(canvas.dc)->set_bk_mode(TRANSPARENT);
+        gdi.dc(canvas.dc)->set_text_color(RGB(0, 0, 0));
     }
     int draw(std::u16string_view text, Rect rect, UINT format) {
         return canvas.gdi.draw_text(canvas.dc, text, rect, format);
@@ -105,7 +105,7 @@ TEST_P(DrawTextVerticalTest, PlacesTheCellAndMeasuresDownToItsBottom) {
     Gdi gdi(display());
     Canvas canvas(gdi, 80, 60, white);
     SelectedFont selected(gdi, canvas.dc, logfont(u"Tahoma", c.line_height));
-    gdi.set_bk_color(canvas.dc, RGB(0, 0, 0));
+    gdi.dc(canvas.dc)->set_bk_color(RGB(0, 0, 0));
     const Rect rect{2, 8, 78, 8 + c.rect_height};
     const int text_bottom = c.offset + c.line_height;
 
@@ -242,7 +242,7 @@ TEST(DrawTextLayout, OpaqueModeFillsTheLinesCells) {
     Gdi gdi(display());
     Canvas canvas(gdi, 100, 40, white);
     SelectedFont selected(gdi, canvas.dc, logfont(u"굴림체", 12));
-    gdi.set_bk_color(canvas.dc, RGB(0, 0, 0));
+    gdi.dc(canvas.dc)->set_bk_color(RGB(0, 0, 0));
     Rect rect{0, 0, 100, 40};
     gdi.draw_text(canvas.dc, u"----", rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     const Ink cells = ink(canvas.surface(), white);

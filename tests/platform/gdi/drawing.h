@@ -11,8 +11,8 @@
 
 namespace gdi_testing {
 
-inline platform::DisplaySettings display(int bits_per_pixel = 32) {
-    platform::DisplaySettings settings;
+inline platform::gdi::DisplaySettings display(int bits_per_pixel = 32) {
+    platform::gdi::DisplaySettings settings;
     settings.bits_per_pixel = bits_per_pixel;
     return settings;
 }

@@ -1,4 +1,7 @@
 #include "drawing.h"
+#include "support/panel_fixture.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@ namespace {
 
 using gdi_testing::Canvas;
 using gdi_testing::display;
+using platform::gdi::DeviceContext;
 using platform::gdi::Gdi;
 
 TEST(GdiObjects, SelectObjectReturnsThePreviousOfEachKind) {
@@ -207,25 +211,52 @@ TEST(GdiObjects, OversizedAndEmptyBitmaps) {
 TEST(DeviceContexts, AttributeSettersReturnThePreviousValue) {
     Gdi gdi(display());
     const HDC dc = gdi.create_compatible_dc(nullptr);
-    EXPECT_EQ(gdi.set_bk_mode(dc, TRANSPARENT), OPAQUE);
-    EXPECT_EQ(gdi.set_bk_mode(dc, OPAQUE), TRANSPARENT);
-    EXPECT_EQ(gdi.set_bk_mode(dc, 7), 0);
-    EXPECT_EQ(gdi.get_bk_mode(dc), OPAQUE);
-    EXPECT_EQ(gdi.set_bk_color(dc, RGB(1, 2, 3)), RGB(255, 255, 255));
-    EXPECT_EQ(gdi.set_bk_color(dc, RGB(4, 5, 6)), RGB(1, 2, 3));
-    EXPECT_EQ(gdi.set_text_color(dc, RGB(9, 8, 7)), RGB(0, 0, 0));
-    EXPECT_EQ(gdi.set_text_color(dc, RGB(0, 0, 0)), RGB(9, 8, 7));
-    EXPECT_EQ(gdi.set_text_align(dc, TA_RIGHT | TA_BOTTOM), static_cast<UINT>(TA_TOP | TA_LEFT));
-    EXPECT_EQ(gdi.get_text_align(dc), static_cast<UINT>(TA_RIGHT | TA_BOTTOM));
-    EXPECT_EQ(gdi.set_stretch_blt_mode(dc, COLORONCOLOR), BLACKONWHITE);
-    EXPECT_EQ(gdi.set_stretch_blt_mode(dc, HALFTONE), COLORONCOLOR);
+    DeviceContext& context = *gdi.dc(dc);
+    EXPECT_EQ(context.set_bk_mode(TRANSPARENT), OPAQUE);
+    EXPECT_EQ(context.set_bk_mode(OPAQUE), TRANSPARENT);
+    EXPECT_EQ(context.set_bk_mode(7), 0);
+    EXPECT_EQ(context.bk_mode(), OPAQUE);
+    EXPECT_EQ(context.set_bk_color(RGB(1, 2, 3)), RGB(255, 255, 255));
+    EXPECT_EQ(context.set_bk_color(RGB(4, 5, 6)), RGB(1, 2, 3));
+    EXPECT_EQ(context.set_text_color(RGB(9, 8, 7)), RGB(0, 0, 0));
+    EXPECT_EQ(context.set_text_color(RGB(0, 0, 0)), RGB(9, 8, 7));
+    EXPECT_EQ(context.set_text_align(TA_RIGHT | TA_BOTTOM), static_cast<UINT>(TA_TOP | TA_LEFT));
+    EXPECT_EQ(context.text_align(), static_cast<UINT>(TA_RIGHT | TA_BOTTOM));
+    EXPECT_EQ(context.set_stretch_mode(COLORONCOLOR), BLACKONWHITE);
+    EXPECT_EQ(context.set_stretch_mode(HALFTONE), COLORONCOLOR);
+    EXPECT_EQ(context.set_stretch_mode(HALFTONE + 1), 0);
+    EXPECT_EQ(context.stretch_mode(), HALFTONE);
+    // Only the red, green and blue bytes are kept.
+    context.set_text_color(0x01020304);
+    EXPECT_EQ(context.text_color(), 0x00020304u);
     gdi.delete_dc(dc);
 
     const HDC gone = dc;
-    EXPECT_EQ(gdi.set_bk_mode(gone, OPAQUE), 0);
-    EXPECT_EQ(gdi.set_bk_color(gone, 0), CLR_INVALID);
-    EXPECT_EQ(gdi.set_text_color(gone, 0), CLR_INVALID);
+    EXPECT_EQ(gdi.dc(gone), nullptr);
     EXPECT_EQ(gdi.delete_dc(gone), FALSE);
+}
+
+TEST(DeviceContexts, AttributeCallsReachTheDcTheirHandleNames) {
+    testing_support::PanelTest test;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(SetTextColor(dc, RGB(1, 2, 3)), RGB(0, 0, 0));
+    EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+    EXPECT_EQ(SetBkMode(dc, 7), 0);
+    EXPECT_EQ(GetBkMode(dc), OPAQUE);
+    ASSERT_EQ(DeleteDC(dc), TRUE);
+
+    // A handle that names no DC gives each call's error value.
+    const HDC gone = dc;
+    EXPECT_EQ(SetBkMode(gone, OPAQUE), 0);
+    EXPECT_EQ(GetBkMode(gone), 0);
+    EXPECT_EQ(SetBkColor(gone, 0), CLR_INVALID);
+    EXPECT_EQ(GetBkColor(gone), CLR_INVALID);
+    EXPECT_EQ(SetTextColor(gone, 0), CLR_INVALID);
+    EXPECT_EQ(GetTextColor(gone), CLR_INVALID);
+    EXPECT_EQ(SetTextAlign(gone, TA_RIGHT), static_cast<UINT>(GDI_ERROR));
+    EXPECT_EQ(GetTextAlign(gone), static_cast<UINT>(GDI_ERROR));
+    EXPECT_EQ(SetStretchBltMode(gone, HALFTONE), 0);
 }
 
 struct CapsCase {

@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                  RGB(0, 255, 255)},
         DrawCase{"OpaqueTextBackground",
                  [](Gdi& gdi, HDC dc) {
-                     gdi.set_bk_color(dc, RGB(255, 0, 255));
+                     gdi.dc(dc)->set_bk_color(RGB(255, 0, 255));
                      gdi.ext_text_out(dc, 0, 0, ETO_OPAQUE, Rect{0, 0, canvas_width, canvas_height},
                                       u"", nullptr);
                  },

@@ -25,8 +25,8 @@ constexpr COLORREF black = RGB(0, 0, 0);
 // A white canvas drawing black text on a transparent background.
 struct TextCanvas : Canvas {
     TextCanvas(Gdi& gdi, int width, int height) : Canvas(gdi, width, height, white) {
-        gdi.set_bk_mode(dc, TRANSPARENT);
-        gdi.set_text_color(dc, black);
+        gdi.dc(dc)->set_bk_mode(TRANSPARENT);
+        gdi.dc(dc)->set_text_color(black);
     }
 };
 
@@ -119,8 +119,8 @@ TEST(Text, AntialiasedTextHasGreysAndMonoHasNone) {
 TEST(Text, AntialiasedTextBlendsWithTheTextColourOverWhatIsBelow) {
     Gdi gdi(display());
     Canvas canvas(gdi, 60, 30, RGB(0, 0, 255));
-    gdi.set_bk_mode(canvas.dc, TRANSPARENT);
-    gdi.set_text_color(canvas.dc, RGB(255, 0, 0));
+    gdi.dc(canvas.dc)->set_bk_mode(TRANSPARENT);
+    gdi.dc(canvas.dc)->set_text_color(RGB(255, 0, 0));
     SelectedFont selected(gdi, canvas.dc, logfont(u"Tahoma", 17));
     gdi.ext_text_out(canvas.dc, 2, 2, 0, std::nullopt, u"Ver-1.0", nullptr);
     int blended = 0;
@@ -139,7 +139,7 @@ TEST(Text, AntialiasedTextBlendsWithTheTextColourOverWhatIsBelow) {
 TEST(Text, OpaqueModeFillsTheCellsWithTheBackgroundColour) {
     Gdi gdi(display());
     Canvas canvas(gdi, 40, 30, white);
-    gdi.set_bk_color(canvas.dc, RGB(0, 0, 255));
+    gdi.dc(canvas.dc)->set_bk_color(RGB(0, 0, 255));
     SelectedFont selected(gdi, canvas.dc, logfont(u"굴림체", 12));
     gdi.ext_text_out(canvas.dc, 5, 6, 0, std::nullopt, u"--", nullptr);
     const Ink cells = ink(canvas.surface(), white);
@@ -186,9 +186,10 @@ class TextAlignTest : public testing::TestWithParam<AlignCase> {};
 TEST_P(TextAlignTest, PlacesTheCellAroundThePoint) {
     Gdi gdi(display());
     Canvas canvas(gdi, 100, 60, white);
-    gdi.set_bk_color(canvas.dc, black);  // opaque cells show where the text went
+    gdi.dc(canvas.dc)->set_bk_color(black);  // opaque cells show where the text went
     SelectedFont selected(gdi, canvas.dc, logfont(u"굴림체", 12));
-    EXPECT_EQ(gdi.set_text_align(canvas.dc, GetParam().align), static_cast<UINT>(TA_TOP | TA_LEFT));
+    EXPECT_EQ(gdi.dc(canvas.dc)->set_text_align(GetParam().align),
+              static_cast<UINT>(TA_TOP | TA_LEFT));
     const SIZE size = extent(gdi, canvas.dc, u"----");
     gdi.ext_text_out(canvas.dc, 50, 30, 0, std::nullopt, u"----", nullptr);
     const Ink cells = ink(canvas.surface(), white);
@@ -238,8 +239,8 @@ TEST_P(HangulLineTest, InksOnlyTheSelectedFontsCellFromTheOrigin) {
     const SIZE hangul = extent(gdi, canvas.dc, u"바탕한글");
     EXPECT_EQ(hangul.cy, latin.cy);
     constexpr COLORREF grey = RGB(200, 200, 200);
-    gdi.set_bk_mode(canvas.dc, OPAQUE);
-    gdi.set_bk_color(canvas.dc, grey);
+    gdi.dc(canvas.dc)->set_bk_mode(OPAQUE);
+    gdi.dc(canvas.dc)->set_bk_color(grey);
 
     ASSERT_EQ(gdi.ext_text_out(canvas.dc, 2, 3, 0, std::nullopt, u"바탕한글", nullptr), TRUE);
 

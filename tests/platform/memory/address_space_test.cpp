@@ -18,7 +18,9 @@
 namespace {
 
 using platform::memory::AddressSpace;
+using platform::memory::Error;
 using platform::memory::page_size;
+using platform::memory::win32_error;
 
 // The permissions column of the host mapping that holds the address, "" when none does.
 std::string host_permissions(const void* address) {
@@ -53,7 +55,7 @@ std::byte* as_bytes(void* address) {
 
 TEST(AddressSpace, ReservationHasNoAccessUntilMadeWritable) {
     AddressSpace space;
-    void* base = space.allocate(nullptr, 4, MEM_RESERVE, PAGE_NOACCESS);
+    void* base = space.allocate(nullptr, 4, MEM_RESERVE, PAGE_NOACCESS).value();
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(base) % page_size(), 0u);
     EXPECT_EQ(host_permissions(base), "---p");
@@ -69,11 +71,11 @@ TEST(AddressSpace, ReservationHasNoAccessUntilMadeWritable) {
 
 TEST(AddressSpace, ReleaseUnmapsTheRegion) {
     AddressSpace space;
-    void* base = space.allocate(nullptr, 4, MEM_RESERVE, PAGE_NOACCESS);
+    void* base = space.allocate(nullptr, 4, MEM_RESERVE, PAGE_NOACCESS).value();
     ASSERT_NE(base, nullptr);
     ASSERT_TRUE(is_mapped(base));
 
-    EXPECT_TRUE(space.free(base, 0, MEM_RELEASE));
+    EXPECT_EQ(space.free(base, 0, MEM_RELEASE), Error::none);
     EXPECT_FALSE(is_mapped(base));
     EXPECT_FALSE(space.is_reservation_base(base));
     EXPECT_FALSE(space.make_writable(base));
@@ -81,8 +83,8 @@ TEST(AddressSpace, ReleaseUnmapsTheRegion) {
 
 TEST(AddressSpace, RegionsGoWithTheAddressSpace) {
     auto space = std::make_unique<AddressSpace>();
-    void* reserved = space->allocate(nullptr, 4, MEM_RESERVE, PAGE_NOACCESS);
-    void* committed = space->allocate(nullptr, 4, MEM_COMMIT, PAGE_READWRITE);
+    void* reserved = space->allocate(nullptr, 4, MEM_RESERVE, PAGE_NOACCESS).value();
+    void* committed = space->allocate(nullptr, 4, MEM_COMMIT, PAGE_READWRITE).value();
     ASSERT_NE(reserved, nullptr);
     ASSERT_NE(committed, nullptr);
     space.reset();
@@ -92,7 +94,7 @@ TEST(AddressSpace, RegionsGoWithTheAddressSpace) {
 
 TEST(AddressSpace, SizeIsRoundedUpToWholePages) {
     AddressSpace space;
-    void* base = space.allocate(nullptr, page_size() + 1, MEM_RESERVE, PAGE_NOACCESS);
+    void* base = space.allocate(nullptr, page_size() + 1, MEM_RESERVE, PAGE_NOACCESS).value();
     ASSERT_NE(base, nullptr);
     std::byte* last_page = as_bytes(base) + page_size();
     EXPECT_EQ(host_permissions(last_page), "---p");
@@ -116,7 +118,7 @@ class AllocationKinds : public testing::TestWithParam<AllocationCase> {};
 
 TEST_P(AllocationKinds, GiveTheHostProtection) {
     AddressSpace space;
-    void* base = space.allocate(nullptr, 100, GetParam().type, GetParam().protect);
+    void* base = space.allocate(nullptr, 100, GetParam().type, GetParam().protect).value();
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(host_permissions(base), GetParam().permissions);
     EXPECT_TRUE(space.is_reservation_base(base));
@@ -145,10 +147,10 @@ class RefusedAllocations : public testing::TestWithParam<RefusedAllocation> {};
 
 TEST_P(RefusedAllocations, FailWithInvalidParameter) {
     AddressSpace space;
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(space.allocate(nullptr, GetParam().size, GetParam().type, GetParam().protect),
-              nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(
+        win32_error(
+            space.allocate(nullptr, GetParam().size, GetParam().type, GetParam().protect).error()),
+        static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,10 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AddressSpace, CommitsPagesInsideARegion) {
     AddressSpace space;
     std::byte* base =
-        as_bytes(space.allocate(nullptr, 3 * page_size(), MEM_RESERVE, PAGE_NOACCESS));
+        as_bytes(space.allocate(nullptr, 3 * page_size(), MEM_RESERVE, PAGE_NOACCESS).value());
     ASSERT_NE(base, nullptr);
 
-    void* committed = space.allocate(base + page_size() + 10, 1, MEM_COMMIT, PAGE_READWRITE);
+    void* committed =
+        space.allocate(base + page_size() + 10, 1, MEM_COMMIT, PAGE_READWRITE).value();
     EXPECT_EQ(committed, base + page_size());
     EXPECT_EQ(host_permissions(base), "---p");
     EXPECT_EQ(host_permissions(base + page_size()), "rw-p");
@@ -183,26 +186,26 @@ TEST(AddressSpace, CommitsPagesInsideARegion) {
 TEST(AddressSpace, CommitAcrossAPageBoundaryCommitsBothPages) {
     AddressSpace space;
     std::byte* base =
-        as_bytes(space.allocate(nullptr, 3 * page_size(), MEM_RESERVE, PAGE_NOACCESS));
+        as_bytes(space.allocate(nullptr, 3 * page_size(), MEM_RESERVE, PAGE_NOACCESS).value());
     ASSERT_NE(base, nullptr);
-    EXPECT_EQ(space.allocate(base + page_size() - 2, 4, MEM_COMMIT, PAGE_READWRITE), base);
+    EXPECT_EQ(space.allocate(base + page_size() - 2, 4, MEM_COMMIT, PAGE_READWRITE).value(), base);
     EXPECT_TRUE(space.is_readable(base, 2 * page_size()));
     EXPECT_FALSE(space.is_readable(base + 2 * page_size(), 1));
 }
 
 TEST(AddressSpace, CommitOutsideEveryRegionFails) {
     AddressSpace space;
-    std::byte* base = as_bytes(space.allocate(nullptr, page_size(), MEM_RESERVE, PAGE_NOACCESS));
+    std::byte* base =
+        as_bytes(space.allocate(nullptr, page_size(), MEM_RESERVE, PAGE_NOACCESS).value());
     ASSERT_NE(base, nullptr);
     int local = 0;
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(space.allocate(&local, 4, MEM_COMMIT, PAGE_READWRITE), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(win32_error(space.allocate(&local, 4, MEM_COMMIT, PAGE_READWRITE).error()),
+              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     // Running past the end of the region is outside it too.
-    EXPECT_EQ(space.allocate(base, page_size() + 1, MEM_COMMIT, PAGE_READWRITE), nullptr);
+    EXPECT_FALSE(space.allocate(base, page_size() + 1, MEM_COMMIT, PAGE_READWRITE).ok());
     EXPECT_EQ(host_permissions(base), "---p");
     // Reserving at a chosen address is not offered, even inside a region.
-    EXPECT_EQ(space.allocate(base, 4, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE), nullptr);
+    EXPECT_FALSE(space.allocate(base, 4, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE).ok());
 }
 
 struct RefusedFree {
@@ -217,11 +220,10 @@ class RefusedFrees : public testing::TestWithParam<RefusedFree> {};
 TEST_P(RefusedFrees, KeepTheRegion) {
     AddressSpace space;
     std::byte* base =
-        as_bytes(space.allocate(nullptr, 2 * page_size(), MEM_RESERVE, PAGE_NOACCESS));
+        as_bytes(space.allocate(nullptr, 2 * page_size(), MEM_RESERVE, PAGE_NOACCESS).value());
     ASSERT_NE(base, nullptr);
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_FALSE(space.free(base + GetParam().offset, GetParam().size, GetParam().type));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(win32_error(space.free(base + GetParam().offset, GetParam().size, GetParam().type)),
+              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_TRUE(space.is_reservation_base(base));
     EXPECT_TRUE(is_mapped(base));
 }
@@ -235,15 +237,15 @@ INSTANTIATE_TEST_SUITE_P(AddressSpace, RefusedFrees,
 
 TEST(AddressSpace, ReleasingTwiceFails) {
     AddressSpace space;
-    void* base = space.allocate(nullptr, 4, MEM_RESERVE, PAGE_NOACCESS);
-    ASSERT_TRUE(space.free(base, 0, MEM_RELEASE));
-    EXPECT_FALSE(space.free(base, 0, MEM_RELEASE));
+    void* base = space.allocate(nullptr, 4, MEM_RESERVE, PAGE_NOACCESS).value();
+    ASSERT_EQ(space.free(base, 0, MEM_RELEASE), Error::none);
+    EXPECT_NE(space.free(base, 0, MEM_RELEASE), Error::none);
 }
 
 TEST(AddressSpace, MakeWritableNeedsTheBase) {
     AddressSpace space;
     std::byte* base =
-        as_bytes(space.allocate(nullptr, 2 * page_size(), MEM_RESERVE, PAGE_NOACCESS));
+        as_bytes(space.allocate(nullptr, 2 * page_size(), MEM_RESERVE, PAGE_NOACCESS).value());
     ASSERT_NE(base, nullptr);
     EXPECT_FALSE(space.make_writable(base + page_size()));
     EXPECT_FALSE(space.make_writable(base + 1));

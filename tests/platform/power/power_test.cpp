@@ -23,7 +23,7 @@ class PowerTest : public testing::Test {
 protected:
     // A word of a region made writable, as the reset driver hands it to the power manager.
     volatile std::uint32_t* watched_word() {
-        void* base = space.allocate(nullptr, 4, MEM_RESERVE, PAGE_NOACCESS);
+        void* base = space.allocate(nullptr, 4, MEM_RESERVE, PAGE_NOACCESS).value();
         EXPECT_TRUE(space.make_writable(base));
         auto* word = static_cast<volatile std::uint32_t*>(base);
         power.watch_reset_word(word);
@@ -145,7 +145,8 @@ TEST_F(PowerTest, PowerManagerRequestGoesBeforeAWordSeenAtTheSamePoll) {
 TEST_F(PowerTest, ReleasedWordIsNoLongerRead) {
     volatile std::uint32_t* word = watched_word();
     *word = 1;
-    ASSERT_TRUE(space.free(const_cast<std::uint32_t*>(word), 0, MEM_RELEASE));
+    ASSERT_EQ(space.free(const_cast<std::uint32_t*>(word), 0, MEM_RELEASE),
+              platform::memory::Error::none);
     EXPECT_FALSE(power.poll());
 }
 
@@ -167,7 +168,7 @@ TEST_F(PowerTest, WordLetGoByItsDriverCountsWhatItHeldThen) {
 
 TEST_F(PowerTest, WordInPagesWithoutAccessIsNotRead) {
     auto* word = static_cast<volatile std::uint32_t*>(
-        space.allocate(nullptr, 4, MEM_RESERVE, PAGE_NOACCESS));
+        space.allocate(nullptr, 4, MEM_RESERVE, PAGE_NOACCESS).value());
     power.watch_reset_word(word);
     EXPECT_FALSE(power.poll());
 }

@@ -48,4 +48,23 @@ TEST(PanelShell, BareNameIsLookedUpInTheWindowsFolder) {
     EXPECT_EQ(info.hProcess, nullptr);
 }
 
+TEST(PanelShell, RefusalSetsTheLastErrorAndAStartLeavesItAlone) {
+    PanelTest test;
+    test.storage().add_file(u"\\Windows\\explorer.exe");
+    SHELLEXECUTEINFO wrong_size{};
+    wrong_size.cbSize = sizeof(wrong_size) - 4;
+    wrong_size.lpFile = u"explorer.exe";
+    for (SHELLEXECUTEINFO* info : {static_cast<SHELLEXECUTEINFO*>(nullptr), &wrong_size}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(ShellExecuteEx(info), FALSE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    }
+
+    SHELLEXECUTEINFO started = wrong_size;
+    started.cbSize = sizeof(started);
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(ShellExecuteEx(&started), TRUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
 }  // namespace

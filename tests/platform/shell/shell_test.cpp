@@ -19,10 +19,12 @@
 
 namespace {
 
-using platform::ShellSettings;
+using platform::shell::Error;
 using platform::shell::resolve_program_path;
 using platform::shell::Shell;
 using platform::shell::ShellRequest;
+using platform::shell::ShellSettings;
+using platform::shell::win32_error;
 using platform::storage::HostStorage;
 using platform::storage::MemoryStorage;
 using platform::trace::Event;
@@ -69,10 +71,10 @@ class Resolutions : public ShellTest, public testing::WithParamInterface<Resolut
 
 TEST_P(Resolutions, FindTheFileOnThePanel) {
     SHELLEXECUTEINFO info = request_for(GetParam().file);
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(shell.execute(&info), GetParam().found ? TRUE : FALSE);
+    const Error error = shell.execute(&info);
+    EXPECT_EQ(error == Error::none, GetParam().found);
     if (!GetParam().found) {
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+        EXPECT_EQ(win32_error(error), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     }
     EXPECT_EQ(resolve_program_path(GetParam().file), GetParam().resolved);
     ASSERT_EQ(shell.requests().size(), 1u);
@@ -116,7 +118,7 @@ TEST_F(ShellTest, RecordsEveryFieldAsPassed) {
                           icon,
                           reinterpret_cast<HANDLE>(0x5678)};
 
-    ASSERT_EQ(shell.execute(&info), TRUE);
+    ASSERT_EQ(shell.execute(&info), Error::none);
     EXPECT_EQ(info.hProcess, nullptr);
     ASSERT_EQ(shell.requests().size(), 1u);
     const ShellRequest& request = shell.requests()[0];
@@ -150,7 +152,7 @@ TEST_F(ShellTest, RecordsEveryFieldAsPassed) {
 
 TEST_F(ShellTest, NullTextsAreAbsent) {
     SHELLEXECUTEINFO info = request_for(u"explorer.exe");
-    ASSERT_EQ(shell.execute(&info), TRUE);
+    ASSERT_EQ(shell.execute(&info), Error::none);
     const ShellRequest& request = shell.requests().at(0);
     EXPECT_FALSE(request.verb.has_value());
     EXPECT_FALSE(request.parameters.has_value());
@@ -172,7 +174,7 @@ TEST_F(ShellTest, ClassNameIsReadOnlyWithItsMaskBit) {
     SHELLEXECUTEINFO info = request_for(u"explorer.exe");
     // Not the caller's to fill without the bit, so the shell must not read it.
     info.lpClass = reinterpret_cast<LPCWSTR>(0x10);
-    ASSERT_EQ(shell.execute(&info), TRUE);
+    ASSERT_EQ(shell.execute(&info), Error::none);
     EXPECT_FALSE(shell.requests().at(0).class_name.has_value());
 }
 
@@ -181,9 +183,7 @@ TEST_F(ShellTest, WrongSizeOrNoFileIsAnInvalidParameter) {
     wrong_size.cbSize = 60;
     SHELLEXECUTEINFO no_file = request_for(nullptr);
     for (SHELLEXECUTEINFO* info : {&wrong_size, &no_file}) {
-        SetLastError(ERROR_SUCCESS);
-        EXPECT_EQ(shell.execute(info), FALSE);
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        EXPECT_EQ(win32_error(shell.execute(info)), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     }
     ASSERT_EQ(shell.requests().size(), 2u);
     EXPECT_FALSE(shell.requests()[0].ok);
@@ -196,9 +196,7 @@ TEST_F(ShellTest, WrongSizeOrNoFileIsAnInvalidParameter) {
 }
 
 TEST_F(ShellTest, NoRequestAtAllIsAnInvalidParameter) {
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(shell.execute(nullptr), FALSE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(win32_error(shell.execute(nullptr)), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_TRUE(shell.requests().empty());
 }
 
@@ -227,7 +225,7 @@ TEST_F(HostProgramTest, NothingRunsOnTheHostByDefault) {
     ASSERT_NE(storage, nullptr);
     Shell shell = shell_with(false);
     SHELLEXECUTEINFO info = request_for(u"\\SDCard\\setup.exe");
-    EXPECT_EQ(shell.execute(&info), TRUE);
+    EXPECT_EQ(shell.execute(&info), Error::none);
     EXPECT_TRUE(has_no_child());
     EXPECT_FALSE(report_of(program).has_value());
     EXPECT_FALSE(shell.requests().at(0).host_started);
@@ -239,7 +237,7 @@ TEST_F(HostProgramTest, HostProgramsRunWhenAllowed) {
     Shell shell = shell_with(true);
     SHELLEXECUTEINFO info = request_for(u"\\sdcard\\SETUP.EXE");
     info.lpParameters = u"/silent";
-    EXPECT_EQ(shell.execute(&info), TRUE);
+    EXPECT_EQ(shell.execute(&info), Error::none);
     EXPECT_TRUE(shell.requests().at(0).host_started);
     EXPECT_EQ(trace.events_named("shell_execute").at(0)["host_started"], true);
 
@@ -253,9 +251,7 @@ TEST_F(HostProgramTest, MissingProgramStartsNothingEvenWhenAllowed) {
     ASSERT_NE(storage, nullptr);
     Shell shell = shell_with(true);
     SHELLEXECUTEINFO info = request_for(u"\\SDCard\\other.exe");
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(shell.execute(&info), FALSE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(win32_error(shell.execute(&info)), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_FALSE(shell.requests().at(0).host_started);
     EXPECT_TRUE(has_no_child());
 }
@@ -264,7 +260,7 @@ TEST_F(HostProgramTest, WaitsForTheProgramItStartedToEnd) {
     ASSERT_NE(storage, nullptr);
     Shell shell = shell_with(true);
     SHELLEXECUTEINFO info = request_for(u"\\SDCard\\setup.exe");
-    ASSERT_EQ(shell.execute(&info), TRUE);
+    ASSERT_EQ(shell.execute(&info), Error::none);
 
     EXPECT_TRUE(shell.wait_for_last_program([](std::chrono::milliseconds) { return true; }));
     EXPECT_EQ(report_of(program), "0||/dev/null|own-session");
@@ -281,7 +277,7 @@ TEST_F(HostProgramTest, ProgramStillRunningWhenThePanelIsSwitchedOffIsEnded) {
     std::ofstream(program) << "#!/bin/sh\nsleep 30\n";
     Shell shell = shell_with(true);
     SHELLEXECUTEINFO info = request_for(u"\\SDCard\\setup.exe");
-    ASSERT_EQ(shell.execute(&info), TRUE);
+    ASSERT_EQ(shell.execute(&info), Error::none);
 
     std::vector<std::chrono::milliseconds> idled;
     EXPECT_FALSE(shell.wait_for_last_program([&](std::chrono::milliseconds at_most) {
@@ -305,7 +301,7 @@ TEST_F(HostProgramTest, ThePanelsOwnShellIsNeverAHostProgram) {
     Shell shell = shell_with(true);
     SHELLEXECUTEINFO info = request_for(u"explorer.exe");
 
-    EXPECT_EQ(shell.execute(&info), TRUE);
+    EXPECT_EQ(shell.execute(&info), Error::none);
     EXPECT_FALSE(shell.requests().at(0).host_started);
     bool idled = false;
     EXPECT_TRUE(

@@ -1,0 +1,67 @@
+#include "platform/gdi/gdi.h"
+
+#include "platform/gdi/draw_text.h"
+#include "platform/gdi/text_out.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace platform::gdi {
+namespace {
+
+std::u16string face_name(const LOGFONTW& font) {
+    const WCHAR* end = std::find(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0');
+    return std::u16string(font.lfFaceName, end);
+}
+
+}  // namespace
+
+std::optional<Gdi::SelectedFont> Gdi::selected_font(const DeviceContext& dc) {
+    const LogicalFont* font = m_objects.find_as<LogicalFont>(dc.font());
+    if (!font) font = m_objects.find_as<LogicalFont>(m_stock[SYSTEM_FONT]);
+    const LOGFONTW& logfont = font->logfont;
+    fonts::FontRequest request;
+    request.face_name = face_name(logfont);
+    request.height = logfont.lfHeight;
+    request.weight = logfont.lfWeight;
+    request.italic = logfont.lfItalic != 0;
+    request.antialiased = logfont.lfQuality != NONANTIALIASED_QUALITY;
+    fonts::Font* sized = m_fonts.font(request);
+    if (!sized) return std::nullopt;
+    return SelectedFont{sized, {logfont.lfUnderline != 0, logfont.lfStrikeOut != 0}};
+}
+
+BOOL Gdi::ext_text_out(HDC hdc, int x, int y, UINT options, const std::optional<Rect>& rect,
+                       std::u16string_view text, const int* dx) {
+    DeviceContext* context = dc(hdc);
+    if (!context) return FALSE;
+    const std::optional<SelectedFont> font = text.empty() ? std::nullopt : selected_font(*context);
+    return text_out(*context, font ? font->font : nullptr,
+                    font ? font->decorations : TextDecorations{}, x, y, options, rect, text, dx)
+               ? TRUE
+               : FALSE;
+}
+
+BOOL Gdi::get_text_extent_ex_point(HDC hdc, std::u16string_view text, int max_extent, int* fit,
+                                   int* partial_extents, SIZE* size) {
+    DeviceContext* context = dc(hdc);
+    if (!context || !size) return FALSE;
+    const std::optional<SelectedFont> font = selected_font(*context);
+    if (!font) return FALSE;
+    const TextExtent extent =
+        text_extent(*font->font, text, fit ? max_extent : -1, partial_extents);
+    size->cx = extent.size.cx;
+    size->cy = extent.size.cy;
+    if (fit) *fit = extent.fit;
+    return TRUE;
+}
+
+int Gdi::draw_text(HDC hdc, std::u16string_view text, Rect& rect, UINT format) {
+    DeviceContext* context = dc(hdc);
+    if (!context) return 0;
+    const std::optional<SelectedFont> font = selected_font(*context);
+    if (!font) return 0;
+    return gdi::draw_text(*context, *font->font, font->decorations, text, rect, format);
+}
+
+}  // namespace platform::gdi
