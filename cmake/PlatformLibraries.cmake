@@ -157,7 +157,8 @@ function(vantrel_platform_library name)
 
     set(check link_check_${name})
     add_executable(${check} ${VANTREL_LINK_CHECK_MAIN})
-    target_link_options(${check} PRIVATE
+    # Only its link counts, so it keeps no symbols.
+    target_link_options(${check} PRIVATE LINKER:--strip-all
         LINKER:--whole-archive $<TARGET_FILE:${target}> LINKER:--no-whole-archive)
     target_link_libraries(${check} PRIVATE ${target})
     set_target_properties(${check} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTREL_LAYERS}/checks)
