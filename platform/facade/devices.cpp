@@ -16,13 +16,19 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
         return INVALID_HANDLE_VALUE;
     }
     platform::Panel& panel = platform::current_panel();
-    std::unique_ptr<platform::kernel::KernelObject> object =
-        platform::devices::is_device_name(lpFileName)
-            ? panel.devices().open(lpFileName, dwDesiredAccess, dwShareMode, panel.trace())
-            : platform::storage::open_file_object(panel.storage(), lpFileName, dwDesiredAccess,
-                                                  dwShareMode, dwCreationDisposition,
-                                                  dwFlagsAndAttributes);
-    return object ? panel.handles().insert(std::move(object)) : INVALID_HANDLE_VALUE;
+    if (platform::devices::is_device_name(lpFileName)) {
+        auto device = panel.devices().open(lpFileName, dwDesiredAccess, dwShareMode, panel.trace());
+        return device ? panel.handles().insert(std::move(device)) : INVALID_HANDLE_VALUE;
+    }
+    auto opened = platform::storage::open_file_object(panel.storage(), panel.trace(), lpFileName,
+                                                      dwDesiredAccess, dwShareMode,
+                                                      dwCreationDisposition, dwFlagsAndAttributes);
+    if (!opened) {
+        SetLastError(platform::storage::win32_error(opened.error()));
+        return INVALID_HANDLE_VALUE;
+    }
+    SetLastError(opened->found_existing ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return panel.handles().insert(std::move(opened->object));
 }
 
 BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, DWORD nInBufferSize,

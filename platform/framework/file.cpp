@@ -87,18 +87,18 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         return FALSE;
     }
     platform::Panel& panel = platform::current_panel();
-    auto object = platform::storage::open_file_object(
-        panel.storage(), lpszFileName, access_of(nOpenFlags), share_of(nOpenFlags),
+    auto opened = platform::storage::open_file_object(
+        panel.storage(), panel.trace(), lpszFileName, access_of(nOpenFlags), share_of(nOpenFlags),
         disposition_of(nOpenFlags), FILE_ATTRIBUTE_NORMAL);
-    if (!object) {
+    if (!opened) {
         if (pError != nullptr) {
-            const DWORD error = GetLastError();
+            const DWORD error = platform::storage::win32_error(opened.error());
             pError->m_cause = cause_of(error);
             pError->m_lOsError = static_cast<LONG>(error);
         }
         return FALSE;
     }
-    m_hFile = panel.handles().insert(std::move(object));
+    m_hFile = panel.handles().insert(std::move(opened->object));
     return TRUE;
 }
 
