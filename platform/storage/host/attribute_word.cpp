@@ -1,7 +1,5 @@
 #include "platform/storage/host/attribute_word.h"
 
-#include "platform/storage/host/host_storage.h"
-
 #include "platform/storage/host/host_names.h"
 #include "platform/storage/host/host_status.h"
 #include "platform/storage/storage.h"
@@ -47,9 +45,6 @@ int match_read_only(int fd, const struct stat& status, bool read_only) {
     return chmod(fd_link(fd).c_str(), mode & 07777) == 0 ? 0 : errno;
 }
 
-}  // namespace platform::storage::host
-
-namespace platform::storage {
 namespace {
 
 // Past that many entries whose word is known the cache starts afresh.
@@ -72,11 +67,9 @@ struct XattrArgs {
 
 }  // namespace
 
-using namespace host;
-
-std::optional<DWORD> HostStorage::read_word(int fd, const std::string& name) {
+std::optional<DWORD> AttributeWords::read(int fd, const std::string& name) {
     std::array<unsigned char, 4> bytes{};
-    if (!name.empty() && !m_words_through_links && getxattrat_call >= 0) {
+    if (!name.empty() && !m_through_links && getxattrat_call >= 0) {
         XattrArgs args;
         args.value = reinterpret_cast<std::uintptr_t>(bytes.data());
         args.size = bytes.size();
@@ -86,7 +79,7 @@ std::optional<DWORD> HostStorage::read_word(int fd, const std::string& name) {
         if (length >= 0 || (errno != ENOSYS && errno != EPERM)) {
             return word_of(bytes, static_cast<ssize_t>(length));
         }
-        m_words_through_links = true;
+        m_through_links = true;
     }
     // Through the descriptor's link: a name swapped for a link meanwhile reads as having no
     // word, and without a name the descriptor's own file is read.
@@ -97,21 +90,29 @@ std::optional<DWORD> HostStorage::read_word(int fd, const std::string& name) {
     return word_of(bytes, length);
 }
 
-std::optional<DWORD> HostStorage::stored_word(const struct stat& status, int fd,
-                                              const std::string& name) {
+std::optional<DWORD> AttributeWords::stored(const struct stat& status, int fd,
+                                            const std::string& name) {
     const FileId id{status.st_dev, status.st_ino};
     // Writing an extended attribute or the permissions moves the change time.
     const std::int64_t changed = nanoseconds(status.st_ctim);
     const auto known = m_words.find(id);
     if (known != m_words.end() && known->second.changed == changed) return known->second.word;
-    const auto word = read_word(fd, name);
+    const auto word = read(fd, name);
     if (known != m_words.end()) {
         known->second = {changed, word};
     } else {
         if (m_words.size() >= word_limit) m_words.clear();
-        m_words.emplace(id, KnownWord{changed, word});
+        m_words.emplace(id, Known{changed, word});
     }
     return word;
 }
 
-}  // namespace platform::storage
+void AttributeWords::keep_across_change(const struct stat& before, const struct stat& after) {
+    if (!same_file(before, after)) return;
+    const auto known = m_words.find({after.st_dev, after.st_ino});
+    if (known != m_words.end() && known->second.changed == nanoseconds(before.st_ctim)) {
+        known->second.changed = nanoseconds(after.st_ctim);
+    }
+}
+
+}  // namespace platform::storage::host

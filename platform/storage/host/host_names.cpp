@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace platform::storage::host {
@@ -21,9 +22,9 @@ std::string fd_link(int fd) {
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
-std::optional<std::u16string> panel_name(const std::string& host_name) {
+std::optional<std::u16string> panel_name(std::string_view host_name) {
     std::u16string name;
-    if (is_ascii(std::string_view(host_name))) {
+    if (is_ascii(host_name)) {
         name.assign(host_name.begin(), host_name.end());
     } else {
         name = text::from_utf8(host_name);
@@ -33,9 +34,9 @@ std::optional<std::u16string> panel_name(const std::string& host_name) {
     return name;
 }
 
-std::optional<std::u16string> folded_name(const std::string& host_name) {
+std::optional<std::u16string> folded_name(std::string_view host_name) {
     std::optional<std::u16string> name;
-    if (is_ascii(std::string_view(host_name))) {
+    if (is_ascii(host_name)) {
         name.emplace(host_name.size(), u'\0');
         std::transform(host_name.begin(), host_name.end(), name->begin(),
                        [](char unit) { return text::to_lower(static_cast<char16_t>(unit)); });
@@ -55,7 +56,7 @@ std::string host_name(std::u16string_view panel_name) {
     return name;
 }
 
-Result<std::vector<std::string>, int> read_names(int folder) {
+Result<FolderNames, int> read_names(int folder) {
     const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     std::unique_ptr<DIR, DirectoryCloser> directory(fdopendir(fd));
@@ -64,16 +65,23 @@ Result<std::vector<std::string>, int> read_names(int folder) {
         ::close(fd);
         return error;
     }
-    std::vector<std::string> names;
+    FolderNames names;
     for (;;) {
         errno = 0;
         const dirent* item = readdir(directory.get());
         if (item == nullptr) break;
         const std::string_view name = item->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
+        if (name == "." || name == "..") continue;
+        names.m_starts.push_back(static_cast<std::uint32_t>(names.m_text.size()));
+        names.m_text.append(name);
+        names.m_text.push_back('\0');
     }
     if (errno != 0) return errno;
-    std::sort(names.begin(), names.end());
+    const char* text = names.m_text.c_str();
+    std::sort(names.m_starts.begin(), names.m_starts.end(),
+              [text](std::uint32_t left, std::uint32_t right) {
+                  return std::strcmp(text + left, text + right) < 0;
+              });
     return names;
 }
 

@@ -5,6 +5,8 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,14 +34,27 @@ std::string join(const std::string& folder, const std::string& name);
 std::string fd_link(int fd);
 
 // The panel's name for a host name, when the panel can name it at all.
-std::optional<std::u16string> panel_name(const std::string& host_name);
+std::optional<std::u16string> panel_name(std::string_view host_name);
 
 // The index key of a host name the panel can name.
-std::optional<std::u16string> folded_name(const std::string& host_name);
+std::optional<std::u16string> folded_name(std::string_view host_name);
 
 std::string host_name(std::u16string_view panel_name);
 
-// The names of a folder in byte order.
-Result<std::vector<std::string>, int> read_names(int folder);
+// The names of a folder in byte order, in one buffer: a few bytes a name besides the name.
+class FolderNames {
+public:
+    std::size_t size() const { return m_starts.size(); }
+    // Terminated, for the calls that take a name in the folder.
+    const char* operator[](std::size_t i) const { return m_text.c_str() + m_starts[i]; }
+
+private:
+    friend Result<FolderNames, int> read_names(int folder);
+
+    std::string m_text;  // each name followed by a NUL
+    std::vector<std::uint32_t> m_starts;
+};
+
+Result<FolderNames, int> read_names(int folder);
 
 }  // namespace platform::storage::host

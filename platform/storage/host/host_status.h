@@ -4,10 +4,21 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <utility>
 
 namespace platform::storage::host {
+
+// A file on the host, whatever its names.
+using FileId = std::pair<dev_t, ino_t>;
+struct FileIdHash {
+    std::size_t operator()(const FileId& id) const {
+        return std::hash<ino_t>{}(id.second) ^ (std::hash<dev_t>{}(id.first) << 1);
+    }
+};
 
 std::int64_t nanoseconds(const timespec& time);
 

@@ -80,10 +80,10 @@ Result<Entry> HostStorage::describe(const Folder& folder, const std::string& nam
         if (!fd || !read_status(fd->get(), "", AT_EMPTY_PATH, resolved, target_birth)) {
             return Error::file_not_found;
         }
-        word = stored_word(resolved, fd->get(), {});
+        word = m_words.stored(resolved, fd->get(), {});
         times = times_of(resolved, target_birth);
     } else if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
-        word = stored_word(status, folder.fd.get(), name);
+        word = m_words.stored(status, folder.fd.get(), name);
         times = times_of(status, birth);
     }
     // Pipes, sockets and device nodes are no entries of the panel's.
@@ -119,7 +119,8 @@ Result<std::vector<Entry>> HostStorage::list_folder(const PanelPath& folder) {
     if (!names) return path_error(names.error());
     std::vector<Entry> entries;
     entries.reserve(names->size());
-    for (const auto& name : *names) {
+    for (std::size_t i = 0; i < names->size(); ++i) {
+        const std::string name = (*names)[i];
         struct stat status {};
         std::int64_t birth = -1;
         if (!read_status(fd, name.c_str(), AT_SYMLINK_NOFOLLOW, status, birth)) continue;
@@ -140,7 +141,8 @@ Error HostStorage::make_folder(const PanelPath& path) {
     }
     if (mkdirat(folder, location->name.c_str(), 0777) != 0) return path_error(errno);
     forget_folders();
-    note_change(location->index, folder, location->name, true);
+    note_change(location->index, folder, location->folder_status, location->name,
+                NameChange::added);
     return Error::none;
 }
 
@@ -155,7 +157,8 @@ Error HostStorage::make_file(const PanelPath& path) {
     Descriptor fd(openat(folder, location->name.c_str(),
                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid()) return path_error(errno);
-    note_change(location->index, folder, location->name, true);
+    note_change(location->index, folder, location->folder_status, location->name,
+                NameChange::added);
     return from_errno(close_written(fd, fault_plan().get()));
 }
 
@@ -210,7 +213,7 @@ Error HostStorage::store_attributes(const PanelPath& path, DWORD attributes) {
     if (const Error struck_call = injected(StoreCall::metadata); struck_call != Error::none) {
         return struck_call;
     }
-    forget_word(status);
+    m_words.forget(status);
     if (const int stored = store_word(fd->get(), attributes); stored != 0) {
         return from_errno(stored);
     }
@@ -224,15 +227,15 @@ Error HostStorage::remove_entry(const PanelPath& path) {
     if (!location) return location.error();
     if (!location->exists) return Error::file_not_found;
     const int folder = location->folder->fd.get();
-    FolderIndex* index = location->index != nullptr ? location->index : current_index(folder);
+    FolderIndex* index = location->index != nullptr ? location->index : m_index.current(folder);
     // A symbolic link goes itself; what it points at stays.
     const mode_t kind = location->status.st_mode;
     if (unlinkat(folder, location->name.c_str(), S_ISDIR(kind) ? AT_REMOVEDIR : 0) != 0) {
         return from_errno(errno);
     }
     if (S_ISDIR(kind) || S_ISLNK(kind)) forget_folders();
-    forget_word(location->status);
-    note_change(index, folder, location->name, false);
+    m_words.forget(location->status);
+    note_change(index, folder, location->folder_status, location->name, NameChange::removed);
     return Error::none;
 }
 
@@ -246,14 +249,24 @@ std::optional<HostStorage::FileId> HostStorage::file_id(const Location& location
     return FileId{status.st_dev, status.st_ino};
 }
 
-HostStorage::FolderIndex* HostStorage::index_before_change(const Location& location) {
+FolderIndex* HostStorage::index_before_change(const Location& location) {
     if (location.index != nullptr) return location.index;
-    return location.folder_status ? current_index(*location.folder_status) : nullptr;
+    return location.folder_status ? m_index.current(*location.folder_status) : nullptr;
+}
+
+void HostStorage::note_change(FolderIndex* index, int folder, const Status& before,
+                              const std::string& name, NameChange change) {
+    if (index == nullptr) return;
+    struct stat after {};
+    const bool read = fstat(folder, &after) == 0;
+    CaseIndex::note_change(*index, read ? &after : nullptr, name, change);
+    if (read && before) m_words.keep_across_change(*before, after);
 }
 
 void HostStorage::placed(const Location& location, FolderIndex* index) {
-    if (location.exists) forget_word(location.status);
-    note_change(index, location.folder->fd.get(), location.name, true);
+    if (location.exists) m_words.forget(location.status);
+    note_change(index, location.folder->fd.get(), location.folder_status, location.name,
+                location.exists ? NameChange::replaced : NameChange::added);
 }
 
 Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
@@ -329,7 +342,7 @@ Error HostStorage::empty_anew(const PanelPath& path) {
     if (!location->exists) return Error::file_not_found;
     const auto old = open_regular(*location, O_PATH);
     if (!old) return old.error();
-    const std::optional<DWORD> word = read_word(old->fd.get(), {});
+    const std::optional<DWORD> word = m_words.read(old->fd.get(), {});
     FaultPlan* const plan = fault_plan().get();
     const int folder = location->folder->fd.get();
     auto emptied = Temporary::create(folder, old->status.st_mode & 07777, true, plan);
@@ -344,7 +357,7 @@ Error HostStorage::empty_anew(const PanelPath& path) {
     if (const int error = emptied->place(folder, location->name, true); error != 0) {
         return from_errno(error);
     }
-    forget_word(old->status);
+    m_words.forget(old->status);
     placed(*location, index);
     return Error::none;
 }
@@ -369,7 +382,8 @@ Error HostStorage::replace_entry(const PanelPath& replaced, const PanelPath& rep
              : renameat(source_folder, source->name.c_str(), target_folder, target->name.c_str());
     if (moved != 0) return from_errno(errno);
     if (S_ISLNK(target->status.st_mode)) forget_folders();
-    note_change(source_index, source_folder, source->name, false);
+    note_change(source_index, source_folder, source->folder_status, source->name,
+                NameChange::removed);
     placed(*target, target_index);
     return Error::none;
 }
@@ -394,9 +408,9 @@ Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
     const int target_folder = target->folder->fd.get();
     // Taken before the rename moves the folders' modification times on.
     FolderIndex* source_index =
-        source->index != nullptr ? source->index : current_index(source_folder);
+        source->index != nullptr ? source->index : m_index.current(source_folder);
     FolderIndex* target_index =
-        target->index != nullptr ? target->index : current_index(target_folder);
+        target->index != nullptr ? target->index : m_index.current(target_folder);
     if (const Error struck_call = injected(StoreCall::rename); struck_call != Error::none) {
         return struck_call;
     }
@@ -409,8 +423,9 @@ Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
     }
     const mode_t kind = source->status.st_mode;
     if (S_ISDIR(kind) || S_ISLNK(kind)) forget_folders();
-    note_change(source_index, source_folder, source->name, false);
-    note_change(target_index, target_folder, target_name, true);
+    note_change(source_index, source_folder, source->folder_status, source->name,
+                NameChange::removed);
+    note_change(target_index, target_folder, target->folder_status, target_name, NameChange::added);
     return Error::none;
 }
 

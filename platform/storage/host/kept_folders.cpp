@@ -3,6 +3,7 @@
 #include "platform/storage/host/host_errors.h"
 #include "platform/storage/host/host_names.h"
 #include "platform/storage/host/host_status.h"
+#include "platform/text/case_fold.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -36,6 +37,37 @@ Result<Descriptor, int> HostStorage::open_in_root(const std::string& host_path, 
         // EAGAIN: a rename elsewhere raced the lookup; the kernel asks for another try.
         if (errno != EAGAIN && errno != EINTR) return errno;
     }
+}
+
+int HostStorage::find_name(Location& location, std::u16string_view panel_name, bool index_first) {
+    const int folder = location.folder->fd.get();
+    if (index_first && location.folder_status) {
+        FolderIndex* index = m_index.current(*location.folder_status);
+        if (index != nullptr && !index->may_hold(text::fold_case(panel_name))) {
+            location.index = index;
+            location.looked_up = false;
+            return ENOENT;
+        }
+    }
+    if (read_status(folder, location.name.c_str(), AT_SYMLINK_NOFOLLOW, location.status,
+                    location.birth)) {
+        location.exists = true;
+        return 0;
+    }
+    const int error = errno;
+    location.index = m_index.read(folder, location.folder_status);
+    if (location.index == nullptr) return error;
+    const std::u16string folded = text::fold_case(panel_name);
+    if (!location.index->may_hold(folded)) return error;
+    // A name the index holds may have gone since it was read.
+    auto spelt = CaseIndex::spelling(folder, folded);
+    if (!spelt || !read_status(folder, spelt->c_str(), AT_SYMLINK_NOFOLLOW, location.status,
+                               location.birth)) {
+        return error;
+    }
+    location.name = std::move(*spelt);
+    location.exists = true;
+    return error;
 }
 
 Result<HostStorage::FolderRef> HostStorage::enter_folder(const FolderRef& parent,
