@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times whole boots of vantrel on panels with 100, 1,000 and 10,000 shortcuts, beside cp copying
+# Times whole boots of vantrel on panels with 100 to 100,000 shortcuts, beside cp copying
 # the same shortcut files into an empty folder (the floor), and again onto the full desktop; prints
 # a report. Always exits 0 once it ran: the targets are reported as PASS or MISS, not enforced.
 # usage: bench/boot.sh path/to/vantrel
@@ -9,7 +9,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 bench_start "$@"
 
-sizes=(100 1000 10000)
+sizes=(100 1000 10000 100000)
 runs=3
 
 declare -A vantrel_us again_us cp_us peak_kb desktop_files
@@ -55,12 +55,10 @@ done
 printf '\nwhole boots, best of %d (each onto an empty desktop; "again": onto the full one)\n\n' "$runs"
 printf '%10s %12s %10s %7s %14s %14s %14s\n' shortcuts "vantrel ms" "cp ms" ratio "peak RSS KB" \
     "desktop files" "again ms"
-max_kb=0
 for count in "${sizes[@]}"; do
     printf '%10d %12s %10s %7s %14d %14d %14s\n' "$count" "$(ms "${vantrel_us[$count]}")" \
         "$(ms "${cp_us[$count]}")" "$(ratio "${vantrel_us[$count]}" "${cp_us[$count]}")" \
         "${peak_kb[$count]}" "${desktop_files[$count]}" "$(ms "${again_us[$count]}")"
-    if ((peak_kb[$count] > max_kb)); then max_kb=${peak_kb[$count]}; fi
 done
 
 verdict() {
@@ -70,7 +68,8 @@ floor_ratio_100=$((vantrel_us[10000] * 100 / cp_us[10000]))
 growth_100=$((vantrel_us[10000] * 100 / vantrel_us[1000]))
 printf '\ngrowth 10,000 vs 1,000 shortcuts: %sx\n\n' "$(ratio "${vantrel_us[10000]}" "${vantrel_us[1000]}")"
 printf 'targets:\n'
-printf '  %-42s %s\n' "vantrel/cp at 10,000 <= 1.5" "$(verdict $((floor_ratio_100 <= 150)))"
+printf '  %-42s %s\n' "vantrel/cp at 10,000 <= 1.2" "$(verdict $((floor_ratio_100 <= 120)))"
 printf '  %-42s %s\n' "growth 10,000 vs 1,000 <= 12x" "$(verdict $((growth_100 <= 1200)))"
-printf '  %-42s %s\n' "peak RSS <= 10 MB (largest: $max_kb KB)" "$(verdict $((max_kb <= 10240)))"
+printf '  %-42s %s\n' "peak RSS at 10,000 <= 8 MB" "$(verdict $((peak_kb[10000] <= 8192)))"
+printf '  %-42s %s\n' "peak RSS at 100,000 <= 16 MB" "$(verdict $((peak_kb[100000] <= 16384)))"
 exit 0

@@ -35,10 +35,15 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     if (devices::is_device_name(lpFileName)) {
         return open_device(panel, lpFileName, dwDesiredAccess, dwShareMode);
     }
-    std::unique_ptr<platform::kernel::KernelObject> file = platform::storage::open_file_object(
-        panel.storage(), lpFileName, dwDesiredAccess, dwShareMode, dwCreationDisposition,
-        dwFlagsAndAttributes);
-    return file ? panel.handles().insert(std::move(file)) : INVALID_HANDLE_VALUE;
+    auto opened = platform::storage::open_file_object(panel.storage(), panel.trace(), lpFileName,
+                                                      dwDesiredAccess, dwShareMode,
+                                                      dwCreationDisposition, dwFlagsAndAttributes);
+    if (!opened) {
+        SetLastError(platform::storage::win32_error(opened.error()));
+        return INVALID_HANDLE_VALUE;
+    }
+    SetLastError(opened->found_existing ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return panel.handles().insert(std::move(opened->object));
 }
 
 BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, DWORD nInBufferSize,

@@ -72,10 +72,13 @@ FileObject* file_object(HANDLE handle) {
 
 // Copies and moves are traced alike, with whether they were done.
 Error traced_transfer(const char* event, LPCWSTR from, LPCWSTR to, Error error) {
-    platform::current_panel().trace().record({{"event", event},
-                                              {"from", platform::trace::text_value(from)},
-                                              {"to", platform::trace::text_value(to)},
-                                              {"ok", error == Error::none}});
+    platform::trace::Trace& trace = platform::current_panel().trace();
+    if (trace.listening()) {
+        trace.record({{"event", event},
+                      {"from", platform::trace::text_value(from)},
+                      {"to", platform::trace::text_value(to)},
+                      {"ok", error == Error::none}});
+    }
     return error;
 }
 
@@ -108,9 +111,11 @@ BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes) {
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
     if (lpPathName == nullptr) return report(Error::invalid_parameter);
     const Error error = storage().create_directory(lpPathName);
-    platform::current_panel().trace().record({{"event", "create_directory"},
-                                              {"path", platform::trace::text_value(lpPathName)},
-                                              {"ok", error == Error::none}});
+    if (platform::trace::Trace& trace = platform::current_panel().trace(); trace.listening()) {
+        trace.record({{"event", "create_directory"},
+                      {"path", platform::trace::text_value(lpPathName)},
+                      {"ok", error == Error::none}});
+    }
     return report(error);
 }
 
@@ -155,9 +160,11 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
     }
     platform::Panel& panel = platform::current_panel();
     auto entries = panel.storage().search(lpFileName);
-    panel.trace().record({{"event", "search"},
-                          {"pattern", platform::trace::text_value(lpFileName)},
-                          {"found", entries.ok()}});
+    if (panel.trace().listening()) {
+        panel.trace().record({{"event", "search"},
+                              {"pattern", platform::trace::text_value(lpFileName)},
+                              {"found", entries.ok()}});
+    }
     if (!entries) return failed(entries.error(), INVALID_HANDLE_VALUE);
     auto search = std::make_unique<Search>(std::move(*entries));
     fill_find_data(*search->next(), *lpFindFileData);

@@ -1,6 +1,5 @@
 #include "platform/storage/file_object.h"
 
-#include "platform/panel/panel.h"
 #include "platform/trace/trace.h"
 
 #include <optional>
@@ -49,7 +48,7 @@ Transfer FileObject::write(std::span<const std::byte> bytes) {
 Error FileObject::close() {
     const Error closed = m_file.close();
     if (closed == Error::invalid_handle) return closed;
-    if (m_writing) {
+    if (m_writing && m_trace.listening()) {
         m_trace.record({{"event", "write_file"},
                         {"path", trace::text_value(m_path.c_str())},
                         {"bytes", m_written},
@@ -58,14 +57,10 @@ Error FileObject::close() {
     return closed;
 }
 
-std::unique_ptr<kernel::KernelObject> open_file_object(Storage& storage, std::u16string_view path,
-                                                       DWORD access, DWORD share, DWORD disposition,
-                                                       DWORD flags) {
+Result<OpenedFile> open_file_object(Storage& storage, trace::Trace& trace, std::u16string_view path,
+                                    DWORD access, DWORD share, DWORD disposition, DWORD flags) {
     const auto chosen = disposition_of(disposition);
-    if (!chosen) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+    if (!chosen) return Error::invalid_parameter;
     OpenMode mode;
     mode.sharing = {.read = (access & GENERIC_READ) != 0,
                     .write = (access & GENERIC_WRITE) != 0,
@@ -74,15 +69,12 @@ std::unique_ptr<kernel::KernelObject> open_file_object(Storage& storage, std::u1
     mode.disposition = *chosen;
     mode.attributes = flags;
     auto file = storage.open(path, mode);
-    if (!file) {
-        SetLastError(win32_error(file.error()));
-        return nullptr;
-    }
-    const bool reported_existing = file->existed() && (*chosen == Disposition::create_always ||
-                                                       *chosen == Disposition::open_always);
-    SetLastError(reported_existing ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-    return std::make_unique<FileObject>(std::move(*file), std::u16string(path), mode.sharing.write,
-                                        current_panel().trace());
+    if (!file) return file.error();
+    const bool found_existing = file->existed() && (*chosen == Disposition::create_always ||
+                                                    *chosen == Disposition::open_always);
+    return OpenedFile{std::make_unique<FileObject>(std::move(*file), std::u16string(path),
+                                                   mode.sharing.write, trace),
+                      found_existing};
 }
 
 }  // namespace platform::storage

@@ -37,13 +37,17 @@ private:
     bool m_failed = false;
 };
 
+// An open file and whether the request found it already there with CREATE_ALWAYS or
+// OPEN_ALWAYS, which the core library reports as ERROR_ALREADY_EXISTS on success.
+struct OpenedFile {
+    std::unique_ptr<FileObject> object;
+    bool found_existing = false;
+};
+
 // The file a CreateFileW request names: access GENERIC_READ/GENERIC_WRITE, share
 // FILE_SHARE_READ/FILE_SHARE_WRITE, disposition CREATE_NEW to TRUNCATE_EXISTING, attributes of
-// a created file in flags. Null, with the last error set, when it cannot be opened; on success
-// the last error is ERROR_ALREADY_EXISTS when CREATE_ALWAYS or OPEN_ALWAYS found the file.
-// Events go to the current panel's trace.
-std::unique_ptr<kernel::KernelObject> open_file_object(Storage& storage, std::u16string_view path,
-                                                       DWORD access, DWORD share, DWORD disposition,
-                                                       DWORD flags);
+// a created file in flags. Closing it records its event in the trace given.
+Result<OpenedFile> open_file_object(Storage& storage, trace::Trace& trace, std::u16string_view path,
+                                    DWORD access, DWORD share, DWORD disposition, DWORD flags);
 
 }  // namespace platform::storage

@@ -213,12 +213,11 @@ Result<std::vector<Entry>> Storage::search(std::u16string_view pattern) {
     }
     auto entries = list_folder(parsed->parent());
     if (!entries) return entries.error();
-    std::vector<Entry> matching;
-    for (auto& candidate : *entries) {
-        if (wildcard.matches(candidate.name)) matching.push_back(std::move(candidate));
-    }
-    if (matching.empty()) return Error::file_not_found;
-    return matching;
+    // Filtered in place: a large folder's entries are not held twice.
+    std::erase_if(*entries,
+                  [&wildcard](const Entry& entry) { return !wildcard.matches(entry.name); });
+    if (entries->empty()) return Error::file_not_found;
+    return entries;
 }
 
 Result<File> Storage::open(std::u16string_view path, const OpenMode& mode) {

@@ -18,6 +18,9 @@ public:
     using Listener = std::function<void(const Event&)>;
 
     void record(Event event);
+    // Whether an event recorded now would be kept or handed on: a site whose event costs
+    // something to build asks first.
+    bool listening() const { return m_keep_events || !m_listeners.empty(); }
     // A long run need not hold its whole history: listeners and the file still see every event.
     void keep_events(bool keep) { m_keep_events = keep; }
     void add_listener(Listener listener) { m_listeners.push_back(std::move(listener)); }

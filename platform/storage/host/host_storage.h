@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/storage/descriptor.h"
+#include "platform/storage/host/attribute_word.h"
+#include "platform/storage/host/case_index.h"
+#include "platform/storage/host/host_status.h"
 #include "platform/storage/storage.h"
 
 #include <sys/stat.h>
@@ -9,8 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,22 +56,7 @@ protected:
     Result<Descriptor> open_host_program(const PanelPath& path) override;
 
 private:
-    // The folded names of one host folder, valid while its modification time stays.
-    struct FolderIndex {
-        std::int64_t modified = 0;
-        std::unordered_map<std::u16string, std::string> by_key;
-    };
-    using FileId = std::pair<dev_t, ino_t>;
-    struct FileIdHash {
-        std::size_t operator()(const FileId& id) const {
-            return std::hash<ino_t>{}(id.second) ^ (std::hash<dev_t>{}(id.first) << 1);
-        }
-    };
-    // An attribute word read from the host, good while the entry's change time stays.
-    struct KnownWord {
-        std::int64_t changed = 0;
-        std::optional<DWORD> word;
-    };
+    using FileId = host::FileId;
 
     // A host folder resolved inside the root. One reached from the root through real folders
     // alone, each under the name as written, is kept by its path and used again while every
@@ -96,7 +82,7 @@ private:
         struct stat status {};    // of the name itself, a link not followed; when it exists
         std::int64_t birth = -1;  // of the name, in nanoseconds since 1970; -1 when not kept
         // The folder's index when the lookup found it current, to be kept so after a change.
-        FolderIndex* index = nullptr;
+        host::FolderIndex* index = nullptr;
         // False when the name was taken as missing because the current index has no name of
         // its fold, without looking it up as written.
         bool looked_up = true;
@@ -123,23 +109,10 @@ private:
     // The error of the lookup as written; 0 when it found the name so. With index_first, a
     // current index without the name's fold settles that it is missing.
     int find_name(Location& location, std::u16string_view panel_name, bool index_first = false);
-    // The folder's index when it is current; none is read.
-    FolderIndex* current_index(const struct stat& status);
-    FolderIndex* current_index(int folder);
-    // The index of a folder, read again unless current; status is the folder's when known.
-    FolderIndex* folder_index(int folder, const Status& status);
-    // After this storage added or removed a name in a folder whose index was current.
-    static void note_change(FolderIndex* index, int folder, const std::string& name, bool added);
     // Status and birth are the name's own, a link not followed; a birth of -1 is not kept.
     Result<Entry> describe(const Folder& folder, const std::string& name, const struct stat& status,
                            std::int64_t birth);
     Result<Entry> describe(const Location& location);
-    // The word of a resolved entry unless known: read from the name in the folder, a link not
-    // followed, or with an empty name from the file the descriptor stands for.
-    std::optional<DWORD> stored_word(const struct stat& status, int fd, const std::string& name);
-    std::optional<DWORD> read_word(int fd, const std::string& name);
-    // After this storage wrote or removed an entry's word.
-    void forget_word(const struct stat& status) { m_words.erase({status.st_dev, status.st_ino}); }
     // A regular file, opened and then checked to be the one the location found.
     struct Opened {
         Descriptor fd;
@@ -149,9 +122,14 @@ private:
     // The file a location names, through a link where it is one.
     std::optional<FileId> file_id(const Location& location) const;
     // The index of the location's folder to keep current across a change made there.
-    FolderIndex* index_before_change(const Location& location);
+    host::FolderIndex* index_before_change(const Location& location);
     // After a file was put in the location's place.
-    void placed(const Location& location, FolderIndex* index);
+    void placed(const Location& location, host::FolderIndex* index);
+    // After this storage changed a name in a folder whose status before is known where the
+    // lookup read it: keeps the folder's index current, and its word, which the change leaves
+    // as it was although it moves the folder's change time.
+    void note_change(host::FolderIndex* index, int folder, const Status& before,
+                     const std::string& name, host::NameChange change);
     // Takes the storage's share of the root and, where no other run holds it, removes the
     // temporaries that runs cut short left behind.
     void clean_up();
@@ -160,10 +138,8 @@ private:
     Descriptor m_lock;  // the root, read-only, locked shared while the storage lives
     std::unordered_map<std::string, FolderRef> m_folders;  // by host path, which is as written
     std::string m_folder_key;                              // reused for lookups
-    std::map<FileId, FolderIndex> m_indexes;
-    std::unordered_map<FileId, KnownWord, FileIdHash> m_words;
-    // The host lacks the call that reads a word by folder and name.
-    bool m_words_through_links = false;
+    host::CaseIndex m_index;
+    host::AttributeWords m_words;
 };
 
 }  // namespace platform::storage

@@ -145,6 +145,37 @@ TEST_F(HostStorageTest, OwnChangesKeepTheNameIndexRight) {
     EXPECT_EQ(names(u"\\Desktop"), std::vector<std::u16string>{u"New.lnk"});
 }
 
+// The host may hold two names that the panel takes for one; either one going leaves the other
+// to be found in any case.
+TEST_F(HostStorageTest, OneOfTwoHostSpellingsGoingLeavesTheOtherFound) {
+    write_host_file(root / "src.lnk", "new");
+    write_host_file(root / "Desktop/Same.lnk", "old");
+    write_host_file(root / "Desktop/SAME.lnk", "old too");
+    ASSERT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\Other.lnk", false), Error::none);
+    ASSERT_EQ(storage->remove_file(u"\\Desktop\\SAME.lnk"), Error::none);
+
+    ASSERT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\same.lnk", false), Error::none);
+    EXPECT_EQ(read_host_file(root / "Desktop/Same.lnk"), "new");
+    EXPECT_FALSE(fs::exists(root / "Desktop/same.lnk"));
+}
+
+// A folder's word stays known while this storage changes the folder's names, and no longer once
+// the host writes it.
+TEST_F(HostStorageTest, AFolderWordWrittenOnTheHostAfterOwnCopiesIsSeen) {
+    write_host_file(root / "src.lnk", "new");
+    fs::create_directories(root / "Desktop");
+    ASSERT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\a.lnk", false), Error::none);
+    EXPECT_EQ(storage->attributes(u"\\Desktop"), FILE_ATTRIBUTE_DIRECTORY);
+    ASSERT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\b.lnk", false), Error::none);
+    EXPECT_EQ(storage->attributes(u"\\Desktop"), FILE_ATTRIBUTE_DIRECTORY);
+
+    const char hidden[4] = {0x12, 0, 0, 0};
+    ASSERT_EQ(setxattr((root / "Desktop").c_str(), "user.ce.attributes", hidden, sizeof hidden, 0),
+              0);
+    ASSERT_EQ(storage->copy_file(u"\\src.lnk", u"\\Desktop\\c.lnk", false), Error::none);
+    EXPECT_EQ(storage->attributes(u"\\Desktop"), DWORD{0x12});
+}
+
 TEST_F(HostStorageTest, ListingLeavesOutWhatThePanelCannotName) {
     write_host_file(root / "Run/app.exe", "app");
     write_host_file(root / "Run/a:b.exe", "colon");
