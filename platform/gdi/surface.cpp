@@ -97,6 +97,28 @@ void Surface::set_pixel(int x, int y, std::uint32_t device) {
     }
 }
 
+// One loop a format, so that the per-pixel work is only the conversion.
+void Surface::set_rgb_row(int y, std::span<const std::uint32_t> rgb) {
+    std::uint8_t* out = row(y);
+    switch (m_format) {
+        case PixelFormat::rgb565:
+            for (const std::uint32_t pixel : rgb) {
+                const auto value = static_cast<std::uint16_t>(
+                    (pixel >> 8 & 0xF800) | (pixel >> 5 & 0x07E0) | (pixel >> 3 & 0x001F));
+                std::memcpy(out, &value, sizeof value);
+                out += sizeof value;
+            }
+            break;
+        case PixelFormat::xrgb8888:
+            std::memcpy(out, rgb.data(), rgb.size_bytes());
+            break;
+        case PixelFormat::mono:
+            for (const std::uint32_t pixel : rgb)
+                *out++ = (pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF) >= 3 * 128;
+            break;
+    }
+}
+
 // One row is filled pixel by pixel; the others are copies of it.
 void Surface::fill(const Rect& rect, std::uint32_t device) {
     const Rect r = intersect(rect, bounds());

@@ -5,6 +5,7 @@
 #include <windef.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform::gdi {
@@ -48,6 +49,9 @@ public:
     std::uint32_t pixel(int x, int y) const;  // device value
     void set_pixel(int x, int y, std::uint32_t device);
     std::uint32_t rgb(int x, int y) const { return device_to_rgb(m_format, pixel(x, y)); }
+    // Row y from its first column, one 0x00RRGGBB pixel for each of rgb's values, as
+    // to_device turns them into the surface's format.
+    void set_rgb_row(int y, std::span<const std::uint32_t> rgb);
 
     // Fills the part of the rectangle that lies on the surface.
     void fill(const Rect& rect, std::uint32_t device);
