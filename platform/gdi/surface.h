@@ -19,8 +19,26 @@ int bytes_per_pixel(PixelFormat format);
 // Device pixel values: 565 keeps the high bits of each channel; reading back expands the 5 and
 // 6 bit channels by repeating their high bits, so white stays 0xFFFFFF and black 0. A colour
 // drawn on a monochrome bitmap becomes whichever of black and white is nearer.
+// Inline, so that a loop over pixels of a format known where it is written converts without a
+// call.
+inline std::uint32_t rgb_to_device(PixelFormat format, std::uint32_t rgb) {
+    if (format == PixelFormat::xrgb8888) return rgb;
+    if (format == PixelFormat::mono)
+        return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF) >= 3 * 128 ? 1 : 0;
+    return (rgb >> 8 & 0xF800) | (rgb >> 5 & 0x07E0) | (rgb >> 3 & 0x001F);
+}
+inline std::uint32_t device_to_rgb(PixelFormat format, std::uint32_t pixel) {  // 0x00RRGGBB
+    if (format == PixelFormat::xrgb8888) return pixel & 0xFFFFFF;
+    if (format == PixelFormat::mono) return pixel ? 0xFFFFFF : 0;
+    const std::uint32_t r5 = (pixel >> 11) & 0x1F;
+    const std::uint32_t g6 = (pixel >> 5) & 0x3F;
+    const std::uint32_t b5 = pixel & 0x1F;
+    const std::uint32_t r = (r5 << 3) | (r5 >> 2);
+    const std::uint32_t g = (g6 << 2) | (g6 >> 4);
+    const std::uint32_t b = (b5 << 3) | (b5 >> 2);
+    return (r << 16) | (g << 8) | b;
+}
 std::uint32_t to_device(PixelFormat format, COLORREF color);
-std::uint32_t device_to_rgb(PixelFormat format, std::uint32_t pixel);  // 0x00RRGGBB
 COLORREF device_to_colorref(PixelFormat format, std::uint32_t pixel);
 std::uint32_t rgb_to_colorref(std::uint32_t rgb);
 std::uint32_t colorref_to_rgb(COLORREF color);
