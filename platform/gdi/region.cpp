@@ -41,16 +41,19 @@ bool Region::same_shape(const Region& other) const {
     return area() == other.area() && common.area() == area();
 }
 
+// In place: clipping, which every DC and paint does, allocates nothing.
 void Region::intersect(const Rect& rect) {
-    std::vector<Rect> kept;
+    const Rect within = rect;  // rect may be one of this region's own
+    auto kept = m_rects.begin();
     for (const Rect& r : m_rects) {
-        const Rect part = gdi::intersect(r, rect);
-        if (!part.empty()) kept.push_back(part);
+        const Rect part = gdi::intersect(r, within);
+        if (!part.empty()) *kept++ = part;
     }
-    m_rects = std::move(kept);
+    m_rects.erase(kept, m_rects.end());
 }
 
 void Region::subtract(const Rect& rect) {
+    if (!overlaps(rect)) return;
     std::vector<Rect> kept;
     for (const Rect& r : m_rects) {
         const Rect cut = gdi::intersect(r, rect);
@@ -81,6 +84,10 @@ void Region::offset(int dx, int dy) {
 }
 
 void Region::intersect(const Region& other) {
+    if (other.m_rects.size() == 1) {
+        intersect(other.m_rects.front());
+        return;
+    }
     // Both regions' rectangles are disjoint, so the pieces are too.
     std::vector<Rect> kept;
     for (const Rect& rect : other.m_rects)

@@ -25,10 +25,6 @@ int bits_per_pixel(PixelFormat format) {
     }
 }
 
-int bytes_per_pixel(PixelFormat format) {
-    return format == PixelFormat::mono ? 1 : bits_per_pixel(format) / 8;
-}
-
 std::uint32_t colorref_to_rgb(COLORREF color) {
     return (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
            (static_cast<std::uint32_t>(GetGValue(color)) << 8) | GetBValue(color);

@@ -14,7 +14,10 @@ namespace platform::gdi {
 enum class PixelFormat { rgb565, xrgb8888, mono };
 
 int bits_per_pixel(PixelFormat format);
-int bytes_per_pixel(PixelFormat format);
+// Inline: row and pixel addressing asks for it on every row copied.
+inline int bytes_per_pixel(PixelFormat format) {
+    return format == PixelFormat::mono ? 1 : format == PixelFormat::rgb565 ? 2 : 4;
+}
 
 // Device pixel values: 565 keeps the high bits of each channel; reading back expands the 5 and
 // 6 bit channels by repeating their high bits, so white stays 0xFFFFFF and black 0. A colour
