@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/geometry.h"
+#include "platform/gdi/zeroed_allocator.h"
 
 #include <windef.h>
 
@@ -82,7 +83,7 @@ private:
     int m_height;
     PixelFormat m_format;
     int m_stride;
-    std::vector<std::uint8_t> m_bits;
+    std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> m_bits;
 };
 
 }  // namespace platform::gdi
