@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times the setup dialog's first complete frame beside the automatic launch and the desktop's
 # first complete frame after it, all headless on small panels and taken in turns, and prints
-# each with its whole run and peak RSS. Always exits 0 once it ran.
+# each with its whole run and peak RSS; and, in the same turns, an empty boot (the program on
+# flash and no shortcuts) beside /bin/true, the least a process costs. Always exits 0 once it
+# ran: the targets are reported as PASS or MISS.
 # usage: bench/setup_frame.sh path/to/vantrel
 #
 # The window system waits for input only once nothing is queued and no window is left to
@@ -24,6 +26,8 @@ make_panel "$panel" "$shortcuts"
 shell_panel="$work/shell-panel"
 make_panel "$shell_panel" "$shortcuts"
 rm "$shell_panel/fs/Flash Disk/Run/Run1/Panel.exe"
+empty_panel="$work/empty-panel"
+make_panel "$empty_panel" 0
 
 # Each line read, after the wall clock in microseconds.
 stamp_lines() {
@@ -76,11 +80,20 @@ note() {
     tail -n 5 "$work/out" >&2
 }
 
+# The shortest of the runs that went through, into the variable named $1.
+keep_shortest() {
+    local -n shortest=$1
+    if [[ $status -eq 0 ]] && ((shortest == 0 || elapsed_us < shortest)); then
+        shortest=$elapsed_us
+    fi
+}
+
 # Only runs that reached their milestone count.
 auto_mark=0 auto_whole=0 auto_kb=0
 setup_mark=0 setup_whole=0 setup_kb=0
 shell_mark=0 shell_whole=0
 desktop_mark=0 desktop_whole=0 desktop_kb=0
+empty_whole=0 true_whole=0
 for ((run = 0; run < runs; run++)); do
     boot_once "$panel"
     if [[ $status -eq 0 && -n $launch_us ]]; then
@@ -108,6 +121,12 @@ for ((run = 0; run < runs; run++)); do
     else
         note "the automatic launch gave no frame after the desktop"
     fi
+
+    empty_folder "$empty_panel/fs/Windows/Desktop"
+    timed "$vantrel" --panel "$empty_panel/panel.toml" --display headless
+    keep_shortest empty_whole
+    timed /bin/true
+    keep_shortest true_whole
 done
 
 # A figure, or "-" when no run reached the milestone.
@@ -128,4 +147,20 @@ printf '%-22s %-22s %10s %10s %12s\n' "launch of the shell" "shell started" \
     "$(or_dash ms "$shell_mark")" "$(or_dash ms "$shell_whole")" "$(or_dash mb "$desktop_kb")"
 printf '%-22s %-22s %10s %10s %12s\n' "desktop after it" "first complete frame" \
     "$(or_dash ms "$desktop_mark")" "$(or_dash ms "$desktop_whole")" "$(or_dash mb "$desktop_kb")"
+printf '%-22s %-22s %10s %10s %12s\n' "empty boot" "exit" - "$(or_dash ms "$empty_whole")" -
+printf '%-22s %-22s %10s %10s %12s\n' "/bin/true" "exit" - "$(or_dash ms "$true_whole")" -
+
+# A target's ratio of whole runs ($2 / $3) and whether it is at most $4 hundredths.
+target() {
+    if (($2 == 0 || $3 == 0)); then
+        printf '  %-44s %s\n' "$1" "-"
+        return
+    fi
+    local verdict=MISS
+    if (($2 * 100 <= $4 * $3)); then verdict=PASS; fi
+    printf '  %-44s %6s %s\n' "$1" "$(ratio "$2" "$3")" "$verdict"
+}
+printf '\ntargets (whole runs):\n'
+target "setup dialog / automatic launch <= 2" "$setup_whole" "$auto_whole" 200
+target "empty boot / /bin/true <= 3" "$empty_whole" "$true_whole" 300
 exit 0

@@ -1,5 +1,6 @@
 // A full repaint of the setup dialog on the headless screen, beside a plain
-// copy of the same number of pixels (the floor), and a label's text with a warm font cache.
+// copy of the same number of pixels (the floor), a label's text with a warm font cache, and
+// the loading of the skin's bitmaps.
 #include <afxwin.h>
 
 #include "platform/gdi/gdi.h"
@@ -79,5 +80,25 @@ void BM_LabelTextWarmCache(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_LabelTextWarmCache)->Unit(benchmark::kMicrosecond);
+
+// LoadBitmap of the background (16 bits a pixel), the version label (24) and the path label (8).
+void BM_LoadSkinBitmap(benchmark::State& state) {
+    auto panel = platform::Panel::in_memory();
+    platform::PanelScope scope(*panel);
+    const auto id = static_cast<WORD>(state.range(0));
+    BITMAP bm;
+    memset(&bm, 0, sizeof(bm));
+    for (auto _ : state) {
+        const HBITMAP bitmap = ::LoadBitmap(NULL, MAKEINTRESOURCE(id));
+        ::GetObject(bitmap, sizeof(bm), &bm);
+        ::DeleteObject(bitmap);
+    }
+    state.SetItemsProcessed(state.iterations() * bm.bmWidth * bm.bmHeight);
+}
+BENCHMARK(BM_LoadSkinBitmap)
+    ->Arg(IDB_BACKGROUND)
+    ->Arg(IDB_VERSION_LABEL)
+    ->Arg(IDB_PATH_LABEL)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -99,12 +99,10 @@ HBITMAP Gdi::create_bitmap_from_image(int width, int height,
                                       std::span<const std::uint32_t> pixels) {
     std::optional<Surface> surface = new_surface(width, height, m_format);
     if (!surface || pixels.size() != static_cast<std::size_t>(width) * height) return nullptr;
+    const auto row_pixels = static_cast<std::size_t>(width);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            surface->set_pixel(
-                x, y,
-                to_device(m_format,
-                          rgb_to_colorref(pixels[static_cast<std::size_t>(y) * width + x])));
+        surface->set_rgb_row(y,
+                             pixels.subspan(static_cast<std::size_t>(y) * row_pixels, row_pixels));
     return add_bitmap(std::move(*surface));
 }
 

@@ -43,6 +43,7 @@ public:
     // The framebuffer is allocated when something first needs its pixels (a window that draws,
     // a frame shown or a screenshot), so a run that draws nothing never clears one.
     Surface& screen();
+    PixelFormat screen_format() const { return m_format; }
     Rect screen_bounds() const { return {0, 0, m_display.width, m_display.height}; }
     fonts::FontCache& fonts() { return m_fonts; }
 

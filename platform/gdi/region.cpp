@@ -41,17 +41,20 @@ bool Region::same_shape(const Region& other) const {
     return area() == other.area() && common.area() == area();
 }
 
+// In place: clipping, which every DC and paint does, allocates nothing.
 void Region::intersect(const Rect& rect) {
-    std::vector<Rect> kept;
+    const Rect within = rect;  // rect may be one of this region's own
+    auto kept = m_rects.begin();
     for (const Rect& r : m_rects) {
-        const Rect part = gdi::intersect(r, rect);
-        if (!part.empty()) kept.push_back(part);
+        const Rect part = gdi::intersect(r, within);
+        if (!part.empty()) *kept++ = part;
     }
-    m_rects = std::move(kept);
+    m_rects.shrink_to(static_cast<std::size_t>(kept - m_rects.begin()));
 }
 
 void Region::subtract(const Rect& rect) {
-    std::vector<Rect> kept;
+    if (!overlaps(rect)) return;
+    RectList kept;
     for (const Rect& r : m_rects) {
         const Rect cut = gdi::intersect(r, rect);
         if (cut.empty()) {
@@ -81,8 +84,12 @@ void Region::offset(int dx, int dy) {
 }
 
 void Region::intersect(const Region& other) {
+    if (other.m_rects.size() == 1) {
+        intersect(other.m_rects.front());
+        return;
+    }
     // Both regions' rectangles are disjoint, so the pieces are too.
-    std::vector<Rect> kept;
+    RectList kept;
     for (const Rect& rect : other.m_rects)
         for (const Rect& r : m_rects)
             if (const Rect part = gdi::intersect(r, rect); !part.empty()) kept.push_back(part);
@@ -90,12 +97,12 @@ void Region::intersect(const Region& other) {
 }
 
 void Region::subtract(const Region& other) {
-    const std::vector<Rect> cuts = other.m_rects;
+    const RectList cuts = other.m_rects;
     for (const Rect& cut : cuts) subtract(cut);
 }
 
 void Region::unite(const Region& other) {
-    const std::vector<Rect> added = other.m_rects;
+    const RectList added = other.m_rects;
     for (const Rect& rect : added) unite(rect);
 }
 
@@ -103,7 +110,7 @@ void Region::symmetric_difference(const Region& other) {
     Region only_other = other;
     only_other.subtract(*this);
     subtract(other);
-    m_rects.insert(m_rects.end(), only_other.m_rects.begin(), only_other.m_rects.end());
+    m_rects.append(only_other.m_rects.begin(), only_other.m_rects.end());
 }
 
 }  // namespace platform::gdi

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/gdi/geometry.h"
+#include "platform/gdi/rect_list.h"
 
-#include <vector>
+#include <span>
 
 namespace platform::gdi {
 
@@ -13,7 +14,7 @@ public:
     Region() = default;
     explicit Region(const Rect& rect);
 
-    const std::vector<Rect>& rects() const { return m_rects; }
+    std::span<const Rect> rects() const { return {m_rects.begin(), m_rects.size()}; }
     bool empty() const { return m_rects.empty(); }
     Rect bounds() const;
     bool contains(Point p) const;
@@ -39,7 +40,7 @@ public:
     void symmetric_difference(const Region& other);
 
 private:
-    std::vector<Rect> m_rects;
+    RectList m_rects;
 };
 
 }  // namespace platform::gdi

@@ -25,10 +25,6 @@ int bits_per_pixel(PixelFormat format) {
     }
 }
 
-int bytes_per_pixel(PixelFormat format) {
-    return format == PixelFormat::mono ? 1 : bits_per_pixel(format) / 8;
-}
-
 std::uint32_t colorref_to_rgb(COLORREF color) {
     return (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
            (static_cast<std::uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
@@ -39,26 +35,7 @@ std::uint32_t rgb_to_colorref(std::uint32_t rgb) {
 }
 
 std::uint32_t to_device(PixelFormat format, COLORREF color) {
-    const std::uint32_t rgb = colorref_to_rgb(color);
-    if (format == PixelFormat::xrgb8888) return rgb;
-    if (format == PixelFormat::mono)
-        return GetRValue(color) + GetGValue(color) + GetBValue(color) >= 3 * 128 ? 1 : 0;
-    const std::uint32_t r = (rgb >> 19) & 0x1F;
-    const std::uint32_t g = (rgb >> 10) & 0x3F;
-    const std::uint32_t b = (rgb >> 3) & 0x1F;
-    return (r << 11) | (g << 5) | b;
-}
-
-std::uint32_t device_to_rgb(PixelFormat format, std::uint32_t pixel) {
-    if (format == PixelFormat::xrgb8888) return pixel & 0xFFFFFF;
-    if (format == PixelFormat::mono) return pixel ? 0xFFFFFF : 0;
-    const std::uint32_t r5 = (pixel >> 11) & 0x1F;
-    const std::uint32_t g6 = (pixel >> 5) & 0x3F;
-    const std::uint32_t b5 = pixel & 0x1F;
-    const std::uint32_t r = (r5 << 3) | (r5 >> 2);
-    const std::uint32_t g = (g6 << 2) | (g6 >> 4);
-    const std::uint32_t b = (b5 << 3) | (b5 >> 2);
-    return (r << 16) | (g << 8) | b;
+    return rgb_to_device(format, colorref_to_rgb(color));
 }
 
 COLORREF device_to_colorref(PixelFormat format, std::uint32_t pixel) {
@@ -94,6 +71,28 @@ void Surface::set_pixel(int x, int y, std::uint32_t device) {
         std::memcpy(p, &value, sizeof value);
     } else {
         std::memcpy(p, &device, sizeof device);
+    }
+}
+
+// One loop a format, so that the per-pixel work is only the conversion.
+void Surface::set_rgb_row(int y, std::span<const std::uint32_t> rgb) {
+    std::uint8_t* out = row(y);
+    switch (m_format) {
+        case PixelFormat::rgb565:
+            for (const std::uint32_t pixel : rgb) {
+                const auto value =
+                    static_cast<std::uint16_t>(rgb_to_device(PixelFormat::rgb565, pixel));
+                std::memcpy(out, &value, sizeof value);
+                out += sizeof value;
+            }
+            break;
+        case PixelFormat::xrgb8888:
+            std::memcpy(out, rgb.data(), rgb.size_bytes());
+            break;
+        case PixelFormat::mono:
+            for (const std::uint32_t pixel : rgb)
+                *out++ = static_cast<std::uint8_t>(rgb_to_device(PixelFormat::mono, pixel));
+            break;
     }
 }
 

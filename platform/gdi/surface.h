@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/gdi/geometry.h"
+#include "platform/gdi/zeroed_allocator.h"
 
 #include <windef.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform::gdi {
@@ -13,13 +15,34 @@ namespace platform::gdi {
 enum class PixelFormat { rgb565, xrgb8888, mono };
 
 int bits_per_pixel(PixelFormat format);
-int bytes_per_pixel(PixelFormat format);
+// Inline: row and pixel addressing asks for it on every row copied.
+inline int bytes_per_pixel(PixelFormat format) {
+    return format == PixelFormat::mono ? 1 : format == PixelFormat::rgb565 ? 2 : 4;
+}
 
 // Device pixel values: 565 keeps the high bits of each channel; reading back expands the 5 and
 // 6 bit channels by repeating their high bits, so white stays 0xFFFFFF and black 0. A colour
 // drawn on a monochrome bitmap becomes whichever of black and white is nearer.
+// Inline, so that a loop over pixels of a format known where it is written converts without a
+// call.
+inline std::uint32_t rgb_to_device(PixelFormat format, std::uint32_t rgb) {
+    if (format == PixelFormat::xrgb8888) return rgb;
+    if (format == PixelFormat::mono)
+        return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF) >= 3 * 128 ? 1 : 0;
+    return (rgb >> 8 & 0xF800) | (rgb >> 5 & 0x07E0) | (rgb >> 3 & 0x001F);
+}
+inline std::uint32_t device_to_rgb(PixelFormat format, std::uint32_t pixel) {  // 0x00RRGGBB
+    if (format == PixelFormat::xrgb8888) return pixel & 0xFFFFFF;
+    if (format == PixelFormat::mono) return pixel ? 0xFFFFFF : 0;
+    const std::uint32_t r5 = (pixel >> 11) & 0x1F;
+    const std::uint32_t g6 = (pixel >> 5) & 0x3F;
+    const std::uint32_t b5 = pixel & 0x1F;
+    const std::uint32_t r = (r5 << 3) | (r5 >> 2);
+    const std::uint32_t g = (g6 << 2) | (g6 >> 4);
+    const std::uint32_t b = (b5 << 3) | (b5 >> 2);
+    return (r << 16) | (g << 8) | b;
+}
 std::uint32_t to_device(PixelFormat format, COLORREF color);
-std::uint32_t device_to_rgb(PixelFormat format, std::uint32_t pixel);  // 0x00RRGGBB
 COLORREF device_to_colorref(PixelFormat format, std::uint32_t pixel);
 std::uint32_t rgb_to_colorref(std::uint32_t rgb);
 std::uint32_t colorref_to_rgb(COLORREF color);
@@ -48,6 +71,9 @@ public:
     std::uint32_t pixel(int x, int y) const;  // device value
     void set_pixel(int x, int y, std::uint32_t device);
     std::uint32_t rgb(int x, int y) const { return device_to_rgb(m_format, pixel(x, y)); }
+    // Row y from its first column, one 0x00RRGGBB pixel for each of rgb's values, as
+    // to_device turns them into the surface's format.
+    void set_rgb_row(int y, std::span<const std::uint32_t> rgb);
 
     // Fills the part of the rectangle that lies on the surface.
     void fill(const Rect& rect, std::uint32_t device);
@@ -57,7 +83,7 @@ private:
     int m_height;
     PixelFormat m_format;
     int m_stride;
-    std::vector<std::uint8_t> m_bits;
+    std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> m_bits;
 };
 
 }  // namespace platform::gdi

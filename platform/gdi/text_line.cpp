@@ -3,6 +3,7 @@
 #include "platform/gdi/blit.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::gdi {
 
@@ -34,31 +35,52 @@ std::uint8_t mix(std::uint32_t over, std::uint32_t under, std::uint32_t alpha) {
     return static_cast<std::uint8_t>((over * alpha + under * (255 - alpha) + 127) / 255);
 }
 
+// The glyph's coverage over part (on the surface), row by row on pixels of one format.
+template <PixelFormat Format, class Stored>
+void blend_part(Surface& surface, const Rect& part, int x, int y, const fonts::Glyph& glyph,
+                std::uint32_t rgb) {
+    const auto solid = static_cast<Stored>(rgb_to_device(Format, rgb));
+    for (int py = part.top; py < part.bottom; ++py) {
+        const std::uint8_t* coverage =
+            &glyph.coverage[static_cast<std::size_t>(py - y) * glyph.width + (part.left - x)];
+        std::uint8_t* out = surface.row(py) + static_cast<std::size_t>(part.left) * sizeof(Stored);
+        for (int i = 0; i < part.width(); ++i, out += sizeof(Stored)) {
+            const std::uint32_t alpha = coverage[i];
+            if (alpha == 0) continue;
+            Stored value = solid;
+            if (alpha != 255) {
+                std::memcpy(&value, out, sizeof value);
+                const std::uint32_t under = device_to_rgb(Format, value);
+                const std::uint32_t blended =
+                    (std::uint32_t(mix(rgb >> 16 & 0xFF, under >> 16 & 0xFF, alpha)) << 16) |
+                    (std::uint32_t(mix(rgb >> 8 & 0xFF, under >> 8 & 0xFF, alpha)) << 8) |
+                    mix(rgb & 0xFF, under & 0xFF, alpha);
+                value = static_cast<Stored>(rgb_to_device(Format, blended));
+            }
+            std::memcpy(out, &value, sizeof value);
+        }
+    }
+}
+
 // Only the part of the glyph inside `rows` (a band of the surface) is drawn.
 void blend_glyph(Surface& surface, const Region& clip, const Rect& rows, int x, int y,
                  const fonts::Glyph& glyph, COLORREF color) {
     const Rect box = intersect(Rect::from_size(x, y, glyph.width, glyph.rows), rows);
     if (box.empty()) return;
-    const PixelFormat format = surface.format();
-    const std::uint32_t solid = to_device(format, color);
     const std::uint32_t rgb = colorref_to_rgb(color);
     for (const Rect& c : clip.rects()) {
         const Rect part = intersect(box, c);
-        for (int py = part.top; py < part.bottom; ++py) {
-            for (int px = part.left; px < part.right; ++px) {
-                const std::uint32_t alpha = glyph.at(px - x, py - y);
-                if (alpha == 0) continue;
-                if (alpha == 255) {
-                    surface.set_pixel(px, py, solid);
-                    continue;
-                }
-                const std::uint32_t under = surface.rgb(px, py);
-                const std::uint32_t blended =
-                    (std::uint32_t(mix(rgb >> 16 & 0xFF, under >> 16 & 0xFF, alpha)) << 16) |
-                    (std::uint32_t(mix(rgb >> 8 & 0xFF, under >> 8 & 0xFF, alpha)) << 8) |
-                    mix(rgb & 0xFF, under & 0xFF, alpha);
-                surface.set_pixel(px, py, to_device(format, rgb_to_colorref(blended)));
-            }
+        if (part.empty()) continue;
+        switch (surface.format()) {
+            case PixelFormat::rgb565:
+                blend_part<PixelFormat::rgb565, std::uint16_t>(surface, part, x, y, glyph, rgb);
+                break;
+            case PixelFormat::xrgb8888:
+                blend_part<PixelFormat::xrgb8888, std::uint32_t>(surface, part, x, y, glyph, rgb);
+                break;
+            case PixelFormat::mono:
+                blend_part<PixelFormat::mono, std::uint8_t>(surface, part, x, y, glyph, rgb);
+                break;
         }
     }
 }

@@ -2,7 +2,9 @@
 
 #include "platform/resources/byte_reader.h"
 
+#include <array>
 #include <bit>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,17 +40,44 @@ private:
     std::vector<std::uint8_t> m_table;
 };
 
-std::uint32_t little_endian(const std::byte* bytes, std::size_t count) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        value |= std::to_integer<std::uint32_t>(bytes[i]) << (8 * i);
-    }
-    return value;
+std::uint32_t byte_at(const std::byte* bytes, std::size_t index) {
+    return std::to_integer<std::uint32_t>(bytes[index]);
 }
 
-}  // namespace
+// A row of masked pixels of Bytes bytes each, little-endian.
+template <std::size_t Bytes>
+void decode_masked_row(const std::byte* row, std::uint32_t* out, std::size_t width,
+                       const std::array<Channel, 3>& channels) {
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::byte* bytes = row + x * Bytes;
+        std::uint32_t pixel = 0;
+        for (std::size_t i = 0; i < Bytes; ++i) pixel |= byte_at(bytes, i) << (8 * i);
+        out[x] = channels[0](pixel) << 16 | channels[1](pixel) << 8 | channels[2](pixel);
+    }
+}
 
-Result<Image> decode_dib_pixels(const DibHeader& header, std::span<const std::byte> pixels) {
+struct BadIndex {
+    std::size_t x;
+    unsigned index;
+};
+
+// A row of palette indexes; stops at the first index beyond the palette.
+std::optional<BadIndex> decode_indexed_row(const std::byte* row, std::uint32_t* out,
+                                           std::size_t width, std::size_t bit_count,
+                                           const std::vector<std::uint32_t>& palette) {
+    const unsigned index_mask = (1u << bit_count) - 1;
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::size_t bit = x * bit_count;
+        const auto shift = static_cast<unsigned>(8 - bit_count - bit % 8);
+        const unsigned index = byte_at(row, bit / 8) >> shift & index_mask;
+        if (index >= palette.size()) return BadIndex{x, index};
+        out[x] = palette[index];
+    }
+    return std::nullopt;
+}
+
+// The pixels' place in the stored rows, once they are known to be all there.
+Result<DibPixels> checked_pixels(const DibHeader& header, std::span<const std::byte> pixels) {
     if (header.width <= 0 || header.height <= 0 || !is_supported_dib_depth(header.bit_count)) {
         return Error{"bitmap header does not describe any pixels"};
     }
@@ -58,6 +87,31 @@ Result<Image> decode_dib_pixels(const DibHeader& header, std::span<const std::by
         return Error{"bitmap pixels are truncated: " + std::to_string(stride * rows) +
                      " bytes needed, " + std::to_string(pixels.size()) + " present"};
     }
+    return DibPixels{header, pixels.first(stride * rows)};
+}
+
+}  // namespace
+
+std::span<const std::byte> DibPixels::row(int y) const {
+    const std::size_t stride = dib_row_stride(header.width, header.bit_count);
+    const auto index = static_cast<std::size_t>(header.top_down ? y : header.height - 1 - y);
+    return pixels.subspan(index * stride, stride);
+}
+
+bool is_rgb565(const DibHeader& header) {
+    return header.bit_count == 16 &&
+           header.masks == std::array<std::uint32_t, 3>{0xF800, 0x07E0, 0x001F};
+}
+
+Result<DibPixels> read_dib(std::span<const std::byte> dib) {
+    auto header = read_dib_header(dib);
+    if (!header) return Error{header.error()};
+    return checked_pixels(*header, dib.subspan(header->pixel_offset));
+}
+
+Result<Image> decode_dib_pixels(const DibHeader& header, std::span<const std::byte> pixels) {
+    const auto dib = checked_pixels(header, pixels);
+    if (!dib) return Error{dib.error()};
     const auto width = static_cast<std::size_t>(header.width);
     const auto bit_count = static_cast<std::size_t>(header.bit_count);
     const bool masked = header.bit_count == 16 || header.bit_count == 32;
@@ -66,33 +120,33 @@ Result<Image> decode_dib_pixels(const DibHeader& header, std::span<const std::by
                             Channel(header.masks[2])}
                : std::array<Channel, 3>{};
 
-    Image image{header.width, header.height, std::vector<std::uint32_t>(width * rows)};
-    const std::size_t bytes_per_pixel = bit_count / 8;
-    for (std::size_t y = 0; y < rows; ++y) {
-        const std::size_t stored_row = header.top_down ? y : rows - 1 - y;
-        const std::byte* row = pixels.subspan(stored_row * stride, stride).data();
-        std::uint32_t* out = &image.pixels[y * width];
-        if (bit_count <= 8) {
-            for (std::size_t x = 0; x < width; ++x) {
-                const std::size_t bit = x * bit_count;
-                const unsigned byte = std::to_integer<unsigned>(row[bit / 8]);
-                const auto shift = static_cast<unsigned>(8 - bit_count - bit % 8);
-                const unsigned index = byte >> shift & ((1u << bit_count) - 1);
-                if (index >= header.palette.size()) {
-                    return Error{"palette index " + std::to_string(index) + " at pixel (" +
-                                 std::to_string(x) + ", " + std::to_string(y) + ") is beyond the " +
-                                 std::to_string(header.palette.size()) + " colours"};
+    Image image{header.width, header.height,
+                std::vector<std::uint32_t>(width * static_cast<std::size_t>(header.height))};
+    for (int y = 0; y < header.height; ++y) {
+        const std::byte* row = dib->row(y).data();
+        std::uint32_t* out = &image.pixels[static_cast<std::size_t>(y) * width];
+        switch (bit_count) {
+            case 16:
+                decode_masked_row<2>(row, out, width, channels);
+                break;
+            case 32:
+                decode_masked_row<4>(row, out, width, channels);
+                break;
+            case 24:
+                for (std::size_t x = 0; x < width; ++x) {
+                    const std::byte* bgr = row + x * 3;
+                    out[x] = byte_at(bgr, 2) << 16 | byte_at(bgr, 1) << 8 | byte_at(bgr, 0);
                 }
-                out[x] = header.palette[index];
-            }
-        } else if (masked) {
-            for (std::size_t x = 0; x < width; ++x) {
-                const std::uint32_t pixel =
-                    little_endian(row + x * bytes_per_pixel, bytes_per_pixel);
-                out[x] = channels[0](pixel) << 16 | channels[1](pixel) << 8 | channels[2](pixel);
-            }
-        } else {
-            for (std::size_t x = 0; x < width; ++x) out[x] = little_endian(row + x * 3, 3);
+                break;
+            default:
+                if (const auto bad =
+                        decode_indexed_row(row, out, width, bit_count, header.palette)) {
+                    return Error{"palette index " + std::to_string(bad->index) + " at pixel (" +
+                                 std::to_string(bad->x) + ", " + std::to_string(y) +
+                                 ") is beyond the " + std::to_string(header.palette.size()) +
+                                 " colours"};
+                }
+                break;
         }
     }
     return image;

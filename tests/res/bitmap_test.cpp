@@ -1,7 +1,12 @@
+#include <windows.h>
+
+#include "platform/gdi/gdi.h"
+#include "platform/panel/panel.h"
 #include "platform/resources/dib.h"
 #include "platform/resources/dib_header.h"
 
 #include "launcher_resources.h"
+#include "support/panel_fixture.h"
 
 #include "res/resource.h"
 
@@ -13,6 +18,9 @@
 
 namespace {
 
+using platform::gdi::PixelFormat;
+using platform::gdi::rgb_to_colorref;
+using platform::gdi::to_device;
 using platform::resources::decode_dib;
 using platform::resources::Image;
 using platform::resources::read_dib_header;
@@ -138,6 +146,30 @@ TEST_P(LauncherBitmap, IsTheCommittedFileWithoutItsHeader) {
     EXPECT_EQ(u32(10), 14 + header->pixel_offset);
     EXPECT_EQ(file.size() - u32(10), platform::resources::dib_row_stride(c.width, c.bit_count) *
                                          static_cast<std::size_t>(c.height));
+}
+
+// LoadBitmap gives the decoded picture in the screen's format, whichever depth the screen has.
+TEST_P(LauncherBitmap, LoadsAsItsDecodedPixelsOnScreensOfEitherDepth) {
+    const BitmapCase& c = GetParam();
+    const Image decoded = bitmap(c.id);
+    for (const auto format : {PixelFormat::rgb565, PixelFormat::xrgb8888}) {
+        platform::Profile profile = platform::default_profile();
+        profile.display.bits_per_pixel = platform::gdi::bits_per_pixel(format);
+        testing_support::PanelTest panel(profile);
+        const HBITMAP loaded = LoadBitmapW(NULL, MAKEINTRESOURCEW(c.id));
+        const auto* surface = panel.panel().gdi().bitmap_surface(loaded);
+        ASSERT_NE(surface, nullptr) << profile.display.bits_per_pixel << " bits";
+        EXPECT_EQ(surface->format(), format);
+        ASSERT_EQ(surface->width(), decoded.width);
+        ASSERT_EQ(surface->height(), decoded.height);
+        int wrong = 0;
+        for (int y = 0; y < decoded.height; ++y)
+            for (int x = 0; x < decoded.width; ++x)
+                if (surface->pixel(x, y) != to_device(format, rgb_to_colorref(decoded.at(x, y))))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0) << profile.display.bits_per_pixel << " bits";
+        EXPECT_TRUE(DeleteObject(loaded));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, LauncherBitmap, testing::ValuesIn(bitmaps()), [](const auto& info) {

@@ -44,6 +44,33 @@ TEST(Region, SubtractingOverlappingWindowsThenIntersecting) {
     });
 }
 
+// A grid of holes cuts the region into many rectangles; clipping it down to one cell of the
+// grid leaves a few again, and a copy and a moved region hold the same points.
+TEST(Region, ManyRectanglesAndFewAgain) {
+    Region region(Rect{0, 0, 40, 40});
+    for (int y = 5; y < 40; y += 10)
+        for (int x = 5; x < 40; x += 10) region.subtract(Rect::from_size(x, y, 2, 2));
+    EXPECT_GT(region.rects().size(), 8u);
+    EXPECT_EQ(region.area(), 40 * 40 - 16 * 4);
+    const auto in_grid = [](Point p) {
+        const bool hole = p.x % 10 >= 5 && p.x % 10 < 7 && p.y % 10 >= 5 && p.y % 10 < 7;
+        return p.x >= 0 && p.x < 40 && p.y >= 0 && p.y < 40 && !hole;
+    };
+    const Region copy = region;
+    Region moved = std::move(region);
+    expect_region(copy, {-1, -1, 41, 41}, in_grid);
+    expect_region(moved, {-1, -1, 41, 41}, in_grid);
+
+    moved.intersect(Rect{10, 10, 20, 20});
+    EXPECT_LE(moved.rects().size(), 4u);
+    EXPECT_EQ(moved.area(), 100 - 4);
+    expect_region(moved, {8, 8, 22, 22}, [&](Point p) {
+        return in_grid(p) && p.x >= 10 && p.x < 20 && p.y >= 10 && p.y < 20;
+    });
+    moved.unite(Rect{0, 0, 40, 40});
+    EXPECT_EQ(moved.area(), 40 * 40);
+}
+
 TEST(Region, SubtractingEverythingEmptiesIt) {
     Region region(Rect{0, 0, 5, 5});
     region.subtract({-1, -1, 6, 6});

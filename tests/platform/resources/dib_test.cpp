@@ -16,6 +16,8 @@ namespace {
 
 using platform::resources::decode_bmp_file;
 using platform::resources::decode_dib;
+using platform::resources::is_rgb565;
+using platform::resources::read_dib;
 using resources_test::ByteBuilder;
 using resources_test::DibParts;
 using resources_test::make_dib;
@@ -247,6 +249,57 @@ INSTANTIATE_TEST_SUITE_P(
                                 48),
                     "masks are truncated"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+// The stored rows as a screen that keeps the pixels as they are reads them: top row first.
+TEST(DibRows, ComeTopRowFirstWhicheverWayTheyAreStored) {
+    for (const int height : {2, -2}) {
+        const auto dib = make_dib({.width = 1,
+                                   .height = height,
+                                   .bit_count = 16,
+                                   .compression = 3,
+                                   .masks = {0xF800, 0x07E0, 0x001F},
+                                   .stored_rows = {{0x11, 0x22}, {0x33, 0x44}}});
+        const auto pixels = read_dib(dib);
+        ASSERT_TRUE(pixels) << pixels.error();
+        const std::uint8_t top = height < 0 ? 0x11 : 0x33;
+        EXPECT_EQ(std::to_integer<std::uint8_t>(pixels->row(0)[0]), top) << height;
+        EXPECT_EQ(pixels->row(0).size(), 4u) << height;
+        EXPECT_EQ(pixels->row(1).size(), 4u) << height;
+    }
+}
+
+TEST(DibRows, AreRefusedWhenTruncated) {
+    const auto dib = make_dib({.width = 2, .height = 2, .bit_count = 24, .stored_rows = {{0, 0}}});
+    const auto pixels = read_dib(dib);
+    ASSERT_FALSE(pixels);
+    EXPECT_NE(pixels.error().find("truncated"), std::string::npos) << pixels.error();
+}
+
+TEST(DibRows, AreTheScreensOwnWordsOnlyForFiveSixFiveMasks) {
+    struct Case {
+        int bit_count;
+        std::uint32_t compression;
+        std::vector<std::uint32_t> masks;
+        bool rgb565;
+    };
+    for (const auto& [bit_count, compression, masks, rgb565] : std::vector<Case>{
+             {16, 3, {0xF800, 0x07E0, 0x001F}, true},
+             {16, 3, {0x001F, 0x07E0, 0xF800}, false},
+             {16, 0, {}, false},
+             {32, 3, {0xF800, 0x07E0, 0x001F}, false},
+         }) {
+        const auto dib = make_dib({.width = 1,
+                                   .height = 1,
+                                   .bit_count = bit_count,
+                                   .compression = compression,
+                                   .masks = masks,
+                                   .stored_rows = {std::vector<std::uint8_t>(4)}});
+        const auto pixels = read_dib(dib);
+        ASSERT_TRUE(pixels) << pixels.error();
+        EXPECT_EQ(is_rgb565(pixels->header), rgb565)
+            << bit_count << " bits, masks " << testing::PrintToString(masks);
+    }
+}
 
 std::vector<std::byte> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
