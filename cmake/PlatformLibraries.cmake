@@ -144,8 +144,6 @@ function(vantrel_platform_library name)
     target_compile_options(${target} PRIVATE ${VANTREL_WARNINGS})
     list(TRANSFORM arg_DEPENDS PREPEND platform_)
     target_link_libraries(${target} PUBLIC platform_ground ${arg_DEPENDS} ${arg_LIBS})
-    # Libraries that use each other are listed often enough for the linker to resolve the cycle.
-    set_target_properties(${target} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
     foreach(seen ${arg_SEES})
         target_include_directories(${target} PUBLIC ${VANTREL_LAYERS}/platform_${seen})
     endforeach()
