@@ -46,12 +46,19 @@ public:
 private:
     using Entry = std::pair<std::uintptr_t, std::unique_ptr<T>>;
 
-    // The live entry of the handle, or end().
+    // The live entry of the handle, or end(). No more handles than the steps from the first
+    // entry's lie before it, so that count is where it is unless something before it was
+    // dropped, and the search is over the entries up to there.
     typename std::vector<Entry>::const_iterator locate(std::uintptr_t handle) const {
-        const auto it = std::lower_bound(
-            m_entries.begin(), m_entries.end(), handle,
-            [](const Entry& entry, std::uintptr_t value) { return entry.first < value; });
-        return it != m_entries.end() && it->first == handle && it->second ? it : m_entries.end();
+        if (m_entries.empty() || handle < m_entries.front().first) return m_entries.end();
+        const std::size_t at = std::min<std::uintptr_t>((handle - m_entries.front().first) / m_step,
+                                                        m_entries.size() - 1);
+        auto it = m_entries.begin() + static_cast<std::ptrdiff_t>(at);
+        if (it->first != handle)
+            it = std::lower_bound(
+                m_entries.begin(), it, handle,
+                [](const Entry& entry, std::uintptr_t value) { return entry.first < value; });
+        return it->first == handle && it->second ? it : m_entries.end();
     }
 
     std::vector<Entry> m_entries;
