@@ -3,6 +3,8 @@
 // The framework's objects by handle: those attached to a handle, and temporary ones made for
 // handles no object is attached to. A temporary object is kept while its handle lives and is
 // let go of (detached first, so that it never destroys what it wraps) once the handle is dead.
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 
@@ -31,9 +33,12 @@ public:
     }
 
     // The temporary object for the handle, made by make(handle) when there is none yet.
+    // Dead handles are looked for once the map has doubled since the last look, which keeps it
+    // within twice what lives without asking after every handle on every call; handles are
+    // never reused, so a dead one's object waiting there is never handed to a new handle.
     template <class Make>
     Object* Temporary(Handle handle, Make make) {
-        Purge();
+        if (m_temporary.size() >= m_purge_at) Purge();
         auto& slot = m_temporary[handle];
         if (!slot) slot = Owned(make(handle), Deleter{m_release});
         return slot.get();
@@ -41,6 +46,7 @@ public:
     void Purge() {
         for (auto it = m_temporary.begin(); it != m_temporary.end();)
             it = m_alive(it->first) ? std::next(it) : m_temporary.erase(it);
+        m_purge_at = std::max(min_purge_at, 2 * m_temporary.size());
     }
 
 private:
@@ -53,8 +59,11 @@ private:
     };
     using Owned = std::unique_ptr<Object, Deleter>;
 
+    static constexpr std::size_t min_purge_at = 16;
+
     Alive m_alive;
     Release m_release;
     std::unordered_map<Handle, Object*> m_permanent;
     std::unordered_map<Handle, Owned> m_temporary;
+    std::size_t m_purge_at = min_purge_at;
 };

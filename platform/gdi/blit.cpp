@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace platform::gdi {
@@ -54,16 +55,50 @@ Surface snapshot(const Surface& src, const Rect& rect) {
     return copy_of;
 }
 
+template <PixelFormat Format>
+using Stored = std::conditional_t<
+    Format == PixelFormat::xrgb8888, std::uint32_t,
+    std::conditional_t<Format == PixelFormat::rgb565, std::uint16_t, std::uint8_t>>;
+
+// A row between two formats known where it is written, so each pixel converts without a call.
+template <PixelFormat From, PixelFormat To>
+void convert_row(std::uint8_t* out, const std::uint8_t* in, int width) {
+    for (int i = 0; i < width; ++i, in += sizeof(Stored<From>), out += sizeof(Stored<To>)) {
+        Stored<From> pixel;
+        std::memcpy(&pixel, in, sizeof pixel);
+        const auto value = static_cast<Stored<To>>(rgb_to_device(To, device_to_rgb(From, pixel)));
+        std::memcpy(out, &value, sizeof value);
+    }
+}
+
+template <PixelFormat From>
+void convert_row_from(PixelFormat to, std::uint8_t* out, const std::uint8_t* in, int width) {
+    switch (to) {
+        case PixelFormat::rgb565:
+            return convert_row<From, PixelFormat::rgb565>(out, in, width);
+        case PixelFormat::xrgb8888:
+            return convert_row<From, PixelFormat::xrgb8888>(out, in, width);
+        case PixelFormat::mono:
+            return convert_row<From, PixelFormat::mono>(out, in, width);
+    }
+}
+
 void copy_row(Surface& dest, int y, int x, int width, const Surface& src, int src_x, int src_y) {
+    const int dest_bpp = bytes_per_pixel(dest.format());
+    const int src_bpp = bytes_per_pixel(src.format());
+    std::uint8_t* out = dest.row(y) + x * dest_bpp;
+    const std::uint8_t* in = src.row(src_y) + src_x * src_bpp;
     if (dest.format() == src.format()) {
-        const int bpp = bytes_per_pixel(dest.format());
-        std::memmove(dest.row(y) + x * bpp, src.row(src_y) + src_x * bpp,
-                     static_cast<std::size_t>(width) * bpp);
+        std::memmove(out, in, static_cast<std::size_t>(width) * dest_bpp);
         return;
     }
-    for (int i = 0; i < width; ++i) {
-        const std::uint32_t rgb = src.rgb(src_x + i, src_y);
-        dest.set_pixel(x + i, y, to_device(dest.format(), rgb_to_colorref(rgb)));
+    switch (src.format()) {
+        case PixelFormat::rgb565:
+            return convert_row_from<PixelFormat::rgb565>(dest.format(), out, in, width);
+        case PixelFormat::xrgb8888:
+            return convert_row_from<PixelFormat::xrgb8888>(dest.format(), out, in, width);
+        case PixelFormat::mono:
+            return convert_row_from<PixelFormat::mono>(dest.format(), out, in, width);
     }
 }
 

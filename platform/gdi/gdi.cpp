@@ -52,10 +52,7 @@ HDC Gdi::add_dc(DeviceContext dc) {
     dc.set_brush(m_stock[WHITE_BRUSH]);
     dc.set_pen(m_stock[BLACK_PEN]);
     dc.set_font(m_stock[SYSTEM_FONT]);
-    const std::uintptr_t value = m_next_dc;
-    m_next_dc += 4;
-    m_dcs.emplace(value, std::move(dc));
-    return reinterpret_cast<HDC>(value);
+    return reinterpret_cast<HDC>(m_dcs.insert(std::move(dc)));
 }
 
 HDC Gdi::create_dc(Surface& target, Point origin, Region clip) {
@@ -75,25 +72,24 @@ HDC Gdi::create_compatible_dc(HDC hdc) {
 }
 
 BOOL Gdi::delete_dc(HDC hdc) {
-    const auto it = m_dcs.find(reinterpret_cast<std::uintptr_t>(hdc));
-    if (it == m_dcs.end()) return FALSE;
-    if (Bitmap* bitmap = m_objects.find_as<Bitmap>(it->second.bitmap());
+    const DeviceContext* context = dc(hdc);
+    if (!context) return FALSE;
+    if (Bitmap* bitmap = m_objects.find_as<Bitmap>(context->bitmap());
         bitmap && bitmap->selected_into == hdc)
         bitmap->selected_into = nullptr;
-    m_dcs.erase(it);
+    m_dcs.erase(reinterpret_cast<std::uintptr_t>(hdc));
     return TRUE;
 }
 
 DeviceContext* Gdi::dc(HDC hdc) {
-    const auto it = m_dcs.find(reinterpret_cast<std::uintptr_t>(hdc));
-    return it == m_dcs.end() ? nullptr : &it->second;
+    return m_dcs.find(reinterpret_cast<std::uintptr_t>(hdc));
 }
 
 // Objects.
 
 HGDIOBJ Gdi::get_stock_object(int index) {
-    const auto it = m_stock.find(index);
-    return it == m_stock.end() ? nullptr : it->second;
+    return index >= 0 && static_cast<std::size_t>(index) < m_stock.size() ? m_stock[index]
+                                                                          : nullptr;
 }
 
 HGDIOBJ Gdi::select_object(HDC hdc, HGDIOBJ object) {

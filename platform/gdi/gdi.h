@@ -3,6 +3,7 @@
 #include "platform/fonts/font_cache.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/display_settings.h"
+#include "platform/gdi/handle_table.h"
 #include "platform/gdi/object_table.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/text_line.h"
@@ -10,12 +11,12 @@
 
 #include <wingdi.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 
 namespace platform::gdi {
 
@@ -137,11 +138,11 @@ private:
     PixelFormat m_format;
     std::optional<Surface> m_screen;
     ObjectTable m_objects;
-    std::unordered_map<int, HGDIOBJ> m_stock;
+    // By stock index; null where the index names no object.
+    std::array<HGDIOBJ, DEFAULT_GUI_FONT + 1> m_stock{};
     HGDIOBJ m_default_bitmap = nullptr;
     // DC handles are 2 more than a multiple of 4, apart from the object handles.
-    std::unordered_map<std::uintptr_t, DeviceContext> m_dcs;
-    std::uintptr_t m_next_dc = 0x1002;
+    HandleTable<DeviceContext> m_dcs{0x1002, 4};
     fonts::FontCache m_fonts;
 };
 

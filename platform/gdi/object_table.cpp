@@ -3,27 +3,23 @@
 namespace platform::gdi {
 
 HGDIOBJ ObjectTable::insert(GdiObject object, bool stock) {
-    const std::uintptr_t value = m_next;
-    m_next += 4;
-    m_objects.emplace(value, Entry{std::move(object), stock});
-    return reinterpret_cast<HGDIOBJ>(value);
+    return reinterpret_cast<HGDIOBJ>(m_objects.insert(Entry{std::move(object), stock}));
 }
 
 GdiObject* ObjectTable::find(HGDIOBJ handle) {
-    const auto it = m_objects.find(reinterpret_cast<std::uintptr_t>(handle));
-    return it == m_objects.end() ? nullptr : &it->second.object;
+    Entry* entry = m_objects.find(reinterpret_cast<std::uintptr_t>(handle));
+    return entry ? &entry->object : nullptr;
 }
 
 bool ObjectTable::is_stock(HGDIOBJ handle) const {
-    const auto it = m_objects.find(reinterpret_cast<std::uintptr_t>(handle));
-    return it != m_objects.end() && it->second.stock;
+    const Entry* entry = m_objects.find(reinterpret_cast<std::uintptr_t>(handle));
+    return entry && entry->stock;
 }
 
 bool ObjectTable::erase(HGDIOBJ handle) {
-    const auto it = m_objects.find(reinterpret_cast<std::uintptr_t>(handle));
-    if (it == m_objects.end() || it->second.stock) return false;
-    m_objects.erase(it);
-    return true;
+    const auto value = reinterpret_cast<std::uintptr_t>(handle);
+    const Entry* entry = m_objects.find(value);
+    return entry && !entry->stock && m_objects.erase(value);
 }
 
 }  // namespace platform::gdi

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/gdi/handle_table.h"
 #include "platform/gdi/objects.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 namespace platform::gdi {
 
@@ -29,8 +29,7 @@ private:
         GdiObject object;
         bool stock;
     };
-    std::unordered_map<std::uintptr_t, Entry> m_objects;
-    std::uintptr_t m_next = 0x1000;
+    HandleTable<Entry> m_objects{0x1000, 4};
 };
 
 }  // namespace platform::gdi

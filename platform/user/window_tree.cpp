@@ -3,6 +3,7 @@
 #include "platform/user/frame.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::user {
 
@@ -13,22 +14,20 @@ WindowTree::WindowTree(gdi::Rect screen) : m_screen(screen) {
     m_desktop = add(std::move(desktop)).handle;
 }
 
-Window* WindowTree::find(HWND handle) {
-    const auto it = m_windows.find(reinterpret_cast<std::uintptr_t>(handle));
-    return it == m_windows.end() ? nullptr : it->second.get();
+const Window* WindowTree::find(HWND handle) const {
+    const auto value = reinterpret_cast<std::uintptr_t>(handle);
+    if (value < first_handle || value % 4 != 0) return nullptr;
+    const std::uintptr_t slot = (value - first_handle) / 4;
+    return slot < m_windows.size() ? m_windows[slot].get() : nullptr;
 }
 
-const Window* WindowTree::find(HWND handle) const {
-    const auto it = m_windows.find(reinterpret_cast<std::uintptr_t>(handle));
-    return it == m_windows.end() ? nullptr : it->second.get();
+Window* WindowTree::find(HWND handle) {
+    return const_cast<Window*>(std::as_const(*this).find(handle));
 }
 
 Window& WindowTree::add(Window window) {
-    window.handle = reinterpret_cast<HWND>(m_next_handle);
-    m_next_handle += 4;
-    auto owned = std::make_unique<Window>(std::move(window));
-    Window& added = *owned;
-    m_windows.emplace(reinterpret_cast<std::uintptr_t>(added.handle), std::move(owned));
+    window.handle = reinterpret_cast<HWND>(first_handle + 4 * m_windows.size());
+    Window& added = *m_windows.emplace_back(std::make_unique<Window>(std::move(window)));
     if (Window* parent = find(added.parent)) {
         parent->children.push_back(added.handle);
         if (is_top_level(added)) place(added, HWND_TOP);
@@ -40,7 +39,7 @@ void WindowTree::remove(HWND handle) {
     const Window* window = find(handle);
     if (!window) return;
     if (Window* parent = find(window->parent)) std::erase(parent->children, handle);
-    m_windows.erase(reinterpret_cast<std::uintptr_t>(handle));
+    m_windows[(reinterpret_cast<std::uintptr_t>(handle) - first_handle) / 4].reset();
 }
 
 HWND WindowTree::top_level_of(HWND handle) const {

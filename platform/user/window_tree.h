@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -67,8 +66,10 @@ private:
     void keep_owned_above(std::vector<HWND>& siblings, HWND owner);
     void visit_in_paint_order(Window& window, const std::function<void(Window&)>& visit);
 
-    std::map<std::uintptr_t, std::unique_ptr<Window>> m_windows;
-    std::uintptr_t m_next_handle = 0x10000;
+    // Handles are first_handle plus four times the slot, which stays empty once its window is
+    // gone: a lookup is an index, not a search.
+    static constexpr std::uintptr_t first_handle = 0x10000;
+    std::vector<std::unique_ptr<Window>> m_windows;
     HWND m_desktop = nullptr;
     gdi::Rect m_screen;
 };

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace platform::gdi {
+
+// Values by handle, for handles handed out in increasing order and never reused: appending keeps
+// the entries sorted, so a lookup is a binary search over one small array rather than a hash
+// and a walk through scattered nodes. A value stays at its address until it is erased; erased
+// entries are dropped in bulk once they are half the table.
+template <class T>
+class HandleTable {
+public:
+    HandleTable(std::uintptr_t first, std::uintptr_t step) : m_next(first), m_step(step) {}
+
+    std::uintptr_t insert(T value) {
+        const std::uintptr_t handle = m_next;
+        m_next += m_step;
+        m_entries.push_back({handle, std::make_unique<T>(std::move(value))});
+        return handle;
+    }
+
+    T* find(std::uintptr_t handle) const {
+        const auto it = locate(handle);
+        return it == m_entries.end() ? nullptr : it->second.get();
+    }
+
+    bool erase(std::uintptr_t handle) {
+        const auto it = locate(handle);
+        if (it == m_entries.end()) return false;
+        m_entries[static_cast<std::size_t>(it - m_entries.begin())].second.reset();
+        if (2 * ++m_erased > m_entries.size()) {
+            std::erase_if(m_entries, [](const Entry& entry) { return !entry.second; });
+            m_erased = 0;
+        }
+        return true;
+    }
+
+    std::size_t size() const { return m_entries.size() - m_erased; }
+
+private:
+    using Entry = std::pair<std::uintptr_t, std::unique_ptr<T>>;
+
+    // The live entry of the handle, or end(). No more handles than the steps from the first
+    // entry's lie before it, so that count is where it is unless something before it was
+    // dropped, and the search is over the entries up to there.
+    typename std::vector<Entry>::const_iterator locate(std::uintptr_t handle) const {
+        if (m_entries.empty() || handle < m_entries.front().first) return m_entries.end();
+        const std::size_t at = std::min<std::uintptr_t>((handle - m_entries.front().first) / m_step,
+                                                        m_entries.size() - 1);
+        auto it = m_entries.begin() + static_cast<std::ptrdiff_t>(at);
+        if (it->first != handle)
+            it = std::lower_bound(
+                m_entries.begin(), it, handle,
+                [](const Entry& entry, std::uintptr_t value) { return entry.first < value; });
+        return it->first == handle && it->second ? it : m_entries.end();
+    }
+
+    std::vector<Entry> m_entries;
+    std::size_t m_erased = 0;
+    std::uintptr_t m_next;
+    std::uintptr_t m_step;
+};
+
+}  // namespace platform::gdi
