@@ -42,7 +42,7 @@ public:
 
 protected:
     Result<Entry> stat(const PanelPath& path) override;
-    Result<std::vector<Entry>> list_folder(const PanelPath& folder) override;
+    Result<std::unique_ptr<Listing>> open_listing(const PanelPath& folder) override;
     Error make_folder(const PanelPath& path) override;
     Error make_file(const PanelPath& path) override;
     Result<std::unique_ptr<FileContent>> open_content(const PanelPath& path,
@@ -91,6 +91,7 @@ private:
     };
 
     using Status = std::optional<struct stat>;
+    class FolderListing;
 
     Result<Descriptor, int> open_in_root(const std::string& host_path, int flags) const;
     Result<Location> locate(const PanelPath& path, bool index_first = false);
