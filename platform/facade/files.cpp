@@ -157,7 +157,7 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
         return failed(Error::invalid_parameter, INVALID_HANDLE_VALUE);
     }
     platform::Panel& panel = platform::current_panel();
-    auto found = panel.storage().find(lpFileName);
+    auto found = panel.storage().begin_search(lpFileName);
     if (panel.trace().listening()) {
         panel.trace().record({{"event", "search"},
                               {"pattern", platform::trace::text_value(lpFileName)},

@@ -206,7 +206,7 @@ Result<std::vector<Entry>> Storage::list(std::u16string_view folder) {
 }
 
 Result<std::vector<Entry>> Storage::search(std::u16string_view pattern) {
-    auto found = find(pattern);
+    auto found = begin_search(pattern);
     if (!found) return found.error();
     std::vector<Entry> entries;
     do {
@@ -215,7 +215,7 @@ Result<std::vector<Entry>> Storage::search(std::u16string_view pattern) {
     return entries;
 }
 
-Result<Search> Storage::find(std::u16string_view pattern) {
+Result<Search> Storage::begin_search(std::u16string_view pattern) {
     const auto parsed = PanelPath::parse_pattern(pattern);
     if (!parsed) return parsed.error();
     if (parsed->is_root()) return Error::file_not_found;

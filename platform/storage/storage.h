@@ -142,7 +142,7 @@ public:
     Result<std::vector<Entry>> search(std::u16string_view pattern);
     // The same search, standing on its first entry and reading the others as it advances; it
     // may be used while the storage lives.
-    Result<Search> find(std::u16string_view pattern);
+    Result<Search> begin_search(std::u16string_view pattern);
     Result<File> open(std::u16string_view path, const OpenMode& mode);
 
     // The whole content of a file; nullopt when it cannot be read.
