@@ -16,6 +16,9 @@ public:
     virtual ~Listing() = default;
     // nullopt past the last entry.
     virtual std::optional<Entry> next() = 0;
+    // Before reading on in a later request than the one that opened the listing: a backend
+    // that holds its folder open checks again that the folder still stands where it stood.
+    virtual void resume() {}
 };
 
 // Entries already read, handed out in the order given.

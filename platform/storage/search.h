@@ -16,12 +16,17 @@ public:
     Search(std::unique_ptr<Listing> listing, std::optional<Wildcard> wildcard)
         : m_listing(std::move(listing)), m_wildcard(std::move(wildcard)) {}
 
-    // Moves to the next matching entry; false past the last.
+    // Moves to the next matching entry in a later request than the one that began the search;
+    // false past the last.
     bool advance();
-    // The entry the last advance that returned true reached.
+    // The entry the search last reached.
     const Entry& current() const { return m_current; }
 
 private:
+    friend class Storage;
+    // Within the request that began the search.
+    bool step();
+
     std::unique_ptr<Listing> m_listing;
     std::optional<Wildcard> m_wildcard;
     Entry m_current;

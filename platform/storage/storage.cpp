@@ -211,7 +211,7 @@ Result<std::vector<Entry>> Storage::search(std::u16string_view pattern) {
     std::vector<Entry> entries;
     do {
         entries.push_back(found->current());
-    } while (found->advance());
+    } while (found->step());
     return entries;
 }
 
@@ -233,7 +233,7 @@ Result<Search> Storage::begin_search(std::u16string_view pattern) {
         filter.emplace(std::move(wildcard));
     }
     Search search(std::move(listing), std::move(filter));
-    if (!search.advance()) return Error::file_not_found;
+    if (!search.step()) return Error::file_not_found;
     return search;
 }
 

@@ -108,11 +108,14 @@ Result<Entry> HostStorage::stat(const PanelPath& path) {
 // listing holds is a few bytes a name besides the name.
 class HostStorage::FolderListing final : public Listing {
 public:
-    FolderListing(HostStorage& storage, FolderRef folder, FolderNames names)
-        : m_storage(storage), m_folder(std::move(folder)), m_names(std::move(names)) {}
+    FolderListing(HostStorage& storage, PanelPath path, FolderRef folder, FolderNames names)
+        : m_storage(storage),
+          m_path(std::move(path)),
+          m_folder(std::move(folder)),
+          m_names(std::move(names)) {}
 
     std::optional<Entry> next() override {
-        while (m_next < m_names.size()) {
+        while (m_folder && m_next < m_names.size()) {
             const std::string name = m_names[m_next++];
             struct stat status {};
             std::int64_t birth = -1;
@@ -120,33 +123,44 @@ public:
                              birth)) {
                 continue;
             }
-            if (auto entry = m_storage.describe(*m_folder, name, status, birth))
+            if (auto entry = m_storage.describe(*m_folder, name, status, birth)) {
                 return std::move(*entry);
+            }
         }
         return std::nullopt;
     }
 
+    // As every request, through folders checked again on the way; a folder no longer there
+    // ends the listing.
+    void resume() override {
+        if (!m_folder) return;
+        auto folder = m_storage.listed_folder(m_path);
+        m_folder = folder ? std::move(*folder) : nullptr;
+    }
+
 private:
     HostStorage& m_storage;
+    PanelPath m_path;
     FolderRef m_folder;  // kept open for the names still to come
     FolderNames m_names;
     std::size_t m_next = 0;
 };
 
+Result<HostStorage::FolderRef> HostStorage::listed_folder(const PanelPath& folder) {
+    if (folder.is_root()) return m_root;
+    Status status;
+    const auto parent = open_folder(folder, folder.components().size() - 1, status);
+    if (!parent) return Error::path_not_found;
+    return child_folder(*parent, folder.name(), false, status);
+}
+
 Result<std::unique_ptr<Listing>> HostStorage::open_listing(const PanelPath& folder) {
-    FolderRef listed = m_root;
-    if (!folder.is_root()) {
-        Status status;
-        const auto parent = open_folder(folder, folder.components().size() - 1, status);
-        if (!parent) return Error::path_not_found;
-        auto opened = child_folder(*parent, folder.name(), false, status);
-        if (!opened) return opened.error();
-        listed = std::move(*opened);
-    }
-    auto names = read_names(listed->fd.get());
+    auto listed = listed_folder(folder);
+    if (!listed) return listed.error();
+    auto names = read_names((*listed)->fd.get());
     if (!names) return path_error(names.error());
     return std::unique_ptr<Listing>(
-        std::make_unique<FolderListing>(*this, std::move(listed), std::move(*names)));
+        std::make_unique<FolderListing>(*this, folder, std::move(*listed), std::move(*names)));
 }
 
 Error HostStorage::make_folder(const PanelPath& path) {

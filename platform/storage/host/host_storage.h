@@ -97,6 +97,8 @@ private:
     Result<Location> locate(const PanelPath& path, bool index_first = false);
     // The folder of the first count components, and its status when the lookup read it.
     Result<FolderRef> open_folder(const PanelPath& path, std::size_t count, Status& status);
+    // The folder a listing reads.
+    Result<FolderRef> listed_folder(const PanelPath& folder);
     // The folder one level down; status goes in as the parent's and comes out as the child's.
     // Without lookup_errors_count, a failed lookup of the name as written only sends it to the
     // index, as for the last name of a path.

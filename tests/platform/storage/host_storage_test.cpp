@@ -644,4 +644,17 @@ TEST_F(HostStorageTest, SearchDescribesEachEntryWhenItReachesIt) {
     EXPECT_FALSE(found->advance());
 }
 
+// Each later step looks for the folder from the root again: one moved out of the root is read
+// no further.
+TEST_F(HostStorageTest, SearchEndsWhenItsFolderLeavesTheRoot) {
+    write_host_file(root / "Desktop/a.lnk", "a");
+    write_host_file(root / "Desktop/b.lnk", "b");
+
+    auto found = storage->begin_search(u"\\Desktop\\*.lnk");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->current().name, u"a.lnk");
+    fs::rename(root / "Desktop", folder.path() / "outside");
+    EXPECT_FALSE(found->advance());
+}
+
 }  // namespace
