@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -33,15 +32,14 @@ T failed(Error error, T value) {
     return value;
 }
 
-// The entries of one FindFirstFileW, handed out by FindNextFileW.
+// The search of one FindFirstFileW, advanced by FindNextFileW.
 class Search final : public platform::kernel::KernelObject {
 public:
-    explicit Search(std::vector<Entry> entries) : m_entries(std::move(entries)) {}
-    const Entry* next() { return m_next < m_entries.size() ? &m_entries[m_next++] : nullptr; }
+    explicit Search(platform::storage::Search search) : m_search(std::move(search)) {}
+    platform::storage::Search& search() { return m_search; }
 
 private:
-    std::vector<Entry> m_entries;
-    std::size_t m_next = 0;
+    platform::storage::Search m_search;
 };
 
 FILETIME file_time(platform::clock::FileTime time) {
@@ -159,25 +157,23 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
         return failed(Error::invalid_parameter, INVALID_HANDLE_VALUE);
     }
     platform::Panel& panel = platform::current_panel();
-    auto entries = panel.storage().search(lpFileName);
+    auto found = panel.storage().begin_search(lpFileName);
     if (panel.trace().listening()) {
         panel.trace().record({{"event", "search"},
                               {"pattern", platform::trace::text_value(lpFileName)},
-                              {"found", entries.ok()}});
+                              {"found", found.ok()}});
     }
-    if (!entries) return failed(entries.error(), INVALID_HANDLE_VALUE);
-    auto search = std::make_unique<Search>(std::move(*entries));
-    fill_find_data(*search->next(), *lpFindFileData);
-    return panel.handles().insert(std::move(search));
+    if (!found) return failed(found.error(), INVALID_HANDLE_VALUE);
+    fill_find_data(found->current(), *lpFindFileData);
+    return panel.handles().insert(std::make_unique<Search>(std::move(*found)));
 }
 
 BOOL FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData) {
     Search* search = platform::current_panel().handles().find_as<Search>(hFindFile);
     if (search == nullptr) return report(Error::invalid_handle);
     if (lpFindFileData == nullptr) return report(Error::invalid_parameter);
-    const Entry* entry = search->next();
-    if (entry == nullptr) return report(Error::no_more_files);
-    fill_find_data(*entry, *lpFindFileData);
+    if (!search->search().advance()) return report(Error::no_more_files);
+    fill_find_data(search->search().current(), *lpFindFileData);
     return TRUE;
 }
 

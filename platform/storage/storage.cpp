@@ -108,9 +108,9 @@ Error Storage::remove_directory(std::u16string_view path) {
     if (!found) return found.error();
     if (!found->is_folder()) return Error::not_a_folder;
     if (is_read_only(*found)) return Error::access_denied;
-    const auto entries = list_folder(*parsed);
-    if (!entries) return entries.error();
-    if (!entries->empty()) return Error::folder_not_empty;
+    const auto listing = open_listing(*parsed);
+    if (!listing) return listing.error();
+    if ((*listing)->next()) return Error::folder_not_empty;
     return remove_entry(*parsed);
 }
 
@@ -198,26 +198,43 @@ Error Storage::replace(std::u16string_view replaced, std::u16string_view replace
 Result<std::vector<Entry>> Storage::list(std::u16string_view folder) {
     const auto parsed = PanelPath::parse(folder);
     if (!parsed) return parsed.error();
-    return list_folder(*parsed);
+    const auto listing = open_listing(*parsed);
+    if (!listing) return listing.error();
+    std::vector<Entry> entries;
+    while (auto entry = (*listing)->next()) entries.push_back(std::move(*entry));
+    return entries;
 }
 
 Result<std::vector<Entry>> Storage::search(std::u16string_view pattern) {
+    auto found = begin_search(pattern);
+    if (!found) return found.error();
+    std::vector<Entry> entries;
+    do {
+        entries.push_back(found->current());
+    } while (found->step());
+    return entries;
+}
+
+Result<Search> Storage::begin_search(std::u16string_view pattern) {
     const auto parsed = PanelPath::parse_pattern(pattern);
     if (!parsed) return parsed.error();
     if (parsed->is_root()) return Error::file_not_found;
-    const Wildcard wildcard(parsed->name());
+    Wildcard wildcard(parsed->name());
+    std::unique_ptr<Listing> listing;
+    std::optional<Wildcard> filter;
     if (wildcard.is_literal()) {
         auto found = stat(*parsed);
         if (!found) return found.error();
-        return std::vector<Entry>{std::move(*found)};
+        listing = std::make_unique<EntryList>(std::vector<Entry>{std::move(*found)});
+    } else {
+        auto opened = open_listing(parsed->parent());
+        if (!opened) return opened.error();
+        listing = std::move(*opened);
+        filter.emplace(std::move(wildcard));
     }
-    auto entries = list_folder(parsed->parent());
-    if (!entries) return entries.error();
-    // Filtered in place: a large folder's entries are not held twice.
-    std::erase_if(*entries,
-                  [&wildcard](const Entry& entry) { return !wildcard.matches(entry.name); });
-    if (entries->empty()) return Error::file_not_found;
-    return entries;
+    Search search(std::move(listing), std::move(filter));
+    if (!search.step()) return Error::file_not_found;
+    return search;
 }
 
 Result<File> Storage::open(std::u16string_view path, const OpenMode& mode) {

@@ -2,9 +2,12 @@
 
 #include "platform/clock/clock.h"
 #include "platform/storage/descriptor.h"
+#include "platform/storage/entry.h"
 #include "platform/storage/error.h"
 #include "platform/storage/fault_plan.h"
+#include "platform/storage/listing.h"
 #include "platform/storage/panel_path.h"
+#include "platform/storage/search.h"
 #include "platform/storage/share_table.h"
 
 #include <fileapi.h>
@@ -19,25 +22,6 @@
 #include <vector>
 
 namespace platform::storage {
-
-using clock::FileTime;
-
-// When an entry was made, last read or written and last written; 0 where a backend keeps none.
-struct FileTimes {
-    FileTime created = 0;
-    FileTime accessed = 0;
-    FileTime written = 0;
-};
-
-// One entry of a folder, as a search reports it.
-struct Entry {
-    std::u16string name;  // as stored; the root folder has an empty name
-    DWORD attributes = 0;
-    std::uint64_t size = 0;
-    FileTimes times;
-
-    bool is_folder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
-};
 
 // A stored word as the core library reports it: never all ones, which would say the path is
 // missing, so a folder whose word has every other bit set still reads as a folder.
@@ -156,6 +140,9 @@ public:
     // The entries that a search pattern matches, in enumeration order: file_not_found when
     // none does, path_not_found when its folder is missing.
     Result<std::vector<Entry>> search(std::u16string_view pattern);
+    // The same search, standing on its first entry and reading the others as it advances; it
+    // may be used while the storage lives.
+    Result<Search> begin_search(std::u16string_view pattern);
     Result<File> open(std::u16string_view path, const OpenMode& mode);
 
     // The whole content of a file; nullopt when it cannot be read.
@@ -176,8 +163,9 @@ protected:
     // The backend. Paths are valid; the checks above have run. stat reports file_not_found for
     // a missing last component and path_not_found for a missing or non-folder parent.
     virtual Result<Entry> stat(const PanelPath& path) = 0;
-    // path_not_found when the folder is missing or is a file.
-    virtual Result<std::vector<Entry>> list_folder(const PanelPath& folder) = 0;
+    // path_not_found when the folder is missing or is a file. The listing may be read while
+    // the storage lives.
+    virtual Result<std::unique_ptr<Listing>> open_listing(const PanelPath& folder) = 0;
     // The parent is a folder and the name is free.
     virtual Error make_folder(const PanelPath& path) = 0;
     virtual Error make_file(const PanelPath& path) = 0;

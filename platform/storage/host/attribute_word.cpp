@@ -47,8 +47,9 @@ int match_read_only(int fd, const struct stat& status, bool read_only) {
 
 namespace {
 
-// Past that many entries whose word is known the cache starts afresh.
-constexpr std::size_t word_limit = 65536;
+// Past that many entries whose word is known the cache starts afresh. A search describes each
+// entry as it reaches it, so the words a copy asks for next were read only just before.
+constexpr std::size_t word_limit = 1024;
 
 // getxattrat, newer than the C library's headers; one number on every architecture but Alpha.
 #if defined(SYS_getxattrat)

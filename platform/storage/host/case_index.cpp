@@ -48,8 +48,7 @@ FolderIndex* CaseIndex::read(int folder, const std::optional<struct stat>& known
     if (m_indexes.size() >= index_limit) m_indexes.clear();
     FolderIndex& index = m_indexes[{status.st_dev, status.st_ino}];
     index.m_modified = modified_ns(status);
-    index.m_folds.clear();
-    index.m_folds.reserve(names->size());
+    index.m_folds.reset(names->size());
     for (std::size_t i = 0; i < names->size(); ++i) {
         if (const auto key = folded_name((*names)[i])) index.m_folds.insert(fold_hash(*key));
     }
@@ -66,9 +65,7 @@ void CaseIndex::note_change(FolderIndex& index, const struct stat* after, const 
     if (change == NameChange::added) {
         index.m_folds.insert(fold_hash(*key));
     } else if (change == NameChange::removed) {
-        if (const auto found = index.m_folds.find(fold_hash(*key)); found != index.m_folds.end()) {
-            index.m_folds.erase(found);
-        }
+        index.m_folds.erase_one(fold_hash(*key));
     }
     index.m_modified = modified_ns(*after);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/storage/host/hash_multiset.h"
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -9,13 +11,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 namespace platform::storage::host {
 
 // Which case-folded names one host folder holds, current while the folder's modification time
-// stays. Only a hash of each fold is kept, a few dozen bytes a name whatever its length: enough to
+// stays. Only a hash of each fold is kept, about ten bytes a name whatever its length: enough to
 // settle that a name is missing without asking the host, and to tell when a name spelt in another
 // case is worth looking for.
 class FolderIndex {
@@ -27,7 +28,7 @@ private:
     friend class CaseIndex;
 
     std::int64_t m_modified = 0;
-    std::unordered_multiset<std::uint64_t> m_folds;  // a hash for each name the panel can name
+    HashMultiset m_folds;  // a hash for each name the panel can name
 };
 
 // What this storage changed in a folder whose index it keeps current.

@@ -104,31 +104,63 @@ Result<Entry> HostStorage::stat(const PanelPath& path) {
     return describe(*location);
 }
 
-Result<std::vector<Entry>> HostStorage::list_folder(const PanelPath& folder) {
-    FolderRef listed = m_root;
-    if (!folder.is_root()) {
-        Status status;
-        const auto parent = open_folder(folder, folder.components().size() - 1, status);
-        if (!parent) return Error::path_not_found;
-        auto opened = child_folder(*parent, folder.name(), false, status);
-        if (!opened) return opened.error();
-        listed = std::move(*opened);
-    }
-    const int fd = listed->fd.get();
-    const auto names = read_names(fd);
-    if (!names) return path_error(names.error());
-    std::vector<Entry> entries;
-    entries.reserve(names->size());
-    for (std::size_t i = 0; i < names->size(); ++i) {
-        const std::string name = (*names)[i];
-        struct stat status {};
-        std::int64_t birth = -1;
-        if (!read_status(fd, name.c_str(), AT_SYMLINK_NOFOLLOW, status, birth)) continue;
-        if (auto entry = describe(*listed, name, status, birth)) {
-            entries.push_back(std::move(*entry));
+// A folder's names read at once, in one buffer, and each described only when reached: what a
+// listing holds is a few bytes a name besides the name.
+class HostStorage::FolderListing final : public Listing {
+public:
+    FolderListing(HostStorage& storage, PanelPath path, FolderRef folder, FolderNames names)
+        : m_storage(storage),
+          m_path(std::move(path)),
+          m_folder(std::move(folder)),
+          m_names(std::move(names)) {}
+
+    std::optional<Entry> next() override {
+        while (m_folder && m_next < m_names.size()) {
+            const std::string name = m_names[m_next++];
+            struct stat status {};
+            std::int64_t birth = -1;
+            if (!read_status(m_folder->fd.get(), name.c_str(), AT_SYMLINK_NOFOLLOW, status,
+                             birth)) {
+                continue;
+            }
+            if (auto entry = m_storage.describe(*m_folder, name, status, birth)) {
+                return std::move(*entry);
+            }
         }
+        return std::nullopt;
     }
-    return entries;
+
+    // As every request, through folders checked again on the way; a folder no longer there
+    // ends the listing.
+    void resume() override {
+        if (!m_folder) return;
+        auto folder = m_storage.listed_folder(m_path);
+        m_folder = folder ? std::move(*folder) : nullptr;
+    }
+
+private:
+    HostStorage& m_storage;
+    PanelPath m_path;
+    FolderRef m_folder;  // kept open for the names still to come
+    FolderNames m_names;
+    std::size_t m_next = 0;
+};
+
+Result<HostStorage::FolderRef> HostStorage::listed_folder(const PanelPath& folder) {
+    if (folder.is_root()) return m_root;
+    Status status;
+    const auto parent = open_folder(folder, folder.components().size() - 1, status);
+    if (!parent) return Error::path_not_found;
+    return child_folder(*parent, folder.name(), false, status);
+}
+
+Result<std::unique_ptr<Listing>> HostStorage::open_listing(const PanelPath& folder) {
+    auto listed = listed_folder(folder);
+    if (!listed) return listed.error();
+    auto names = read_names((*listed)->fd.get());
+    if (!names) return path_error(names.error());
+    return std::unique_ptr<Listing>(
+        std::make_unique<FolderListing>(*this, folder, std::move(*listed), std::move(*names)));
 }
 
 Error HostStorage::make_folder(const PanelPath& path) {

@@ -42,7 +42,7 @@ public:
 
 protected:
     Result<Entry> stat(const PanelPath& path) override;
-    Result<std::vector<Entry>> list_folder(const PanelPath& folder) override;
+    Result<std::unique_ptr<Listing>> open_listing(const PanelPath& folder) override;
     Error make_folder(const PanelPath& path) override;
     Error make_file(const PanelPath& path) override;
     Result<std::unique_ptr<FileContent>> open_content(const PanelPath& path,
@@ -91,11 +91,14 @@ private:
     };
 
     using Status = std::optional<struct stat>;
+    class FolderListing;
 
     Result<Descriptor, int> open_in_root(const std::string& host_path, int flags) const;
     Result<Location> locate(const PanelPath& path, bool index_first = false);
     // The folder of the first count components, and its status when the lookup read it.
     Result<FolderRef> open_folder(const PanelPath& path, std::size_t count, Status& status);
+    // The folder a listing reads.
+    Result<FolderRef> listed_folder(const PanelPath& folder);
     // The folder one level down; status goes in as the parent's and comes out as the child's.
     // Without lookup_errors_count, a failed lookup of the name as written only sends it to the
     // index, as for the last name of a path.

@@ -156,13 +156,14 @@ Result<Entry> MemoryStorage::stat(const PanelPath& path) {
     return (*node)->entry();
 }
 
-Result<std::vector<Entry>> MemoryStorage::list_folder(const PanelPath& folder) {
+Result<std::unique_ptr<Listing>> MemoryStorage::open_listing(const PanelPath& folder) {
     const auto node = find(folder);
     if (!node || !(*node)->is_folder()) return Error::path_not_found;
+    // Read at once: the entries stay as they were when the listing began, whatever changes next.
     std::vector<Entry> entries;
     entries.reserve((*node)->children.size());
     for (const auto& child : (*node)->children) entries.push_back(child->entry());
-    return entries;
+    return std::unique_ptr<Listing>(std::make_unique<EntryList>(std::move(entries)));
 }
 
 Error MemoryStorage::add_node(const PanelPath& path, DWORD attributes) {

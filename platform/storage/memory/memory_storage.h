@@ -28,7 +28,7 @@ public:
 
 protected:
     Result<Entry> stat(const PanelPath& path) override;
-    Result<std::vector<Entry>> list_folder(const PanelPath& folder) override;
+    Result<std::unique_ptr<Listing>> open_listing(const PanelPath& folder) override;
     Error make_folder(const PanelPath& path) override;
     Error make_file(const PanelPath& path) override;
     Result<std::unique_ptr<FileContent>> open_content(const PanelPath& path,

@@ -619,3 +619,42 @@ INSTANTIATE_TEST_SUITE_P(Changes, UsedFolderChange, ::testing::ValuesIn(folder_c
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A search keeps the folder's names only, and describes each entry when it reaches it.
+TEST_F(HostStorageTest, SearchDescribesEachEntryWhenItReachesIt) {
+    write_host_file(root / "Desktop/a.lnk", "a");
+    write_host_file(root / "Desktop/b.lnk", "b");
+    write_host_file(root / "Desktop/c.lnk", "c");
+    write_host_file(root / "Desktop/d.txt", "d");
+
+    auto found = storage->begin_search(u"\\Desktop\\*.lnk");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->current().name, u"a.lnk");
+    write_host_file(root / "Desktop/b.lnk", "grown");
+    fs::remove(root / "Desktop/c.lnk");
+    // Made after the search began: not among its names.
+    write_host_file(root / "Desktop/bb.lnk", "new");
+
+    ASSERT_TRUE(found->advance());
+    EXPECT_EQ(found->current().name, u"b.lnk");
+    EXPECT_EQ(found->current().size, 5u);
+    EXPECT_FALSE(found->advance());
+    EXPECT_FALSE(found->advance());
+}
+
+// Each later step looks for the folder from the root again: one moved out of the root is read
+// no further.
+TEST_F(HostStorageTest, SearchEndsWhenItsFolderLeavesTheRoot) {
+    write_host_file(root / "Desktop/a.lnk", "a");
+    write_host_file(root / "Desktop/b.lnk", "b");
+
+    auto found = storage->begin_search(u"\\Desktop\\*.lnk");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->current().name, u"a.lnk");
+    fs::rename(root / "Desktop", folder.path() / "outside");
+    EXPECT_FALSE(found->advance());
+}
+
+}  // namespace
