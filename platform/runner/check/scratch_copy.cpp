@@ -44,12 +44,10 @@ std::string copy_word(int from, int to, const std::string& path) {
     return {};
 }
 
-std::string copy_bytes(int from, int to, off_t size, CopyMethods& methods,
-                       const std::string& path) {
-    if (ioctl(to, FICLONE, from) == 0) {
-        ++methods.cloned;
-        return {};
-    }
+// The cheapest way first: a reflink shares the image's blocks, then the kernel copies, then a
+// plain read and write.
+std::string copy_bytes(int from, int to, off_t size, const std::string& path) {
+    if (ioctl(to, FICLONE, from) == 0) return {};
     off_t left = size;
     bool in_kernel = true;
     while (left > 0 && in_kernel) {
@@ -64,10 +62,7 @@ std::string copy_bytes(int from, int to, off_t size, CopyMethods& methods,
         }
         left -= done;
     }
-    if (in_kernel) {
-        ++methods.in_kernel;
-        return {};
-    }
+    if (in_kernel) return {};
     // Whatever the kernel did not copy, read from where it stopped.
     const off_t start = size - left;
     if (lseek(from, start, SEEK_SET) < 0 || lseek(to, start, SEEK_SET) < 0)
@@ -84,12 +79,10 @@ std::string copy_bytes(int from, int to, off_t size, CopyMethods& methods,
             put += wrote;
         }
     }
-    ++methods.read;
     return {};
 }
 
-std::string copy_file(int from_folder, int to_folder, const char* name, CopyMethods& methods,
-                      const std::string& path) {
+std::string copy_file(int from_folder, int to_folder, const char* name, const std::string& path) {
     const Descriptor from(
         openat(from_folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (from.get() < 0) return failure("cannot open", path);
@@ -98,8 +91,7 @@ std::string copy_file(int from_folder, int to_folder, const char* name, CopyMeth
     if (!S_ISREG(status.st_mode)) return {};
     const Descriptor to(openat(to_folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (to.get() < 0) return failure("cannot create the copy of", path);
-    if (std::string error = copy_bytes(from.get(), to.get(), status.st_size, methods, path);
-        !error.empty())
+    if (std::string error = copy_bytes(from.get(), to.get(), status.st_size, path); !error.empty())
         return error;
     if (std::string error = copy_word(from.get(), to.get(), path); !error.empty()) return error;
     const std::array<timespec, 2> times{status.st_atim, status.st_mtim};
@@ -108,10 +100,9 @@ std::string copy_file(int from_folder, int to_folder, const char* name, CopyMeth
     return {};
 }
 
-std::string copy_folder(int from, int to, CopyMethods& methods, const std::string& path);
+std::string copy_folder(int from, int to, const std::string& path);
 
-std::string copy_entry(int from, int to, const dirent& entry, CopyMethods& methods,
-                       const std::string& folder_path) {
+std::string copy_entry(int from, int to, const dirent& entry, const std::string& folder_path) {
     const char* name = entry.d_name;
     const std::string path = folder_path + "/" + name;
     struct stat status {};
@@ -122,8 +113,7 @@ std::string copy_entry(int from, int to, const dirent& entry, CopyMethods& metho
             openat(from, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         const Descriptor target(openat(to, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (source.get() < 0 || target.get() < 0) return failure("cannot open", path);
-        if (std::string error = copy_folder(source.get(), target.get(), methods, path);
-            !error.empty())
+        if (std::string error = copy_folder(source.get(), target.get(), path); !error.empty())
             return error;
         if (std::string error = copy_word(source.get(), target.get(), path); !error.empty())
             return error;
@@ -143,11 +133,11 @@ std::string copy_entry(int from, int to, const dirent& entry, CopyMethods& metho
             return failure("cannot create the copy of", path);
         return {};
     }
-    if (S_ISREG(status.st_mode)) return copy_file(from, to, name, methods, path);
+    if (S_ISREG(status.st_mode)) return copy_file(from, to, name, path);
     return {};
 }
 
-std::string copy_folder(int from, int to, CopyMethods& methods, const std::string& path) {
+std::string copy_folder(int from, int to, const std::string& path) {
     // The listing gets its own descriptor: closedir closes it.
     DIR* listing = fdopendir(dup(from));
     if (listing == nullptr) return failure("cannot list", path);
@@ -155,7 +145,7 @@ std::string copy_folder(int from, int to, CopyMethods& methods, const std::strin
     errno = 0;
     while (const dirent* entry = readdir(listing)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        error = copy_entry(from, to, *entry, methods, path);
+        error = copy_entry(from, to, *entry, path);
         if (!error.empty()) break;
         errno = 0;
     }
@@ -166,20 +156,18 @@ std::string copy_folder(int from, int to, CopyMethods& methods, const std::strin
 
 }  // namespace
 
-Result<CopyMethods> make_scratch_copy(const std::filesystem::path& image,
-                                      const std::filesystem::path& target) {
+Result<void> make_scratch_copy(const std::filesystem::path& image,
+                               const std::filesystem::path& target) {
     const Descriptor from(open(image.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (from.get() < 0) return failure("cannot open the panel's root", image.string());
     if (mkdir(target.c_str(), 0700) != 0) return failure("cannot create", target.string());
     const Descriptor to(open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (to.get() < 0) return failure("cannot open", target.string());
-    CopyMethods methods;
-    if (std::string error = copy_folder(from.get(), to.get(), methods, image.string());
-        !error.empty())
+    if (std::string error = copy_folder(from.get(), to.get(), image.string()); !error.empty())
         return error;
     if (std::string error = copy_word(from.get(), to.get(), image.string()); !error.empty())
         return error;
-    return methods;
+    return {};
 }
 
 namespace fs = std::filesystem;
@@ -201,8 +189,7 @@ ScratchFolder::~ScratchFolder() {
 }
 
 Result<void> copy_panel(const runner::PanelSource& source, const ScratchFolder& scratch) {
-    if (const Result<CopyMethods> copied = make_scratch_copy(source.profile.root, scratch.path());
-        !copied)
+    if (const Result<void> copied = make_scratch_copy(source.profile.root, scratch.path()); !copied)
         return copied.error();
     // Folders the panel's sources could not hold (git keeps no empty folder).
     if (source.panel_folder.empty()) return {};
