@@ -2,9 +2,28 @@
 
 #include <dirent.h>
 
+#include <atomic>
 #include <memory>
 
 namespace platform::storage::host {
+namespace {
+
+// Gives an unnamed file a name. Through the descriptor itself where the host lets this process
+// (it takes CAP_DAC_READ_SEARCH), which spares the kernel the walk of the descriptor's link;
+// through the link otherwise, from the first refusal on.
+int link_unnamed(int fd, int folder, const char* name) {
+    static std::atomic<bool> through_link{false};
+    if (!through_link.load(std::memory_order_relaxed)) {
+        if (linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) return 0;
+        // ENOENT is also what a folder gone meanwhile gives: only a link that works settles it.
+        if (errno != ENOENT) return errno;
+    }
+    if (linkat(AT_FDCWD, fd_link(fd).c_str(), folder, name, AT_SYMLINK_FOLLOW) != 0) return errno;
+    through_link.store(true, std::memory_order_relaxed);
+    return 0;
+}
+
+}  // namespace
 
 void remove_temporaries(int folder, dev_t device, int depth) {
     const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -64,9 +83,8 @@ int Temporary::describe_as(std::optional<DWORD> word, const timespec& written) {
 int Temporary::place(int folder, const std::string& name, bool replacing) {
     if (m_name.empty() && !replacing) {
         if (const int error = struck(m_plan, StoreCall::rename); error != 0) return error;
-        if (linkat(AT_FDCWD, fd_link(m_fd.get()).c_str(), folder, name.c_str(),
-                   AT_SYMLINK_FOLLOW) != 0) {
-            return errno;
+        if (const int error = link_unnamed(m_fd.get(), folder, name.c_str()); error != 0) {
+            return error;
         }
         // Written in full, or the name goes again.
         if (const int error = close(); error != 0) {
@@ -80,11 +98,9 @@ int Temporary::place(int folder, const std::string& name, bool replacing) {
         std::string named;
         for (;;) {
             named = next_name();
-            if (linkat(AT_FDCWD, fd_link(m_fd.get()).c_str(), m_folder, named.c_str(),
-                       AT_SYMLINK_FOLLOW) == 0) {
-                break;
-            }
-            if (errno != EEXIST) return errno;
+            const int error = link_unnamed(m_fd.get(), m_folder, named.c_str());
+            if (error == 0) break;
+            if (error != EEXIST) return error;
         }
         m_name = std::move(named);
     }
