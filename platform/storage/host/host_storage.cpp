@@ -27,13 +27,13 @@ constexpr int max_folder_depth = 64;
 using namespace host;
 
 Result<std::unique_ptr<HostStorage>, std::string> HostStorage::open(
-    const std::filesystem::path& root) {
+    const std::filesystem::path& root, FolderChecks checks) {
     const int fd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return "the panel's root folder " + root.string() +
                " cannot be used: " + std::strerror(errno);
     }
-    auto storage = std::make_unique<HostStorage>(Passkey{}, Descriptor(fd));
+    auto storage = std::make_unique<HostStorage>(Passkey{}, Descriptor(fd), checks);
     if (const auto probe = storage->open_in_root("", O_PATH | O_DIRECTORY); !probe) {
         // Only a kernel without openat2 is to blame for ENOSYS; anything else is the folder's.
         return "the panel's root folder " + root.string() +
@@ -58,8 +58,13 @@ void HostStorage::clean_up() {
     flock(m_lock.get(), LOCK_SH);
 }
 
-HostStorage::HostStorage(Passkey, Descriptor root) {
+HostStorage::HostStorage(Passkey, Descriptor root, FolderChecks checks)
+    : m_watch(checks == FolderChecks::watched ? host::FolderWatch(root.get())
+                                              : host::FolderWatch()) {
     Folder folder;
+    folder.watch = m_watch.watch(root.get());
+    // Every folder kept under a watch lies below the root's.
+    if (!folder.watch) m_watch = host::FolderWatch();
     folder.fd = std::move(root);
     folder.kept = true;
     m_root = std::make_shared<const Folder>(std::move(folder));
@@ -173,7 +178,7 @@ Error HostStorage::make_folder(const PanelPath& path) {
     }
     if (mkdirat(folder, location->name.c_str(), 0777) != 0) return path_error(errno);
     forget_folders();
-    note_change(location->index, folder, location->folder_status, location->name,
+    note_change(location->index, *location->folder, location->folder_status, location->name,
                 NameChange::added);
     return Error::none;
 }
@@ -189,7 +194,7 @@ Error HostStorage::make_file(const PanelPath& path) {
     Descriptor fd(openat(folder, location->name.c_str(),
                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid()) return path_error(errno);
-    note_change(location->index, folder, location->folder_status, location->name,
+    note_change(location->index, *location->folder, location->folder_status, location->name,
                 NameChange::added);
     return from_errno(close_written(fd, fault_plan().get()));
 }
@@ -267,7 +272,8 @@ Error HostStorage::remove_entry(const PanelPath& path) {
     }
     if (S_ISDIR(kind) || S_ISLNK(kind)) forget_folders();
     m_words.forget(location->status);
-    note_change(index, folder, location->folder_status, location->name, NameChange::removed);
+    note_change(index, *location->folder, location->folder_status, location->name,
+                NameChange::removed);
     return Error::none;
 }
 
@@ -286,18 +292,18 @@ FolderIndex* HostStorage::index_before_change(const Location& location) {
     return location.folder_status ? m_index.current(*location.folder_status) : nullptr;
 }
 
-void HostStorage::note_change(FolderIndex* index, int folder, const Status& before,
+void HostStorage::note_change(FolderIndex* index, const Folder& folder, const Status& before,
                               const std::string& name, NameChange change) {
     if (index == nullptr) return;
     struct stat after {};
-    const bool read = fstat(folder, &after) == 0;
+    const bool read = fstat(folder.fd.get(), &after) == 0;
     CaseIndex::note_change(*index, read ? &after : nullptr, name, change);
     if (read && before) m_words.keep_across_change(*before, after);
 }
 
 void HostStorage::placed(const Location& location, FolderIndex* index) {
     if (location.exists) m_words.forget(location.status);
-    note_change(index, location.folder->fd.get(), location.folder_status, location.name,
+    note_change(index, *location.folder, location.folder_status, location.name,
                 location.exists ? NameChange::replaced : NameChange::added);
 }
 
@@ -414,7 +420,7 @@ Error HostStorage::replace_entry(const PanelPath& replaced, const PanelPath& rep
              : renameat(source_folder, source->name.c_str(), target_folder, target->name.c_str());
     if (moved != 0) return from_errno(errno);
     if (S_ISLNK(target->status.st_mode)) forget_folders();
-    note_change(source_index, source_folder, source->folder_status, source->name,
+    note_change(source_index, *source->folder, source->folder_status, source->name,
                 NameChange::removed);
     placed(*target, target_index);
     return Error::none;
@@ -455,9 +461,10 @@ Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
     }
     const mode_t kind = source->status.st_mode;
     if (S_ISDIR(kind) || S_ISLNK(kind)) forget_folders();
-    note_change(source_index, source_folder, source->folder_status, source->name,
+    note_change(source_index, *source->folder, source->folder_status, source->name,
                 NameChange::removed);
-    note_change(target_index, target_folder, target->folder_status, target_name, NameChange::added);
+    note_change(target_index, *target->folder, target->folder_status, target_name,
+                NameChange::added);
     return Error::none;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/storage/descriptor.h"
 #include "platform/storage/host/attribute_word.h"
 #include "platform/storage/host/case_index.h"
+#include "platform/storage/host/folder_watch.h"
 #include "platform/storage/host/host_status.h"
 #include "platform/storage/storage.h"
 
@@ -26,17 +27,24 @@ namespace platform::storage {
 // it. Attribute words live in the extended attribute "user.ce.attributes"; without one a
 // folder is 0x10 and a file 0x20, plus 0x01 when its owner may not write it. Folders list
 // their entries in byte order of the host names, so every run sees the same order. Folders on
-// the way are kept open and checked, name by name, on each request.
+// the way are kept open, and trusted while the kernel tells of no folder moved or removed; where
+// it cannot tell, each is checked again, name by name, on every request.
 class HostStorage final : public Storage {
     struct Passkey {
         explicit Passkey() = default;
     };
 
 public:
+    // How folders kept from one request to the next are known to be where they were.
+    enum class FolderChecks {
+        watched,  // told by the kernel where it can tell, else as by_name
+        by_name,  // every name on the way looked up again on each request
+    };
+
     // The root must be an existing host folder; the error text says why it cannot be used.
     static Result<std::unique_ptr<HostStorage>, std::string> open(
-        const std::filesystem::path& root);
-    HostStorage(Passkey, Descriptor root);
+        const std::filesystem::path& root, FolderChecks checks = FolderChecks::watched);
+    HostStorage(Passkey, Descriptor root, FolderChecks checks);
     ~HostStorage() override;
     using Storage::open;
 
@@ -69,6 +77,7 @@ private:
         bool kept = false;
         FileId id{};                           // of a kept folder
         std::shared_ptr<const Folder> parent;  // of a kept folder
+        std::optional<int> watch;              // of a kept folder, where the kernel tells
     };
     using FolderRef = std::shared_ptr<const Folder>;
 
@@ -108,6 +117,9 @@ private:
                                    std::string name, bool lookup_errors_count, Status& status);
     // After this storage made or removed a folder or a link.
     void forget_folders() { m_folders.clear(); }
+    // Whether a folder kept under that name in its parent is still the one found there.
+    bool still_named(const Folder& parent, const std::string& name, const Folder& kept,
+                     Status& status);
     // Finds a name in a folder: as written, else in another case through the folder's index.
     // The error of the lookup as written; 0 when it found the name so. With index_first, a
     // current index without the name's fold settles that it is missing.
@@ -131,12 +143,13 @@ private:
     // After this storage changed a name in a folder whose status before is known where the
     // lookup read it: keeps the folder's index current, and its word, which the change leaves
     // as it was although it moves the folder's change time.
-    void note_change(host::FolderIndex* index, int folder, const Status& before,
+    void note_change(host::FolderIndex* index, const Folder& folder, const Status& before,
                      const std::string& name, host::NameChange change);
     // Takes the storage's share of the root and, where no other run holds it, removes the
     // temporaries that runs cut short left behind.
     void clean_up();
 
+    host::FolderWatch m_watch;  // declared first: folders get their watches from it
     FolderRef m_root;
     Descriptor m_lock;  // the root, read-only, locked shared while the storage lives
     std::unordered_map<std::string, FolderRef> m_folders;  // by host path, which is as written

@@ -41,6 +41,10 @@ Result<Descriptor, int> HostStorage::open_in_root(const std::string& host_path, 
 
 int HostStorage::find_name(Location& location, std::u16string_view panel_name, bool index_first) {
     const int folder = location.folder->fd.get();
+    if (index_first && !location.folder_status) {
+        struct stat status {};
+        if (fstat(folder, &status) == 0) location.folder_status = status;
+    }
     if (index_first && location.folder_status) {
         FolderIndex* index = m_index.current(*location.folder_status);
         if (index != nullptr && !index->may_hold(text::fold_case(panel_name))) {
@@ -104,11 +108,15 @@ Result<HostStorage::FolderRef> HostStorage::enter_folder(const FolderRef& parent
         } while (fd < 0 && (errno == EAGAIN || errno == EINTR));
         if (fd >= 0) {
             child.fd = Descriptor(static_cast<int>(fd));
+            // Watched before it is looked at, so that no change after goes untold.
+            const bool keep = parent->kept && child.as_written;
+            if (keep) child.watch = m_watch.watch(child.fd.get());
             // The folder opened, not the one looked at: the name may have changed in between.
             struct stat opened {};
             if (fstat(child.fd.get(), &opened) == 0) {
                 status = opened;
-                if (parent->kept && child.as_written) {
+                // Where the kernel tells, only a folder it tells of is kept.
+                if (keep && (child.watch || !m_watch.active())) {
                     child.kept = true;
                     child.id = {opened.st_dev, opened.st_ino};
                     child.parent = parent;
@@ -136,18 +144,10 @@ Result<HostStorage::FolderRef> HostStorage::child_folder(const FolderRef& parent
         key.assign(parent->host_path);
         if (!key.empty()) key += '/';
         key += name;
-        // Used again while the name still stands for the folder kept, whose inode number no
-        // other folder can take while it is held open: one removed, renamed, moved out of the
-        // root or replaced, here or on the host, is looked up afresh.
         if (const auto found = m_folders.find(key);
-            found != m_folders.end() && found->second->parent == parent) {
-            struct stat current {};
-            if (fstatat(parent->fd.get(), name.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISDIR(current.st_mode) &&
-                FileId{current.st_dev, current.st_ino} == found->second->id) {
-                status = current;
-                return found->second;
-            }
+            found != m_folders.end() && found->second->parent == parent &&
+            still_named(*parent, name, *found->second, status)) {
+            return found->second;
         }
     }
     auto child = enter_folder(parent, component, std::move(name), lookup_errors_count, status);
@@ -158,8 +158,29 @@ Result<HostStorage::FolderRef> HostStorage::child_folder(const FolderRef& parent
     return child;
 }
 
+bool HostStorage::still_named(const Folder& parent, const std::string& name, const Folder& kept,
+                              Status& status) {
+    // Every folder moved or removed before the request began was told, and forgotten. Its
+    // status is read where needed.
+    if (kept.watch) {
+        status.reset();
+        return true;
+    }
+    // The name still stands for the folder kept, whose inode number no other folder can take
+    // while it is held open: one removed, renamed, moved out of the root or replaced, here or
+    // on the host, is looked up afresh.
+    struct stat current {};
+    if (fstatat(parent.fd.get(), name.c_str(), &current, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(current.st_mode) || FileId{current.st_dev, current.st_ino} != kept.id) {
+        return false;
+    }
+    status = current;
+    return true;
+}
+
 Result<HostStorage::FolderRef> HostStorage::open_folder(const PanelPath& path, std::size_t count,
                                                         Status& status) {
+    if (m_watch.active() && m_watch.folders_moved()) forget_folders();
     status.reset();
     FolderRef folder = m_root;
     const auto& components = path.components();

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -181,17 +185,21 @@ struct Swap {
     std::function<void(const fs::path& root, const fs::path& outside)> swap;
 };
 
-class UsedFolderSwap : public HostileFolders, public ::testing::WithParamInterface<Swap> {};
+using FolderChecks = platform::storage::HostStorage::FolderChecks;
+
+class UsedFolderSwap : public HostileFolders,
+                       public ::testing::WithParamInterface<std::tuple<Swap, FolderChecks>> {};
 
 TEST_P(UsedFolderSwap, LaterRequestsStayInside) {
-    const auto storage = storage_support::open_host(root);
+    const auto& [swap, checks] = GetParam();
+    const auto storage = storage_support::open_host(root, checks);
     ASSERT_EQ(storage->add_file(u"\\Flash Disk\\Work\\a.txt", FILE_ATTRIBUTE_ARCHIVE, "kept"),
               Error::none);
     ASSERT_EQ(storage->copy_file(u"\\Flash Disk\\app.exe", u"\\Flash Disk\\Work\\b.txt", false),
               Error::none);
     storage_support::write_host_file(root / "plain.txt", "plain");
 
-    GetParam().swap(root, outside);
+    swap.swap(root, outside);
     const auto before = snapshot(outside);
 
     storage->copy_file(u"\\plain.txt", u"\\Flash Disk\\Work\\c.txt", false);
@@ -224,9 +232,25 @@ const Swap swaps[] = {
          fs::rename(root / "Flash Disk/Work", root / "old");
          fs::create_directory_symlink("../../../outside", root / "Flash Disk/Work");
      }},
+    // In one step: no moment at which either name is missing.
+    {"exchanged_with_absolute_link",
+     [](const fs::path& root, const fs::path& outside) {
+         fs::create_directory_symlink(outside, root / "elsewhere");
+         ASSERT_EQ(renameat2(AT_FDCWD, (root / "Flash Disk").c_str(), AT_FDCWD,
+                             (root / "elsewhere").c_str(), RENAME_EXCHANGE),
+                   0);
+     }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Swaps, UsedFolderSwap, ::testing::ValuesIn(swaps),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Swaps, UsedFolderSwap,
+                         ::testing::Combine(::testing::ValuesIn(swaps),
+                                            ::testing::Values(FolderChecks::watched,
+                                                              FolderChecks::by_name)),
+                         [](const auto& info) {
+                             const char* checks = std::get<1>(info.param) == FolderChecks::watched
+                                                      ? "watched"
+                                                      : "by_name";
+                             return std::string(std::get<0>(info.param).name) + "_" + checks;
+                         });
 
 }  // namespace

@@ -57,8 +57,9 @@ inline std::span<const std::byte> bytes_of(std::string_view text) {
 }
 
 inline std::unique_ptr<platform::storage::HostStorage> open_host(
-    const std::filesystem::path& root) {
-    auto opened = platform::storage::HostStorage::open(root);
+    const std::filesystem::path& root, platform::storage::HostStorage::FolderChecks checks =
+                                           platform::storage::HostStorage::FolderChecks::watched) {
+    auto opened = platform::storage::HostStorage::open(root, checks);
     EXPECT_TRUE(opened) << opened.error();
     return opened ? std::move(*opened) : nullptr;
 }
