@@ -9,15 +9,17 @@
 namespace platform::runner {
 namespace {
 
-std::string text_of(const trace::Event& event, const char* key) {
+// Read in place: a long boot hands over an event for every copy.
+const std::string& text_of(const trace::Event& event, const char* key) {
+    static const std::string none;
     const auto it = event.find(key);
-    return it != event.end() && it->is_string() ? it->get<std::string>() : std::string{};
+    return it != event.end() && it->is_string() ? it->get_ref<const std::string&>() : none;
 }
 
 // The folder part of a panel path as the launcher wrote it.
-std::string folder_of(const std::string& path) {
+std::string_view folder_of(std::string_view path) {
     const auto slash = path.rfind('\\');
-    return slash == std::string::npos ? std::string{} : path.substr(0, slash);
+    return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
 }
 
 // A control's text as a name: without the blanks a label keeps for its looks.
@@ -35,7 +37,7 @@ std::string summary_heading(const std::filesystem::path& panel, bool scratch) {
 }
 
 void Summary::observe(const trace::Event& event) {
-    const std::string name = text_of(event, "event");
+    const std::string& name = text_of(event, "event");
     if (name == "ioctl" && text_of(event, "device") == "ICF1:" && event.value("code", 0) == 1) {
         m_config_refused = !event.value("ok", false);
     } else if (name == "dialog") {
@@ -58,8 +60,10 @@ void Summary::observe(const trace::Event& event) {
         m_started = text_of(event, "file");
         m_started_ok = event.value("ok", false);
     } else if (name == "copy") {
-        auto& [copied, failed] = m_copies[folder_of(text_of(event, "to"))];
-        ++(event.value("ok", false) ? copied : failed);
+        const std::string_view folder = folder_of(text_of(event, "to"));
+        auto counts = m_copies.find(folder);
+        if (counts == m_copies.end()) counts = m_copies.emplace(folder, std::pair{0, 0}).first;
+        ++(event.value("ok", false) ? counts->second.first : counts->second.second);
     } else if (name == "message_box") {
         m_boxes.push_back("\"" + text_of(event, "caption") + "\": \"" + text_of(event, "text") +
                           "\"");

@@ -33,7 +33,8 @@ private:
     bool m_switched_off = false;
     std::string m_started;
     bool m_started_ok = false;
-    std::map<std::string, std::pair<int, int>> m_copies;  // destination folder: copied, failed
+    // destination folder: copied, failed
+    std::map<std::string, std::pair<int, int>, std::less<>> m_copies;
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_launch_patterns;  // in the order searched
     std::vector<std::string> m_passed_over;

@@ -153,6 +153,7 @@ private:
 
 Result<HostStorage::FolderRef> HostStorage::listed_folder(const PanelPath& folder) {
     if (folder.is_root()) return m_root;
+    check_kept_folders();
     Status status;
     const auto parent = open_folder(folder, folder.components().size() - 1, status);
     if (!parent) return Error::path_not_found;
@@ -309,9 +310,8 @@ void HostStorage::placed(const Location& location, FolderIndex* index) {
 
 Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
                                 const CopyRules& rules) {
-    const auto source = locate(from);
     // A target the index does not know is most likely new: putting the copy in place tells.
-    auto target = locate(to, true);
+    auto [source, target] = locate_pair(from, to, true);
     const auto entry_at = [this](const Result<Location>& location) -> Result<Entry> {
         if (!location) return location.error();
         return describe(*location);
@@ -401,9 +401,8 @@ Error HostStorage::empty_anew(const PanelPath& path) {
 }
 
 Error HostStorage::replace_entry(const PanelPath& replaced, const PanelPath& replacement) {
-    const auto source = locate(replacement);
+    const auto [source, target] = locate_pair(replacement, replaced, false);
     if (!source) return source.error();
-    const auto target = locate(replaced);
     if (!target) return target.error();
     if (!source->exists || !target->exists) return Error::file_not_found;
     const int source_folder = source->folder->fd.get();
@@ -427,11 +426,10 @@ Error HostStorage::replace_entry(const PanelPath& replaced, const PanelPath& rep
 }
 
 Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
-    const auto source = locate(from);
+    // A target the index does not know is most likely free: the rename tells.
+    const auto [source, target] = locate_pair(from, to, true);
     if (!source) return source.error();
     if (!source->exists) return Error::file_not_found;
-    // A target the index does not know is most likely free: the rename tells.
-    const auto target = locate(to, true);
     if (!target) return target.error();
     std::string target_name = target->name;
     if (target->exists) {

@@ -103,7 +103,15 @@ private:
     class FolderListing;
 
     Result<Descriptor, int> open_in_root(const std::string& host_path, int flags) const;
+    // Where a path lies, after a check of the folders kept.
     Result<Location> locate(const PanelPath& path, bool index_first = false);
+    // The two paths of one request, after one check.
+    std::pair<Result<Location>, Result<Location>> locate_pair(const PanelPath& first,
+                                                              const PanelPath& second,
+                                                              bool second_index_first);
+    Result<Location> find_location(const PanelPath& path, bool index_first);
+    // Forgets the folders kept if the kernel told of any moved or removed since the last check.
+    void check_kept_folders();
     // The folder of the first count components, and its status when the lookup read it.
     Result<FolderRef> open_folder(const PanelPath& path, std::size_t count, Status& status);
     // The folder a listing reads.

@@ -178,9 +178,12 @@ bool HostStorage::still_named(const Folder& parent, const std::string& name, con
     return true;
 }
 
+void HostStorage::check_kept_folders() {
+    if (m_watch.active() && m_watch.folders_moved()) forget_folders();
+}
+
 Result<HostStorage::FolderRef> HostStorage::open_folder(const PanelPath& path, std::size_t count,
                                                         Status& status) {
-    if (m_watch.active() && m_watch.folders_moved()) forget_folders();
     status.reset();
     FolderRef folder = m_root;
     const auto& components = path.components();
@@ -193,6 +196,18 @@ Result<HostStorage::FolderRef> HostStorage::open_folder(const PanelPath& path, s
 }
 
 Result<HostStorage::Location> HostStorage::locate(const PanelPath& path, bool index_first) {
+    check_kept_folders();
+    return find_location(path, index_first);
+}
+
+std::pair<Result<HostStorage::Location>, Result<HostStorage::Location>> HostStorage::locate_pair(
+    const PanelPath& first, const PanelPath& second, bool second_index_first) {
+    check_kept_folders();
+    auto first_location = find_location(first, false);
+    return {std::move(first_location), find_location(second, second_index_first)};
+}
+
+Result<HostStorage::Location> HostStorage::find_location(const PanelPath& path, bool index_first) {
     const std::size_t count = path.components().size();
     Location location;
     auto folder = open_folder(path, count == 0 ? 0 : count - 1, location.folder_status);
