@@ -35,6 +35,11 @@ FolderIndex* CaseIndex::current(int folder) {
     return current(status);
 }
 
+const FolderIndex* CaseIndex::last(FolderId folder) const {
+    const auto found = m_indexes.find(folder);
+    return found == m_indexes.end() ? nullptr : &found->second;
+}
+
 FolderIndex* CaseIndex::read(int folder, const std::optional<struct stat>& known) {
     struct stat status {};
     if (known) {

@@ -40,6 +40,8 @@ public:
     // The folder's index when it is current; none is read.
     FolderIndex* current(const struct stat& folder_status);
     FolderIndex* current(int folder);
+    // The folder's last index, current or not.
+    const FolderIndex* last(std::pair<dev_t, ino_t> folder) const;
     // The index of a folder, read again unless current; status is the folder's when known.
     FolderIndex* read(int folder, const std::optional<struct stat>& status);
     // After this storage changed a name in a folder whose index was current; after is the

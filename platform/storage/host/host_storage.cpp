@@ -62,6 +62,9 @@ HostStorage::HostStorage(Passkey, Descriptor root, FolderChecks checks)
     : m_watch(checks == FolderChecks::watched ? host::FolderWatch(root.get())
                                               : host::FolderWatch()) {
     Folder folder;
+    if (struct stat status{}; fstat(root.get(), &status) == 0) {
+        folder.id = {status.st_dev, status.st_ino};
+    }
     folder.watch = m_watch.watch(root.get());
     // Every folder kept under a watch lies below the root's.
     if (!folder.watch) m_watch = host::FolderWatch();

@@ -132,6 +132,9 @@ private:
     // The error of the lookup as written; 0 when it found the name so. With index_first, a
     // current index without the name's fold settles that it is missing.
     int find_name(Location& location, std::u16string_view panel_name, bool index_first = false);
+    // Whether the folder's current index lacks the name's fold. Only a kept folder whose last
+    // index lacks it pays for reading the folder's status.
+    bool settled_missing(Location& location, std::u16string_view panel_name);
     // Status and birth are the name's own, a link not followed; a birth of -1 is not kept.
     Result<Entry> describe(const Folder& folder, const std::string& name, const struct stat& status,
                            std::int64_t birth);

@@ -39,20 +39,28 @@ Result<Descriptor, int> HostStorage::open_in_root(const std::string& host_path, 
     }
 }
 
+bool HostStorage::settled_missing(Location& location, std::u16string_view panel_name) {
+    const std::u16string folded = text::fold_case(panel_name);
+    // A folder without an index, or whose index holds the fold, is looked in as any.
+    if (location.folder->kept) {
+        const FolderIndex* last = m_index.last(location.folder->id);
+        if (last == nullptr || last->may_hold(folded)) return false;
+    }
+    if (!location.folder_status) {
+        struct stat status {};
+        if (fstat(location.folder->fd.get(), &status) != 0) return false;
+        location.folder_status = status;
+    }
+    FolderIndex* index = m_index.current(*location.folder_status);
+    if (index == nullptr || index->may_hold(folded)) return false;
+    location.index = index;
+    location.looked_up = false;
+    return true;
+}
+
 int HostStorage::find_name(Location& location, std::u16string_view panel_name, bool index_first) {
     const int folder = location.folder->fd.get();
-    if (index_first && !location.folder_status) {
-        struct stat status {};
-        if (fstat(folder, &status) == 0) location.folder_status = status;
-    }
-    if (index_first && location.folder_status) {
-        FolderIndex* index = m_index.current(*location.folder_status);
-        if (index != nullptr && !index->may_hold(text::fold_case(panel_name))) {
-            location.index = index;
-            location.looked_up = false;
-            return ENOENT;
-        }
-    }
+    if (index_first && settled_missing(location, panel_name)) return ENOENT;
     if (read_status(folder, location.name.c_str(), AT_SYMLINK_NOFOLLOW, location.status,
                     location.birth)) {
         location.exists = true;
