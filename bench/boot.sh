@@ -66,9 +66,32 @@ verdict() {
 }
 floor_ratio_100=$((vantrel_us[10000] * 100 / cp_us[10000]))
 growth_100=$((vantrel_us[10000] * 100 / vantrel_us[1000]))
-printf '\ngrowth 10,000 vs 1,000 shortcuts: %sx\n\n' "$(ratio "${vantrel_us[10000]}" "${vantrel_us[1000]}")"
+again_ratio_100=$((again_us[10000] * 100 / cp_us[10000]))
+printf '\ngrowth 10,000 vs 1,000 shortcuts: %sx\n' "$(ratio "${vantrel_us[10000]}" "${vantrel_us[1000]}")"
+printf 'onto the full desktop at 10,000 / cp: %sx\n' "$(ratio "${again_us[10000]}" "${cp_us[10000]}")"
+
+# System calls a shortcut, first boot and again, where strace is at hand (Debian package strace).
+calls_first="" calls_again=""
+if command -v strace >/dev/null; then
+    count_calls() {
+        strace -f -qq -o "$work/calls" "$vantrel" --panel "$work/panel-1000/panel.toml" \
+            >/dev/null 2>&1 </dev/null || true
+        echo $(($(wc -l <"$work/calls") / 1000))
+    }
+    empty_folder "$work/panel-1000/fs/Windows/Desktop"
+    calls_first=$(count_calls)
+    calls_again=$(count_calls)
+    printf 'system calls a shortcut at 1,000: %s first boot, %s again (strace; start-up included)\n' \
+        "$calls_first" "$calls_again"
+fi
+printf '\n'
+
 printf 'targets:\n'
 printf '  %-42s %s\n' "vantrel/cp at 10,000 <= 1.2" "$(verdict $((floor_ratio_100 <= 120)))"
+printf '  %-42s %s\n' "again/cp at 10,000 <= 0.5" "$(verdict $((again_ratio_100 <= 50)))"
+if [[ -n $calls_first ]]; then
+    printf '  %-42s %s\n' "system calls a shortcut, first boot <= 10" "$(verdict $((calls_first <= 10)))"
+fi
 printf '  %-42s %s\n' "growth 10,000 vs 1,000 <= 12x" "$(verdict $((growth_100 <= 1200)))"
 printf '  %-42s %s\n' "peak RSS at 10,000 <= 8 MB" "$(verdict $((peak_kb[10000] <= 8192)))"
 printf '  %-42s %s\n' "peak RSS at 100,000 <= 16 MB" "$(verdict $((peak_kb[100000] <= 16384)))"
