@@ -70,19 +70,8 @@ FileObject* file_object(HANDLE handle) {
 
 // Copies and moves are traced alike, with whether they were done.
 Error traced_transfer(const char* event, LPCWSTR from, LPCWSTR to, Error error) {
-    platform::trace::Trace& trace = platform::current_panel().trace();
-    if (trace.listening()) {
-        // Built in place: an initializer list would copy each value once more, on every copy
-        // of a boot.
-        platform::trace::Event record = platform::trace::Event::object();
-        auto& fields = record.get_ref<platform::trace::Event::object_t&>();
-        fields.reserve(4);
-        fields.emplace_back("event", event);
-        fields.emplace_back("from", platform::trace::text_value(from));
-        fields.emplace_back("to", platform::trace::text_value(to));
-        fields.emplace_back("ok", error == Error::none);
-        trace.record(std::move(record));
-    }
+    platform::current_panel().trace().record(
+        platform::trace::Transfer{event, from, to, error == Error::none});
     return error;
 }
 

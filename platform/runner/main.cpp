@@ -246,6 +246,8 @@ Step<BootOutcome> boot_once(Boots& boots, int number, const std::u16string& comm
     Summary summary;
     panel.trace().keep_events(false);
     panel.trace().add_listener([&summary](const trace::Event& event) { summary.observe(event); });
+    panel.trace().add_transfer_listener(
+        [&summary](const trace::Transfer& transfer) { summary.observe(transfer); });
     if (trace::TraceFile* file = boots.trace_file.get())
         panel.trace().add_listener([file](const trace::Event& event) { file->write(event); });
     panel.message_boxes().set_console([&report = boots.report](const user::MessageBoxRecord& box) {

@@ -59,11 +59,6 @@ void Summary::observe(const trace::Event& event) {
         // The launcher's one start; what the desktop starts afterwards is a person's doing.
         m_started = text_of(event, "file");
         m_started_ok = event.value("ok", false);
-    } else if (name == "copy") {
-        const std::string_view folder = folder_of(text_of(event, "to"));
-        auto counts = m_copies.find(folder);
-        if (counts == m_copies.end()) counts = m_copies.emplace(folder, std::pair{0, 0}).first;
-        ++(event.value("ok", false) ? counts->second.first : counts->second.second);
     } else if (name == "message_box") {
         m_boxes.push_back("\"" + text_of(event, "caption") + "\": \"" + text_of(event, "text") +
                           "\"");
@@ -75,6 +70,15 @@ void Summary::observe(const trace::Event& event) {
         m_reset = text_of(event, "by") == "power_manager" ? "by the power manager"
                                                           : "by the reset driver";
     }
+}
+
+void Summary::observe(const trace::Transfer& transfer) {
+    if (std::string_view(transfer.kind) != "copy" || transfer.to == nullptr) return;
+    const std::string to = text::to_utf8(transfer.to);
+    const std::string_view folder = folder_of(to);
+    auto counts = m_copies.find(folder);
+    if (counts == m_copies.end()) counts = m_copies.emplace(folder, std::pair{0, 0}).first;
+    ++(transfer.ok ? counts->second.first : counts->second.second);
 }
 
 void Summary::look_at_launch_folders(storage::Storage& storage) {

@@ -20,6 +20,8 @@ std::string summary_heading(const std::filesystem::path& panel, bool scratch = f
 class Summary {
 public:
     void observe(const trace::Event& event);
+    // Copies are counted from here alone, not from their events.
+    void observe(const trace::Transfer& transfer);
     // After the boot: when the shell started, why the launch folders' programs were passed over,
     // read from the storage the launcher searched.
     void look_at_launch_folders(storage::Storage& storage);

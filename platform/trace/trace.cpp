@@ -9,6 +9,20 @@ void Trace::record(Event event) {
     if (m_keep_events) m_events.push_back(std::move(event));
 }
 
+void Trace::record(const Transfer& transfer) {
+    for (const auto& listener : m_transfer_listeners) listener(transfer);
+    if (!listening()) return;
+    // Built in place: an initializer list would copy each value once more.
+    Event event = Event::object();
+    auto& fields = event.get_ref<Event::object_t&>();
+    fields.reserve(4);
+    fields.emplace_back("event", transfer.kind);
+    fields.emplace_back("from", text_value(transfer.from));
+    fields.emplace_back("to", text_value(transfer.to));
+    fields.emplace_back("ok", transfer.ok);
+    record(std::move(event));
+}
+
 std::vector<Event> Trace::events_named(std::string_view name) const {
     std::vector<Event> found;
     for (const auto& event : m_events) {

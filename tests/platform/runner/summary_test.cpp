@@ -102,4 +102,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {"passed over"}}),
     [](const auto& info) { return info.param.name; });
 
+// A run with a trace file hears each copy twice: as a transfer and as its event.
+TEST(SummaryCopies, CountsEachCopyOnceByItsFolder) {
+    platform::runner::Summary summary;
+    const platform::trace::Transfer transfers[] = {
+        {"copy", u"\\Flash Disk\\SHORTCUT\\a.lnk", u"\\Windows\\Desktop\\a.lnk", true},
+        {"copy", u"\\Flash Disk\\SHORTCUT\\b.lnk", u"\\Windows\\Desktop\\b.lnk", false},
+        {"copy", u"\\Flash Disk\\SHORTCUT\\c.lnk", u"\\Windows\\Desktop\\c.lnk", true},
+        {"move", u"\\x.lnk", u"\\Windows\\Desktop\\x.lnk", true},
+    };
+    for (const auto& transfer : transfers) {
+        summary.observe(transfer);
+        summary.observe(Event{{"event", transfer.kind},
+                              {"from", platform::trace::text_value(transfer.from)},
+                              {"to", platform::trace::text_value(transfer.to)},
+                              {"ok", transfer.ok}});
+    }
+    EXPECT_NE(summary.text().find("shortcuts: 2 copied to \\Windows\\Desktop, 1 failed\n"),
+              std::string::npos)
+        << summary.text();
+}
+
 }  // namespace

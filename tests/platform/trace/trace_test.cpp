@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using platform::trace::Event;
@@ -37,5 +40,28 @@ const ListeningCase listening_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TraceListening, ::testing::ValuesIn(listening_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A transfer reaches its own listeners always, and becomes the same event as any other only
+// where events are kept or heard.
+TEST(TraceTransfer, ReachesItsListenersAndBecomesAnEventOnlyWhereOneIsSeen) {
+    for (const bool keep : {false, true}) {
+        Trace trace;
+        trace.keep_events(keep);
+        std::vector<std::u16string> heard;
+        trace.add_transfer_listener([&heard](const platform::trace::Transfer& transfer) {
+            heard.emplace_back(transfer.to);
+        });
+        trace.record(platform::trace::Transfer{"copy", u"\\a.lnk", u"\\Windows\\b.lnk", false});
+        EXPECT_EQ(heard, std::vector<std::u16string>{u"\\Windows\\b.lnk"});
+        if (!keep) {
+            EXPECT_TRUE(trace.events().empty());
+            continue;
+        }
+        const Event expected = {
+            {"event", "copy"}, {"from", "\\a.lnk"}, {"to", "\\Windows\\b.lnk"}, {"ok", false}};
+        ASSERT_EQ(trace.events().size(), 1u);
+        EXPECT_EQ(trace.events()[0].dump(), expected.dump());
+    }
+}
 
 }  // namespace
