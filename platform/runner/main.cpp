@@ -245,7 +245,8 @@ Step<BootOutcome> boot_once(Boots& boots, int number, const std::u16string& comm
 
     Summary summary;
     panel.trace().keep_events(false);
-    panel.trace().add_listener([&summary](const trace::Event& event) { summary.observe(event); });
+    panel.trace().add_listener([&summary](const trace::Event& event) { summary.observe(event); },
+                               trace::Trace::Transfers::not_heard);
     panel.trace().add_transfer_listener(
         [&summary](const trace::Transfer& transfer) { summary.observe(transfer); });
     if (trace::TraceFile* file = boots.trace_file.get())

@@ -4,14 +4,19 @@
 
 namespace platform::trace {
 
+void Trace::add_listener(Listener listener, Transfers transfers) {
+    if (transfers == Transfers::as_events) m_transfers_heard = true;
+    m_listeners.push_back({std::move(listener), transfers});
+}
+
 void Trace::record(Event event) {
-    for (const auto& listener : m_listeners) listener(event);
+    for (const auto& heard : m_listeners) heard.listener(event);
     if (m_keep_events) m_events.push_back(std::move(event));
 }
 
 void Trace::record(const Transfer& transfer) {
     for (const auto& listener : m_transfer_listeners) listener(transfer);
-    if (!listening()) return;
+    if (!m_keep_events && !m_transfers_heard) return;
     // Built in place: an initializer list would copy each value once more.
     Event event = Event::object();
     auto& fields = event.get_ref<Event::object_t&>();
@@ -20,7 +25,10 @@ void Trace::record(const Transfer& transfer) {
     fields.emplace_back("from", text_value(transfer.from));
     fields.emplace_back("to", text_value(transfer.to));
     fields.emplace_back("ok", transfer.ok);
-    record(std::move(event));
+    for (const auto& heard : m_listeners) {
+        if (heard.transfers == Transfers::as_events) heard.listener(event);
+    }
+    if (m_keep_events) m_events.push_back(std::move(event));
 }
 
 std::vector<Event> Trace::events_named(std::string_view name) const {

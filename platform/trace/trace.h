@@ -13,7 +13,7 @@ using Event = nlohmann::ordered_json;
 
 // A copy, move or replacement of a file: the one kind of event a boot makes by the thousand, so
 // it reaches its own listeners as it stands and becomes an event only where events are kept or
-// listened to.
+// a listener hears transfers as events.
 struct Transfer {
     const char* kind;  // "copy", "move" or "replace", the event's name
     const char16_t* from;
@@ -27,6 +27,8 @@ class Trace {
 public:
     using Listener = std::function<void(const Event&)>;
     using TransferListener = std::function<void(const Transfer&)>;
+    // Whether a listener hears transfers as events too.
+    enum class Transfers { as_events, not_heard };
 
     void record(Event event);
     void record(const Transfer& transfer);
@@ -35,7 +37,7 @@ public:
     bool listening() const { return m_keep_events || !m_listeners.empty(); }
     // A long run need not hold its whole history: listeners and the file still see every event.
     void keep_events(bool keep) { m_keep_events = keep; }
-    void add_listener(Listener listener) { m_listeners.push_back(std::move(listener)); }
+    void add_listener(Listener listener, Transfers transfers = Transfers::as_events);
     void add_transfer_listener(TransferListener listener) {
         m_transfer_listeners.push_back(std::move(listener));
     }
@@ -44,9 +46,15 @@ public:
 
 private:
     std::vector<Event> m_events;
-    std::vector<Listener> m_listeners;
+    struct HeardBy {
+        Listener listener;
+        Transfers transfers;
+    };
+
+    std::vector<HeardBy> m_listeners;
     std::vector<TransferListener> m_transfer_listeners;
     bool m_keep_events = true;
+    bool m_transfers_heard = false;  // as events, by a listener
 };
 
 // Panel texts in trace events are UTF-8; a null panel text is JSON null.
