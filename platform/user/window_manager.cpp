@@ -197,14 +197,11 @@ void WindowManager::forget_window(HWND handle) {
     // A child that refused to go while its parent went is forgotten with it.
     const std::vector<HWND> children = window->children;
     for (HWND child : children) forget_window(child);
-    for (auto it = m_dcs.begin(); it != m_dcs.end();) {
-        if (it->second == handle) {
-            m_gdi.delete_dc(it->first);
-            it = m_dcs.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(m_dcs, [&](const std::pair<HDC, HWND>& out) {
+        if (out.second != handle) return false;
+        m_gdi.delete_dc(out.first);
+        return true;
+    });
     m_queue.drop_window(handle);
     if (m_capture == handle) m_capture = nullptr;
     if (m_focus == handle) m_focus = nullptr;
