@@ -328,6 +328,7 @@ LONG_PTR WindowManager::set_window_long(HWND handle, int index, LONG_PTR value, 
             window = find(handle);
             if (!window) return 0;
             (index == GWL_STYLE ? window->style : window->ex_style) = change.styleNew;
+            m_tree.geometry_changed();  // the frame, and with it the client area, may change
             send(handle, WM_STYLECHANGED, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(&change));
             return previous;
