@@ -31,10 +31,10 @@ void WindowManager::add_update(Window& window, const gdi::Region& client_region,
 }
 
 // Without WS_CLIPCHILDREN a parent paints under its children, so they are invalidated with it.
+// No message is sent on the way, so the list of children stays as it is.
 void WindowManager::invalidate_children(Window& window, const gdi::Rect& area, bool erase) {
     if (window.style & WS_CLIPCHILDREN) return;
-    const std::vector<HWND> children = window.children;
-    for (HWND handle : children) {
+    for (HWND handle : window.children) {
         Window& child = *find(handle);
         if (!(child.style & WS_VISIBLE)) continue;
         const gdi::Rect part = gdi::intersect(area, child.rect);
