@@ -52,14 +52,18 @@ LineMemo::Drawn* LineMemo::find(const Surface& surface, const Region& clip, Poin
                same_clip(drawn.clip, clip, band);
     });
     if (found == m_lines.end()) return nullptr;
-    std::rotate(found, std::next(found), m_lines.end());
-    return &m_lines.back();
+    found->used = ++m_uses;
+    return &*found;
 }
 
 void LineMemo::remember(const Surface& surface, const Region& clip, Point cell,
                         const fonts::Font& font, const TextLine& line, const Rect& band) {
-    if (m_lines.size() == max_lines) m_lines.erase(m_lines.begin());
+    if (m_lines.size() == max_lines)
+        m_lines.erase(
+            std::min_element(m_lines.begin(), m_lines.end(),
+                             [](const Drawn& a, const Drawn& b) { return a.used < b.used; }));
     Drawn& drawn = m_lines.emplace_back();
+    drawn.used = ++m_uses;
     drawn.font = &font;
     drawn.text = line.text;
     if (line.dx) drawn.dx.assign(line.dx, line.dx + line.text.size());
@@ -76,27 +80,42 @@ void LineMemo::remember(const Surface& surface, const Region& clip, Point cell,
 
 bool LineMemo::replay(Surface& surface, const Drawn& drawn) {
     if (!drawn.has_pixels) return false;
-    const Rect& band = drawn.band;
-    const std::size_t bytes = row_bytes(surface, band);
-    for (int y = band.top; y < band.bottom; ++y)
-        if (std::memcmp(band_row(surface, band, y),
-                        drawn.before.data() + static_cast<std::size_t>(y - band.top) * bytes,
+    const Rect& changed = drawn.changed;
+    if (changed.empty()) return true;
+    const std::size_t bytes = row_bytes(surface, changed);
+    for (int y = changed.top; y < changed.bottom; ++y)
+        if (std::memcmp(band_row(surface, changed, y),
+                        drawn.before.data() + static_cast<std::size_t>(y - changed.top) * bytes,
                         bytes) != 0)
             return false;
     const std::size_t left =
-        static_cast<std::size_t>(band.left) * bytes_per_pixel(surface.format());
-    for (int y = band.top; y < band.bottom; ++y)
+        static_cast<std::size_t>(changed.left) * bytes_per_pixel(surface.format());
+    for (int y = changed.top; y < changed.bottom; ++y)
         std::memcpy(surface.row(y) + left,
-                    drawn.after.data() + static_cast<std::size_t>(y - band.top) * bytes, bytes);
+                    drawn.after.data() + static_cast<std::size_t>(y - changed.top) * bytes, bytes);
     return true;
 }
 
-void LineMemo::keep(const Surface& surface, std::vector<std::uint8_t>& pixels, const Rect& band) {
-    const std::size_t bytes = row_bytes(surface, band);
-    pixels.resize(band_bytes(surface, band));
-    for (int y = band.top; y < band.bottom; ++y)
-        std::memcpy(pixels.data() + static_cast<std::size_t>(y - band.top) * bytes,
-                    band_row(surface, band, y), bytes);
+void LineMemo::keep(const Surface& surface, std::vector<std::uint8_t>& pixels, const Rect& rect) {
+    const std::size_t bytes = rect.empty() ? 0 : row_bytes(surface, rect);
+    pixels.resize(band_bytes(surface, rect));
+    for (int y = rect.top; y < rect.bottom && bytes; ++y)
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y - rect.top) * bytes,
+                    band_row(surface, rect, y), bytes);
+}
+
+void LineMemo::crop(const std::vector<std::uint8_t>& pixels, const Rect& band,
+                    std::vector<std::uint8_t>& cropped, const Rect& part, int bytes_per_pixel) {
+    const auto bpp = static_cast<std::size_t>(bytes_per_pixel);
+    const std::size_t band_row_bytes = static_cast<std::size_t>(band.width()) * bpp;
+    const std::size_t part_row_bytes =
+        part.empty() ? 0 : static_cast<std::size_t>(part.width()) * bpp;
+    cropped.resize(part_row_bytes * static_cast<std::size_t>(part.empty() ? 0 : part.height()));
+    for (int y = part.top; y < part.bottom && part_row_bytes; ++y)
+        std::memcpy(cropped.data() + static_cast<std::size_t>(y - part.top) * part_row_bytes,
+                    pixels.data() + static_cast<std::size_t>(y - band.top) * band_row_bytes +
+                        static_cast<std::size_t>(part.left - band.left) * bpp,
+                    part_row_bytes);
 }
 
 }  // namespace platform::gdi

@@ -20,18 +20,18 @@ struct TextLine;
 // What the last few lines of text did to the pixels under them, so that a line drawn again
 // where it was and over the same pixels (a label on every repaint) is copied instead of blended
 // glyph by glyph once more. A line is known by everything its pixels depend on, and the pixels
-// it is drawn over are compared in full, so a line over anything that changed is drawn anew.
-// Fonts are known by their address, which stays theirs until forget_fonts. A line's pixels
-// are kept from the second time it is drawn, so text that changes on every drawing costs no
-// copies.
+// it changed are compared in full with what they were before it was drawn, so a line over
+// anything that changed is drawn anew. Fonts are known by their address, which stays theirs
+// until forget_fonts. A line's pixels are kept from the second time it is drawn, so text that
+// changes on every drawing costs no copies.
 class LineMemo {
 public:
-    // Longer bands are drawn every time.
+    // Lines in longer bands are drawn every time.
     static constexpr std::size_t max_band_bytes = 32 << 10;
     static constexpr std::size_t max_lines = 8;
 
-    // Draws the line with draw(), which changes no pixel outside band, or copies what it drew
-    // there before over the same pixels.
+    // Draws the line with draw(), which returns the rectangle of pixels it may have changed and
+    // changes none outside band, or copies what it drew before over the same pixels.
     template <class Draw>
     void draw(Surface& surface, const Region& clip, Point cell, const fonts::Font& font,
               const TextLine& line, const Rect& band, Draw draw) {
@@ -46,9 +46,10 @@ public:
             return;
         }
         if (replay(surface, *drawn)) return;
-        keep(surface, drawn->before, band);
-        draw();
-        keep(surface, drawn->after, band);
+        keep(surface, m_band_before, band);
+        drawn->changed = intersect(draw(), band);
+        crop(m_band_before, band, drawn->before, drawn->changed, bytes_per_pixel(surface.format()));
+        keep(surface, drawn->after, drawn->changed);
         drawn->has_pixels = true;
     }
 
@@ -68,7 +69,10 @@ private:
         Point cell;
         Rect band;
         std::vector<Rect> clip;  // the clip's rectangles within the band
+        std::uint64_t used = 0;  // when it was last found or remembered
+        // The pixels the line changed, before and after it was drawn, row after row.
         bool has_pixels = false;
+        Rect changed;
         std::vector<std::uint8_t> before;
         std::vector<std::uint8_t> after;
     };
@@ -80,9 +84,14 @@ private:
                   const TextLine& line, const Rect& band);
     // Copies the pixels drawn before when the band holds what they were drawn over.
     static bool replay(Surface& surface, const Drawn& drawn);
-    static void keep(const Surface& surface, std::vector<std::uint8_t>& pixels, const Rect& band);
+    static void keep(const Surface& surface, std::vector<std::uint8_t>& pixels, const Rect& rect);
+    // The part of pixels kept from band that lies in part.
+    static void crop(const std::vector<std::uint8_t>& pixels, const Rect& band,
+                     std::vector<std::uint8_t>& cropped, const Rect& part, int bytes_per_pixel);
 
-    std::vector<Drawn> m_lines;  // the latest last
+    std::vector<Drawn> m_lines;
+    std::uint64_t m_uses = 0;
+    std::vector<std::uint8_t> m_band_before;  // a whole band's pixels while its line is drawn
 };
 
 }  // namespace platform::gdi

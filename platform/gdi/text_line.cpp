@@ -133,17 +133,23 @@ void draw_text_line(Surface& surface, const Region& clip, Point cell, fonts::Fon
     const Rect rows = intersect(
         surface_bounds, {surface_bounds.left, cells.top, surface_bounds.right, cells.bottom});
 
+    // Returns the rectangle it may have changed pixels in: the cells and the glyphs, in the rows.
     const auto draw = [&] {
         if (line.background)
             fill(surface, clip, cells, to_device(surface.format(), *line.background));
+        Rect changed = intersect(cells, rows);
         const int baseline = cell.y + metrics.ascent;
         long long pen = cell.x;
         for_each_character(line.text, [&](std::size_t index, char32_t code, int units) {
             const fonts::Glyph& glyph = font.glyph(code);
             const long long x = pen + glyph.left;
-            if (x > -coordinate_limit && x < coordinate_limit)
+            if (x > -coordinate_limit && x < coordinate_limit) {
+                const Rect box = Rect::from_size(static_cast<int>(x), baseline - glyph.top,
+                                                 glyph.width, glyph.rows);
+                changed = unite(changed, intersect(box, rows));
                 blend_glyph(surface, clip, rows, static_cast<int>(x), baseline - glyph.top, glyph,
                             line.color);
+            }
             pen += advance_at(index, code, units);
         });
 
@@ -154,6 +160,7 @@ void draw_text_line(Surface& surface, const Region& clip, Point cell, fonts::Fon
             const int y = baseline - metrics.ascent * 3 / 10;
             fill(surface, clip, {cells.left, y, cells.right, y + thickness(metrics)}, solid);
         }
+        return changed;
     };
     // Every pixel the line can change lies in its rows and in the clip.
     if (memo)

@@ -391,7 +391,7 @@ struct Scene {
     std::optional<COLORREF> opaque = std::nullopt;  // the cells' background colour
     std::optional<Rect> clip = std::nullopt;
     std::optional<Rect> hole = std::nullopt;  // taken out of the clip, or of the whole canvas
-    bool spaced = false;                      // the caller's advances, wider than the font's
+    int advance = 0;                          // the caller's advance for every character, unless 0
     bool through_draw_text = false;
 };
 
@@ -421,13 +421,13 @@ void draw_scene(Gdi& gdi, Canvas& canvas, const Scene& scene) {
     }
     gdi.select_clip_rgn(canvas.dc, clip);
     if (clip) gdi.delete_object(clip);
-    const std::vector<int> spacing(scene.text.size(), 11);
+    const std::vector<int> advances(scene.text.size(), scene.advance);
     if (scene.through_draw_text) {
         Rect rect{scene.x, 0, 120, 30};
         gdi.draw_text(canvas.dc, scene.text, rect, DT_SINGLELINE | DT_VCENTER);
     } else {
         gdi.ext_text_out(canvas.dc, scene.x, 6, 0, std::nullopt, scene.text,
-                         scene.spaced ? spacing.data() : nullptr);
+                         scene.advance ? advances.data() : nullptr);
     }
 }
 
@@ -479,7 +479,9 @@ const RedrawCase redraw_cases[] = {
     {"OnCellsOfAnotherColour", {.opaque = RGB(0, 255, 0)}, {.opaque = RGB(0, 0, 255)}},
     {"ClippedAnew", {}, {.clip = Rect{0, 0, 30, 30}}},
     {"ClippedWithinTheSameBounds", {}, {.hole = Rect{20, 0, 24, 30}}},
-    {"WithTheCallersAdvances", {}, {.spaced = true}},
+    {"WithTheCallersAdvances", {}, {.advance = 11}},
+    // Glyphs reach past cells this narrow; a pixel away from the line changes nothing of it.
+    {"PastItsCellsAgain", {.advance = 2}, {.dot = platform::gdi::Point{110, 2}, .advance = 2}},
     {"ThroughDrawTextOverAnotherColour",
      {.through_draw_text = true},
      {.paper = RGB(200, 220, 255), .through_draw_text = true}},
