@@ -11,8 +11,8 @@ namespace platform::gdi {
 // Hands out memory already zeroed by calloc and leaves elements made without a value as they
 // are, so a new surface is black without a pass over its bytes: calloc takes fresh pages from
 // the system, which are zero until something draws on them, and only those pages are touched.
-// The memory starts on a cache line, where calloc gives 16 bytes past one: copies between
-// surfaces whose rows both start on lines go faster.
+// The memory starts on a cache line, where calloc's is only sure to start on 16 bytes: copies
+// between surfaces whose rows both start on lines go faster.
 template <class T>
 struct ZeroedAllocator {
     using value_type = T;
