@@ -20,7 +20,12 @@ Font* FontCache::font(const FontRequest& request) {
             std::fprintf(stderr, "vantrel: no text can be drawn: %s\n", create.error().c_str());
         }
     }
-    return m_engine ? m_engine->font(request) : nullptr;
+    if (!m_engine) return nullptr;
+    // An engine lets go of all its fonts at once, so it then holds fewer than before.
+    const std::size_t before = m_engine->font_count();
+    Font* font = m_engine->font(request);
+    if (m_engine->font_count() < before) ++m_generation;
+    return font;
 }
 
 }  // namespace platform::fonts

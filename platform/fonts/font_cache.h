@@ -5,6 +5,7 @@
 #include "platform/fonts/font_request.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace platform::fonts {
@@ -23,9 +24,13 @@ public:
     // valid until the next call.
     Font* font(const FontRequest& request);
     std::size_t font_count() const { return m_engine ? m_engine->font_count() : 0; }
+    // Changes whenever the engine let go of fonts it had handed out, so that whatever knows a
+    // font by its address knows when to forget it.
+    std::uint64_t generation() const { return m_generation; }
 
 private:
     bool m_load_attempted = false;
+    std::uint64_t m_generation = 0;
     std::unique_ptr<FontEngine> m_engine;
 };
 

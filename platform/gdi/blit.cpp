@@ -83,15 +83,11 @@ void convert_row_from(PixelFormat to, std::uint8_t* out, const std::uint8_t* in,
     }
 }
 
-void copy_row(Surface& dest, int y, int x, int width, const Surface& src, int src_x, int src_y) {
-    const int dest_bpp = bytes_per_pixel(dest.format());
-    const int src_bpp = bytes_per_pixel(src.format());
-    std::uint8_t* out = dest.row(y) + x * dest_bpp;
-    const std::uint8_t* in = src.row(src_y) + src_x * src_bpp;
-    if (dest.format() == src.format()) {
-        std::memmove(out, in, static_cast<std::size_t>(width) * dest_bpp);
-        return;
-    }
+// A row between surfaces of different formats.
+void convert_copy_row(Surface& dest, int y, int x, int width, const Surface& src, int src_x,
+                      int src_y) {
+    std::uint8_t* out = dest.row(y) + x * bytes_per_pixel(dest.format());
+    const std::uint8_t* in = src.row(src_y) + src_x * bytes_per_pixel(src.format());
     switch (src.format()) {
         case PixelFormat::rgb565:
             return convert_row_from<PixelFormat::rgb565>(dest.format(), out, in, width);
@@ -100,6 +96,27 @@ void copy_row(Surface& dest, int y, int x, int width, const Surface& src, int sr
         case PixelFormat::mono:
             return convert_row_from<PixelFormat::mono>(dest.format(), out, in, width);
     }
+}
+
+// Between surfaces of one format, rows are plain copies, walked with a pointer into each. Rows
+// that follow one another with no gap in both surfaces are one run of bytes, copied at once: a
+// long copy streams where a copy a row cannot, at about twice the speed.
+bool copy_same_format(Surface& dest, const Rect& part, const Surface& src, int dx, int dy) {
+    if (dest.format() != src.format()) return false;
+    const int bpp = bytes_per_pixel(dest.format());
+    const auto row_bytes = static_cast<std::size_t>(part.width()) * bpp;
+    std::uint8_t* out = dest.row(part.top) + static_cast<std::size_t>(part.left) * bpp;
+    const std::uint8_t* in =
+        src.row(part.top + dy) + static_cast<std::size_t>(part.left + dx) * bpp;
+    const auto out_stride = static_cast<std::size_t>(dest.stride());
+    const auto in_stride = static_cast<std::size_t>(src.stride());
+    if (out_stride == row_bytes && in_stride == row_bytes) {
+        std::memmove(out, in, row_bytes * part.height());
+        return true;
+    }
+    for (int y = part.top; y < part.bottom; ++y, out += out_stride, in += in_stride)
+        std::memmove(out, in, row_bytes);
+    return true;
 }
 
 }  // namespace
@@ -153,8 +170,9 @@ void copy(Surface& dest, const Region& clip, const Rect& rect, const Surface& sr
     }
     for (const Rect& c : clip.rects()) {
         const Rect part = intersect(area, c);
+        if (part.empty() || copy_same_format(dest, part, src, dx, dy)) continue;
         for (int y = part.top; y < part.bottom; ++y)
-            copy_row(dest, y, part.left, part.width(), src, part.left + dx, y + dy);
+            convert_copy_row(dest, y, part.left, part.width(), src, part.left + dx, y + dy);
     }
 }
 

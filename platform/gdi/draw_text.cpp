@@ -108,7 +108,7 @@ std::vector<Line> split_lines(const std::u16string& text, const std::vector<int>
 }  // namespace
 
 int draw_text(DeviceContext& dc, fonts::Font& font, TextDecorations decorations,
-              std::u16string_view text, Rect& rect, UINT format) {
+              std::u16string_view text, Rect& rect, UINT format, LineMemo* memo) {
     const DisplayText shown = strip_prefixes(text, !(format & DT_NOPREFIX));
     const std::vector<int> advances = advances_of(font, shown.text, (format & DT_EXPANDTABS) != 0);
     const std::vector<Line> lines = split_lines(shown.text, advances, format, rect.width());
@@ -152,7 +152,7 @@ int draw_text(DeviceContext& dc, fonts::Font& font, TextDecorations decorations,
         drawn.text = std::u16string_view(shown.text).substr(line.start, line.length);
         drawn.dx = advances.data() + line.start;
         const Point at = dc.to_surface(x, y);
-        draw_text_line(dc.surface(), clip, at, font, drawn);
+        draw_text_line(dc.surface(), clip, at, font, drawn, memo);
         if (shown.mnemonic && *shown.mnemonic >= line.start &&
             *shown.mnemonic < line.start + line.length) {
             const int left = at.x + width_of(advances, {line.start, *shown.mnemonic - line.start});

@@ -15,7 +15,8 @@ namespace platform::gdi {
 // tab takes no room). DT_CALCRECT draws nothing and sets the rectangle's right to fit the text
 // and its bottom to the text's bottom. Returns the text's height; for DT_VCENTER and DT_BOTTOM,
 // the offset from the rectangle's top to the text's bottom, measuring or drawing.
+// With a memo, lines drawn as before over the same pixels are copied.
 int draw_text(DeviceContext& dc, fonts::Font& font, TextDecorations decorations,
-              std::u16string_view text, Rect& rect, UINT format);
+              std::u16string_view text, Rect& rect, UINT format, LineMemo* memo = nullptr);
 
 }  // namespace platform::gdi

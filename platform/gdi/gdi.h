@@ -4,6 +4,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/display_settings.h"
 #include "platform/gdi/handle_table.h"
+#include "platform/gdi/line_memo.h"
 #include "platform/gdi/object_table.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/text_line.h"
@@ -144,6 +145,9 @@ private:
     // DC handles are 2 more than a multiple of 4, apart from the object handles.
     HandleTable<DeviceContext> m_dcs{0x1002, 4};
     fonts::FontCache m_fonts;
+    // Lines of text drawn lately, known by their fonts of this generation of the cache.
+    LineMemo m_lines;
+    std::uint64_t m_lines_generation = 0;
 };
 
 }  // namespace platform::gdi

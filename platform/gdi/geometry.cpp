@@ -11,21 +11,11 @@ Rect clamped_rect(long long left, long long top, long long right, long long bott
     return {clamp(left), clamp(top), clamp(right), clamp(bottom)};
 }
 
-Rect intersect(const Rect& a, const Rect& b) {
-    const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                 std::min(a.bottom, b.bottom)};
-    return r.empty() ? Rect{} : r;
-}
-
 Rect unite(const Rect& a, const Rect& b) {
     if (a.empty()) return b.empty() ? Rect{} : b;
     if (b.empty()) return a;
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
             std::max(a.bottom, b.bottom)};
-}
-
-Rect offset(const Rect& r, int dx, int dy) {
-    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
 Rect inflate(const Rect& r, int dx, int dy) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace platform::gdi {
 
 struct Point {
@@ -38,11 +40,18 @@ struct Rect {
 inline constexpr long long coordinate_limit = 1LL << 29;
 Rect clamped_rect(long long left, long long top, long long right, long long bottom);
 
+// Inline, as every clip, paint and window rectangle goes through them many times a paint.
 // An empty result is always {0, 0, 0, 0}, so results compare equal whatever the operands were.
-Rect intersect(const Rect& a, const Rect& b);
+inline Rect intersect(const Rect& a, const Rect& b) {
+    const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom)};
+    return r.empty() ? Rect{} : r;
+}
 // The smallest rectangle holding both; an empty operand is ignored.
 Rect unite(const Rect& a, const Rect& b);
-Rect offset(const Rect& r, int dx, int dy);
+inline Rect offset(const Rect& r, int dx, int dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
 Rect inflate(const Rect& r, int dx, int dy);
 
 }  // namespace platform::gdi

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace platform::gdi {
 // Values by handle, for handles handed out in increasing order and never reused: appending keeps
 // the entries sorted, so a lookup is a binary search over one small array rather than a hash
 // and a walk through scattered nodes. A value stays at its address until it is erased; erased
-// entries are dropped in bulk once they are half the table.
+// entries are dropped in bulk once they are half the table. The boxes of a few erased values
+// are kept for the next ones, as DCs and their bitmaps come and go by the dozen in each paint.
 template <class T>
 class HandleTable {
 public:
@@ -21,19 +23,30 @@ public:
     std::uintptr_t insert(T value) {
         const std::uintptr_t handle = m_next;
         m_next += m_step;
-        m_entries.push_back({handle, std::make_unique<T>(std::move(value))});
+        Box box;
+        if (m_spare.empty()) {
+            box = std::make_unique<std::optional<T>>();
+        } else {
+            box = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        box->emplace(std::move(value));
+        m_entries.push_back({handle, std::move(box)});
         return handle;
     }
 
     T* find(std::uintptr_t handle) const {
         const auto it = locate(handle);
-        return it == m_entries.end() ? nullptr : it->second.get();
+        return it == m_entries.end() ? nullptr : &**it->second;
     }
 
     bool erase(std::uintptr_t handle) {
         const auto it = locate(handle);
         if (it == m_entries.end()) return false;
-        m_entries[static_cast<std::size_t>(it - m_entries.begin())].second.reset();
+        Box& box = m_entries[static_cast<std::size_t>(it - m_entries.begin())].second;
+        box->reset();
+        if (m_spare.size() < max_spare) m_spare.push_back(std::move(box));
+        box.reset();
         if (2 * ++m_erased > m_entries.size()) {
             std::erase_if(m_entries, [](const Entry& entry) { return !entry.second; });
             m_erased = 0;
@@ -44,7 +57,9 @@ public:
     std::size_t size() const { return m_entries.size() - m_erased; }
 
 private:
-    using Entry = std::pair<std::uintptr_t, std::unique_ptr<T>>;
+    using Box = std::unique_ptr<std::optional<T>>;
+    using Entry = std::pair<std::uintptr_t, Box>;
+    static constexpr std::size_t max_spare = 16;
 
     // The live entry of the handle, or end(). No more handles than the steps from the first
     // entry's lie before it, so that count is where it is unless something before it was
@@ -62,6 +77,7 @@ private:
     }
 
     std::vector<Entry> m_entries;
+    std::vector<Box> m_spare;
     std::size_t m_erased = 0;
     std::uintptr_t m_next;
     std::uintptr_t m_step;

@@ -27,6 +27,10 @@ std::optional<Gdi::SelectedFont> Gdi::selected_font(const DeviceContext& dc) {
     request.italic = logfont.lfItalic != 0;
     request.antialiased = logfont.lfQuality != NONANTIALIASED_QUALITY;
     fonts::Font* sized = m_fonts.font(request);
+    if (m_fonts.generation() != m_lines_generation) {
+        m_lines.forget_fonts();
+        m_lines_generation = m_fonts.generation();
+    }
     if (!sized) return std::nullopt;
     return SelectedFont{sized, {logfont.lfUnderline != 0, logfont.lfStrikeOut != 0}};
 }
@@ -37,7 +41,8 @@ BOOL Gdi::ext_text_out(HDC hdc, int x, int y, UINT options, const std::optional<
     if (!context) return FALSE;
     const std::optional<SelectedFont> font = text.empty() ? std::nullopt : selected_font(*context);
     return text_out(*context, font ? font->font : nullptr,
-                    font ? font->decorations : TextDecorations{}, x, y, options, rect, text, dx)
+                    font ? font->decorations : TextDecorations{}, x, y, options, rect, text, dx,
+                    &m_lines)
                ? TRUE
                : FALSE;
 }
@@ -61,7 +66,7 @@ int Gdi::draw_text(HDC hdc, std::u16string_view text, Rect& rect, UINT format) {
     if (!context) return 0;
     const std::optional<SelectedFont> font = selected_font(*context);
     if (!font) return 0;
-    return gdi::draw_text(*context, *font->font, font->decorations, text, rect, format);
+    return gdi::draw_text(*context, *font->font, font->decorations, text, rect, format, &m_lines);
 }
 
 }  // namespace platform::gdi

@@ -1,6 +1,7 @@
 #include "platform/gdi/text_line.h"
 
 #include "platform/gdi/blit.h"
+#include "platform/gdi/line_memo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -112,7 +113,7 @@ int text_width(fonts::Font& font, std::u16string_view text) {
 }
 
 void draw_text_line(Surface& surface, const Region& clip, Point cell, fonts::Font& font,
-                    const TextLine& line) {
+                    const TextLine& line, LineMemo* memo) {
     const fonts::FontMetrics& metrics = font.metrics();
     const auto advance_at = [&](std::size_t index, char32_t code, int units) -> long long {
         if (!line.dx) return font.advance(code);
@@ -125,32 +126,47 @@ void draw_text_line(Surface& surface, const Region& clip, Point cell, fonts::Fon
         width += advance_at(index, code, units);
     });
     const Rect cells = clamped_rect(cell.x, cell.y, cell.x + width, cell.y + metrics.height);
-    if (line.background) fill(surface, clip, cells, to_device(surface.format(), *line.background));
-
     // The line is the selected font's cell high whatever glyphs it holds: what a glyph (a
     // stand-in face's above all) reaches above or below the cell is not drawn, as the system
     // clips glyphs to the font's ascent and descent.
     const Rect surface_bounds = surface.bounds();
     const Rect rows = intersect(
         surface_bounds, {surface_bounds.left, cells.top, surface_bounds.right, cells.bottom});
-    const int baseline = cell.y + metrics.ascent;
-    long long pen = cell.x;
-    for_each_character(line.text, [&](std::size_t index, char32_t code, int units) {
-        const fonts::Glyph& glyph = font.glyph(code);
-        const long long x = pen + glyph.left;
-        if (x > -coordinate_limit && x < coordinate_limit)
-            blend_glyph(surface, clip, rows, static_cast<int>(x), baseline - glyph.top, glyph,
-                        line.color);
-        pen += advance_at(index, code, units);
-    });
 
-    const std::uint32_t solid = to_device(surface.format(), line.color);
-    if (line.decorations.underline)
-        fill(surface, clip, underline_rect(metrics, cell.y, cells.left, cells.right), solid);
-    if (line.decorations.strikeout) {
-        const int y = baseline - metrics.ascent * 3 / 10;
-        fill(surface, clip, {cells.left, y, cells.right, y + thickness(metrics)}, solid);
-    }
+    // Returns the rectangle it may have changed pixels in: the cells and the glyphs, in the rows.
+    const auto draw = [&] {
+        if (line.background)
+            fill(surface, clip, cells, to_device(surface.format(), *line.background));
+        Rect changed = intersect(cells, rows);
+        const int baseline = cell.y + metrics.ascent;
+        long long pen = cell.x;
+        for_each_character(line.text, [&](std::size_t index, char32_t code, int units) {
+            const fonts::Glyph& glyph = font.glyph(code);
+            const long long x = pen + glyph.left;
+            if (x > -coordinate_limit && x < coordinate_limit) {
+                const Rect box = Rect::from_size(static_cast<int>(x), baseline - glyph.top,
+                                                 glyph.width, glyph.rows);
+                changed = unite(changed, intersect(box, rows));
+                blend_glyph(surface, clip, rows, static_cast<int>(x), baseline - glyph.top, glyph,
+                            line.color);
+            }
+            pen += advance_at(index, code, units);
+        });
+
+        const std::uint32_t solid = to_device(surface.format(), line.color);
+        if (line.decorations.underline)
+            fill(surface, clip, underline_rect(metrics, cell.y, cells.left, cells.right), solid);
+        if (line.decorations.strikeout) {
+            const int y = baseline - metrics.ascent * 3 / 10;
+            fill(surface, clip, {cells.left, y, cells.right, y + thickness(metrics)}, solid);
+        }
+        return changed;
+    };
+    // Every pixel the line can change lies in its rows and in the clip.
+    if (memo)
+        memo->draw(surface, clip, cell, font, line, intersect(rows, clip.bounds()), draw);
+    else
+        draw();
 }
 
 }  // namespace platform::gdi

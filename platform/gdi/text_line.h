@@ -32,10 +32,12 @@ struct TextLine {
 // Where the underline of the cells from left to right goes, for a cell whose top is at top.
 Rect underline_rect(const fonts::FontMetrics& metrics, int top, int left, int right);
 
+class LineMemo;
+
 // Draws one line whose first cell's top-left corner is at `cell` (surface coordinates), only
 // inside the clip region and the rows of the font's cell. Antialiased glyphs are blended with
-// what lies below them.
+// what lies below them. With a memo, a line drawn as before over the same pixels is copied.
 void draw_text_line(Surface& surface, const Region& clip, Point cell, fonts::Font& font,
-                    const TextLine& line);
+                    const TextLine& line, LineMemo* memo = nullptr);
 
 }  // namespace platform::gdi

@@ -6,7 +6,7 @@ namespace platform::gdi {
 
 bool text_out(DeviceContext& dc, fonts::Font* font, TextDecorations decorations, int x, int y,
               UINT options, const std::optional<Rect>& rect, std::u16string_view text,
-              const int* dx) {
+              const int* dx, LineMemo* memo) {
     if ((options & ETO_OPAQUE) && rect)
         fill(dc.surface(), dc.clip(), dc.to_surface(*rect),
              to_device(dc.surface().format(), dc.bk_color()));
@@ -35,7 +35,7 @@ bool text_out(DeviceContext& dc, fonts::Font* font, TextDecorations decorations,
 
     TextLine line{text, dx, dc.text_color(), std::nullopt, decorations};
     if (dc.bk_mode() == OPAQUE) line.background = dc.bk_color();
-    draw_text_line(dc.surface(), clip, dc.to_surface(left, top), *font, line);
+    draw_text_line(dc.surface(), clip, dc.to_surface(left, top), *font, line, memo);
     return true;
 }
 

@@ -12,10 +12,11 @@ namespace platform::gdi {
 // ExtTextOut: (x, y) is placed by the DC's text alignment (top-left of the cell by default).
 // ETO_OPAQUE fills the rectangle with the background colour even without text; ETO_CLIPPED
 // keeps the text inside it. In the opaque background mode the text's cells are filled too.
-// Without a font only the rectangle can be filled: false when there is text to draw.
+// Without a font only the rectangle can be filled: false when there is text to draw. With a
+// memo, a line drawn as before over the same pixels is copied.
 bool text_out(DeviceContext& dc, fonts::Font* font, TextDecorations decorations, int x, int y,
               UINT options, const std::optional<Rect>& rect, std::u16string_view text,
-              const int* dx);
+              const int* dx, LineMemo* memo = nullptr);
 
 struct TextExtent {
     Size size;  // advances summed, and the cell height

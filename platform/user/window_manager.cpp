@@ -197,14 +197,11 @@ void WindowManager::forget_window(HWND handle) {
     // A child that refused to go while its parent went is forgotten with it.
     const std::vector<HWND> children = window->children;
     for (HWND child : children) forget_window(child);
-    for (auto it = m_dcs.begin(); it != m_dcs.end();) {
-        if (it->second == handle) {
-            m_gdi.delete_dc(it->first);
-            it = m_dcs.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(m_dcs, [&](const std::pair<HDC, HWND>& out) {
+        if (out.second != handle) return false;
+        m_gdi.delete_dc(out.first);
+        return true;
+    });
     m_queue.drop_window(handle);
     if (m_capture == handle) m_capture = nullptr;
     if (m_focus == handle) m_focus = nullptr;
@@ -331,6 +328,7 @@ LONG_PTR WindowManager::set_window_long(HWND handle, int index, LONG_PTR value, 
             window = find(handle);
             if (!window) return 0;
             (index == GWL_STYLE ? window->style : window->ex_style) = change.styleNew;
+            m_tree.geometry_changed();  // the frame, and with it the client area, may change
             send(handle, WM_STYLECHANGED, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(&change));
             return previous;

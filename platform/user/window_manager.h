@@ -17,7 +17,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace platform::gdi {
 class Gdi;
@@ -225,8 +226,10 @@ private:
     gdi::Point m_stylus;
     bool m_stylus_down = false;
     HFONT m_caption_font = nullptr;
-    // The DCs handed out for windows, and the window each belongs to.
-    std::unordered_map<HDC, HWND> m_dcs;
+    // The DCs handed out for windows, and the window each belongs to. Few are out at a time and
+    // the last one handed out is the first one back, so a list searched from its end, which
+    // keeps its storage from one paint to the next, finds them at once.
+    std::vector<std::pair<HDC, HWND>> m_dcs;
 };
 
 }  // namespace platform::user

@@ -5,6 +5,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/frame.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace platform::user {
@@ -29,10 +31,10 @@ void WindowManager::add_update(Window& window, const gdi::Region& client_region,
 }
 
 // Without WS_CLIPCHILDREN a parent paints under its children, so they are invalidated with it.
+// No message is sent on the way, so the list of children stays as it is.
 void WindowManager::invalidate_children(Window& window, const gdi::Rect& area, bool erase) {
     if (window.style & WS_CLIPCHILDREN) return;
-    const std::vector<HWND> children = window.children;
-    for (HWND handle : children) {
+    for (HWND handle : window.children) {
         Window& child = *find(handle);
         if (!(child.style & WS_VISIBLE)) continue;
         const gdi::Rect part = gdi::intersect(area, child.rect);
@@ -139,7 +141,7 @@ HDC WindowManager::window_dc(HWND handle, bool client_only, const gdi::Region* w
         client_only ? m_tree.client_origin(window) : gdi::Point{place.left, place.top};
     const HDC dc = m_gdi.create_window_dc(origin, std::move(clip));
     if (dc) {
-        m_dcs.emplace(dc, handle);
+        m_dcs.emplace_back(dc, handle);
         m_frame_dirty = true;
     }
     return dc;
@@ -179,7 +181,7 @@ bool WindowManager::end_paint(HWND handle, const PAINTSTRUCT& paint) {
 HDC WindowManager::screen_dc() {
     const HDC dc = m_gdi.create_window_dc({0, 0}, gdi::Region(m_gdi.screen_bounds()));
     if (dc) {
-        m_dcs.emplace(dc, m_tree.desktop());
+        m_dcs.emplace_back(dc, m_tree.desktop());
         m_frame_dirty = true;
     }
     return dc;
@@ -196,10 +198,11 @@ HDC WindowManager::get_window_dc(HWND handle) {
 }
 
 bool WindowManager::release_dc(HWND, HDC dc) {
-    const auto it = m_dcs.find(dc);
-    if (it == m_dcs.end()) return false;
+    const auto it = std::find_if(m_dcs.rbegin(), m_dcs.rend(),
+                                 [dc](const std::pair<HDC, HWND>& out) { return out.first == dc; });
+    if (it == m_dcs.rend()) return false;
     m_gdi.delete_dc(dc);
-    m_dcs.erase(it);
+    m_dcs.erase(std::next(it).base());
     return true;
 }
 

@@ -58,6 +58,7 @@ bool WindowManager::set_window_pos(HWND handle, HWND after, int x, int y, int wi
                              pos.flags & SWP_NOSIZE ? old_rect.height() : std::max(0, pos.cy));
     const bool moved = new_rect != old_rect;
     window->rect = new_rect;
+    if (moved) m_tree.geometry_changed();
 
     bool reordered = false;
     if (!(pos.flags & SWP_NOZORDER)) {

@@ -39,7 +39,7 @@ void WindowTree::remove(HWND handle) {
     const Window* window = find(handle);
     if (!window) return;
     if (Window* parent = find(window->parent)) std::erase(parent->children, handle);
-    m_windows[(reinterpret_cast<std::uintptr_t>(handle) - first_handle) / 4].reset();
+    m_windows[slot_of(handle)].reset();
 }
 
 HWND WindowTree::top_level_of(HWND handle) const {
@@ -109,15 +109,20 @@ void WindowTree::keep_owned_above(std::vector<HWND>& siblings, HWND owner) {
     }
 }
 
-gdi::Rect WindowTree::screen_rect(const Window& window) const {
-    const Window* parent = find(window.parent);
-    if (!parent) return window.rect;
-    const gdi::Point origin = client_origin(*parent);
-    return gdi::offset(window.rect, origin.x, origin.y);
-}
-
-gdi::Rect WindowTree::client_screen_rect(const Window& window) const {
-    return client_area(screen_rect(window), window.style, window.ex_style);
+// The parent's placement is worked out first: it may grow the list the window's entry is in.
+const WindowTree::Placement& WindowTree::placement(const Window& window) const {
+    const std::size_t slot = slot_of(window.handle);
+    if (slot < m_placements.size() && m_placements[slot].geometry == m_geometry)
+        return m_placements[slot];
+    gdi::Rect on_screen = window.rect;
+    if (const Window* parent = find(window.parent)) {
+        const gdi::Rect parent_client = placement(*parent).client;
+        on_screen = gdi::offset(window.rect, parent_client.left, parent_client.top);
+    }
+    if (slot >= m_placements.size()) m_placements.resize(m_windows.size());
+    Placement& entry = m_placements[slot];
+    entry = {m_geometry, on_screen, client_area(on_screen, window.style, window.ex_style)};
+    return entry;
 }
 
 gdi::Point WindowTree::client_origin(const Window& window) const {

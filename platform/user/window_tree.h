@@ -41,9 +41,11 @@ public:
     // band; a top-level window's owned windows stay above it. True when the order changed.
     bool place(Window& window, HWND after);
 
-    // Geometry on the screen.
-    gdi::Rect screen_rect(const Window& window) const;
-    gdi::Rect client_screen_rect(const Window& window) const;
+    // Geometry on the screen, worked out once until a window's rectangle or style changes,
+    // which whoever changes one tells the tree with geometry_changed.
+    gdi::Rect screen_rect(const Window& window) const { return placement(window).window; }
+    gdi::Rect client_screen_rect(const Window& window) const { return placement(window).client; }
+    void geometry_changed() { ++m_geometry; }
     gdi::Point client_origin(const Window& window) const;
     gdi::Size client_size(const Window& window) const;
     // The window and all its ancestors are visible.
@@ -62,6 +64,17 @@ public:
     std::vector<HWND> top_level_windows() const { return find(m_desktop)->children; }
 
 private:
+    // A window's rectangles on the screen as of one state of the tree's geometry.
+    struct Placement {
+        std::uint64_t geometry = 0;
+        gdi::Rect window;
+        gdi::Rect client;
+    };
+    const Placement& placement(const Window& window) const;
+    static std::size_t slot_of(HWND handle) {
+        return (reinterpret_cast<std::uintptr_t>(handle) - first_handle) / 4;
+    }
+
     void place_in_band(std::vector<HWND>& siblings, Window& window, HWND after);
     void keep_owned_above(std::vector<HWND>& siblings, HWND owner);
     void visit_in_paint_order(Window& window, const std::function<void(Window&)>& visit);
@@ -70,6 +83,9 @@ private:
     // gone: a lookup is an index, not a search.
     static constexpr std::uintptr_t first_handle = 0x10000;
     std::vector<std::unique_ptr<Window>> m_windows;
+    // By slot; an entry made for an older geometry than m_geometry is worked out again.
+    mutable std::vector<Placement> m_placements;
+    std::uint64_t m_geometry = 1;
     HWND m_desktop = nullptr;
     gdi::Rect m_screen;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -375,5 +376,121 @@ TEST(Text, FontsAreSharedAcrossCreateAndDelete) {
     }
     EXPECT_EQ(gdi.fonts().font_count(), 1u);
 }
+
+// What a line of text is drawn with, over a canvas of one colour with perhaps one pixel of
+// another under the text.
+struct Scene {
+    COLORREF paper = white;
+    std::optional<platform::gdi::Point> dot = std::nullopt;  // a grey pixel under the text
+    COLORREF ink = black;
+    std::u16string_view text = u"Ver-1.0";
+    int x = 3;
+    int height = 17;
+    int weight = FW_HEAVY;
+    bool underline = false;
+    std::optional<COLORREF> opaque = std::nullopt;  // the cells' background colour
+    std::optional<Rect> clip = std::nullopt;
+    std::optional<Rect> hole = std::nullopt;  // taken out of the clip, or of the whole canvas
+    int advance = 0;                          // the caller's advance for every character, unless 0
+    bool through_draw_text = false;
+};
+
+void draw_scene(Gdi& gdi, Canvas& canvas, const Scene& scene) {
+    canvas.surface().fill(canvas.surface().bounds(),
+                          platform::gdi::to_device(canvas.surface().format(), scene.paper));
+    if (scene.dot)
+        canvas.surface().set_pixel(
+            scene.dot->x, scene.dot->y,
+            platform::gdi::to_device(canvas.surface().format(), RGB(128, 128, 128)));
+    gdi.dc(canvas.dc)->set_bk_mode(scene.opaque ? OPAQUE : TRANSPARENT);
+    gdi.dc(canvas.dc)->set_bk_color(scene.opaque.value_or(white));
+    gdi.dc(canvas.dc)->set_text_color(scene.ink);
+    LOGFONTW font = logfont(u"굴림체", scene.height, scene.weight);
+    font.lfUnderline = scene.underline ? TRUE : FALSE;
+    SelectedFont selected(gdi, canvas.dc, font);
+    HRGN clip = nullptr;
+    if (scene.clip || scene.hole) {
+        const Rect kept = scene.clip.value_or(canvas.surface().bounds());
+        clip = gdi.create_rect_rgn(kept.left, kept.top, kept.right, kept.bottom);
+    }
+    if (scene.hole) {
+        const HRGN hole = gdi.create_rect_rgn(scene.hole->left, scene.hole->top, scene.hole->right,
+                                              scene.hole->bottom);
+        gdi.combine_rgn(clip, clip, hole, RGN_DIFF);
+        gdi.delete_object(hole);
+    }
+    gdi.select_clip_rgn(canvas.dc, clip);
+    if (clip) gdi.delete_object(clip);
+    const std::vector<int> advances(scene.text.size(), scene.advance);
+    if (scene.through_draw_text) {
+        Rect rect{scene.x, 0, 120, 30};
+        gdi.draw_text(canvas.dc, scene.text, rect, DT_SINGLELINE | DT_VCENTER);
+    } else {
+        gdi.ext_text_out(canvas.dc, scene.x, 6, 0, std::nullopt, scene.text,
+                         scene.advance ? advances.data() : nullptr);
+    }
+}
+
+struct RedrawCase {
+    const char* name;
+    Scene before;
+    Scene after;
+};
+
+class RedrawTest : public testing::TestWithParam<RedrawCase> {};
+
+// A line drawn as before may be copied from the last drawing, but only when nothing it depends
+// on changed. Drawing the first scene again and again, then the second, must give what the
+// second gives on a drawing layer that drew nothing before, and it must differ from the first.
+TEST_P(RedrawTest, ALineDrawnAgainShowsWhatItIsDrawnWithAndOver) {
+    const RedrawCase& c = GetParam();
+    Gdi gdi(display(16));
+    Canvas canvas(gdi, 120, 30, white);
+    for (int paint = 0; paint < 3; ++paint) draw_scene(gdi, canvas, c.before);
+    const auto pixels = [](const Canvas& drawn) {
+        std::vector<std::uint32_t> all;
+        for (int y = 0; y < drawn.surface().height(); ++y)
+            for (int x = 0; x < drawn.surface().width(); ++x)
+                all.push_back(drawn.surface().pixel(x, y));
+        return all;
+    };
+    const std::vector<std::uint32_t> repeated = pixels(canvas);
+    draw_scene(gdi, canvas, c.after);
+
+    Gdi fresh(display(16));
+    Canvas expected(fresh, 120, 30, white);
+    draw_scene(fresh, expected, c.after);
+    EXPECT_EQ(pixels(canvas), pixels(expected));
+    EXPECT_NE(pixels(canvas), repeated);
+    EXPECT_GT(ink(expected.surface(), c.after.paper).count, 0);
+}
+
+const RedrawCase redraw_cases[] = {
+    {"OverAnotherColour", {}, {.paper = RGB(200, 220, 255)}},
+    {"OverOneChangedPixel", {}, {.dot = platform::gdi::Point{8, 12}}},
+    {"OverOnePixelBack", {.dot = platform::gdi::Point{8, 12}}, {}},
+    {"InAnotherColour", {}, {.ink = RGB(255, 0, 0)}},
+    {"WithOtherText", {}, {.text = u"Ver-1.1"}},
+    {"OnePixelOver", {}, {.x = 4}},
+    {"InAnotherSize", {}, {.height = 16}},
+    {"InAnotherWeight", {}, {.weight = FW_NORMAL}},
+    {"Underlined", {}, {.underline = true}},
+    {"OnCellsOfItsOwn", {}, {.opaque = RGB(0, 255, 0)}},
+    {"OnCellsOfAnotherColour", {.opaque = RGB(0, 255, 0)}, {.opaque = RGB(0, 0, 255)}},
+    {"ClippedAnew", {}, {.clip = Rect{0, 0, 30, 30}}},
+    {"ClippedWithinTheSameBounds", {}, {.hole = Rect{20, 0, 24, 30}}},
+    {"WithTheCallersAdvances", {}, {.advance = 11}},
+    // Glyphs reach past cells this narrow; a pixel away from the line changes nothing of it.
+    {"PastItsCellsAgain", {.advance = 2}, {.dot = platform::gdi::Point{110, 2}, .advance = 2}},
+    {"ThroughDrawTextOverAnotherColour",
+     {.through_draw_text = true},
+     {.paper = RGB(200, 220, 255), .through_draw_text = true}},
+    {"ThroughDrawTextInAnotherColour",
+     {.through_draw_text = true},
+     {.ink = RGB(0, 0, 255), .through_draw_text = true}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, RedrawTest, testing::ValuesIn(redraw_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -165,4 +165,42 @@ TEST_F(WindowPosition, ActivationThatRaisesTheWindowIsAChange) {
     EXPECT_TRUE(heard.changed.empty());
 }
 
+// A window's place on the screen follows every move of an ancestor, however often it was asked
+// for before: its rectangle, its client origin and where its DC draws.
+TEST_F(WindowPosition, DescendantsFollowEachMoveOfAnAncestor) {
+    const HWND child = user_test::create_child(window, 1, 5, 6, 30, 30);
+    const HWND grandchild = user_test::create_child(child, 2, 2, 3, 10, 10);
+    struct Move {
+        HWND moved;
+        int x, y;
+        POINT grandchild_at;
+    };
+    const Move moves[] = {{window, 100, 60, {107, 69}},
+                          {child, 0, 0, {102, 63}},
+                          {window, 20, 30, {22, 33}},
+                          {grandchild, 7, 8, {27, 38}}};
+    for (const Move& move : moves) {
+        RECT asked_before;
+        ASSERT_TRUE(GetWindowRect(grandchild, &asked_before));
+        SetWindowPos(move.moved, nullptr, move.x, move.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+
+        RECT rect;
+        GetWindowRect(grandchild, &rect);
+        EXPECT_EQ(rect.left, move.grandchild_at.x);
+        EXPECT_EQ(rect.top, move.grandchild_at.y);
+        EXPECT_EQ(rect.right - rect.left, 10);
+        POINT origin{0, 0};
+        ClientToScreen(grandchild, &origin);
+        EXPECT_EQ(origin.x, move.grandchild_at.x);
+        EXPECT_EQ(origin.y, move.grandchild_at.y);
+
+        const HDC dc = GetDC(grandchild);
+        PatBlt(dc, 0, 0, 1, 1, WHITENESS);
+        ReleaseDC(grandchild, dc);
+        const HDC screen = GetDC(nullptr);
+        EXPECT_EQ(GetPixel(screen, move.grandchild_at.x, move.grandchild_at.y), RGB(255, 255, 255));
+        ReleaseDC(nullptr, screen);
+    }
+}
+
 }  // namespace

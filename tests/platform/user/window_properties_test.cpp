@@ -169,6 +169,41 @@ TEST_F(WindowProperties, CaptionAndFrameSurroundTheClientArea) {
     EXPECT_EQ(points[1].y, 24);
 }
 
+// A frame given by a later style change moves the client area and the children with it, also
+// when both were asked for before the change.
+TEST_F(WindowProperties, StyleChangesMoveTheClientAreaAndTheChildren) {
+    const int frame = GetSystemMetrics(SM_CXDLGFRAME);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    struct StyleCase {
+        int index;
+        LONG_PTR value;
+        int left, top;  // of the client area within the window
+    };
+    const StyleCase cases[] = {
+        {GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_CAPTION, frame, frame + caption},
+        {GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_BORDER, 1, 1},
+        {GWL_EXSTYLE, WS_EX_CLIENTEDGE, 3, 3},
+        {GWL_STYLE, WS_POPUP | WS_VISIBLE, 2, 2},
+        {GWL_EXSTYLE, 0, 0, 0}};
+    const HWND window = user_test::create_top_level(100, 50, 200, 150);
+    const HWND child = user_test::create_child(window, 1, 10, 20, 30, 40);
+    for (const StyleCase& c : cases) {
+        RECT asked_before;
+        ASSERT_TRUE(GetClientRect(window, &asked_before));
+        ASSERT_TRUE(GetWindowRect(child, &asked_before));
+        SetWindowLongW(window, c.index, c.value);
+
+        RECT client;
+        GetClientRect(window, &client);
+        EXPECT_EQ(client.right, 200 - 2 * c.left) << c.value;
+        EXPECT_EQ(client.bottom, 150 - c.top - c.left) << c.value;
+        RECT child_rect;
+        GetWindowRect(child, &child_rect);
+        EXPECT_EQ(child_rect.left, 100 + c.left + 10) << c.value;
+        EXPECT_EQ(child_rect.top, 50 + c.top + 20) << c.value;
+    }
+}
+
 LRESULT CALLBACK counting_subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 WNDPROC original_proc = nullptr;
 int subclass_calls = 0;
