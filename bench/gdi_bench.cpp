@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,7 +55,9 @@ void BM_MemcpyFloor(benchmark::State& state) {
 BENCHMARK(BM_MemcpyFloor)->Arg(16)->Arg(32);
 
 // DrawText of a version label in a 127x36 memory DC, creating and deleting the font every
-// time as the system's paint code does; the glyphs stay cached below the HFONT.
+// time as the system's paint code does; the glyphs stay cached below the HFONT. The second
+// argument is how many labels take turns: one is drawn again over its own pixels, which the
+// line memo copies back; sixteen outnumber the memo, so every line is blended afresh.
 void BM_DrawTextWarmCache(benchmark::State& state) {
     gdi::Gdi layer(screen(16));
     const HDC memory = layer.create_compatible_dc(nullptr);
@@ -67,11 +70,18 @@ void BM_DrawTextWarmCache(benchmark::State& state) {
     logfont.lfQuality = static_cast<BYTE>(state.range(0));
     const std::u16string_view face = u"굴림체";
     std::copy(face.begin(), face.end(), logfont.lfFaceName);
+    std::vector<std::u16string> labels;
+    for (int i = 0; i < state.range(1); ++i) {
+        const std::string digits = std::to_string(i);
+        labels.push_back(u"Ver-1." + std::u16string(digits.begin(), digits.end()));
+    }
+    std::size_t turn = 0;
     const auto paint = [&] {
         const HFONT font = layer.create_font_indirect(logfont);
         const HGDIOBJ old_font = layer.select_object(memory, font);
         gdi::Rect rect{0, 0, 127, 36};
-        layer.draw_text(memory, u"Ver-1.0", rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        layer.draw_text(memory, labels[turn++ % labels.size()], rect,
+                        DT_SINGLELINE | DT_CENTER | DT_VCENTER);
         layer.select_object(memory, old_font);
         layer.delete_object(font);
     };
@@ -84,6 +94,10 @@ void BM_DrawTextWarmCache(benchmark::State& state) {
     layer.delete_object(bitmap);
     layer.delete_dc(memory);
 }
-BENCHMARK(BM_DrawTextWarmCache)->Arg(ANTIALIASED_QUALITY)->Arg(NONANTIALIASED_QUALITY);
+BENCHMARK(BM_DrawTextWarmCache)
+    ->Args({ANTIALIASED_QUALITY, 1})
+    ->Args({NONANTIALIASED_QUALITY, 1})
+    ->Args({ANTIALIASED_QUALITY, 16})
+    ->Args({NONANTIALIASED_QUALITY, 16});
 
 }  // namespace
