@@ -58,7 +58,9 @@ bool FolderWatch::folders_moved() {
     for (;;) {
         const ssize_t length = read(m_fd.get(), buffer.data(), buffer.size());
         if (length < 0 && errno == EINTR) continue;
-        if (length <= 0) return moved;
+        if (length < 0 && errno == EAGAIN) return moved;
+        // A watch that cannot be read tells nothing: every folder is to be looked up again.
+        if (length <= 0) return true;
         // Room left for one more event of any name: the queue was read to its end.
         const bool all_read =
             static_cast<std::size_t>(length) + sizeof(inotify_event) + NAME_MAX + 1 <=

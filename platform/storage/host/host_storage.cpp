@@ -182,7 +182,7 @@ Error HostStorage::make_folder(const PanelPath& path) {
     }
     if (mkdirat(folder, location->name.c_str(), 0777) != 0) return path_error(errno);
     forget_folders();
-    note_change(location->index, *location->folder, location->folder_status, location->name,
+    note_change(location->index, folder, location->folder_status, location->name,
                 NameChange::added);
     return Error::none;
 }
@@ -198,7 +198,7 @@ Error HostStorage::make_file(const PanelPath& path) {
     Descriptor fd(openat(folder, location->name.c_str(),
                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid()) return path_error(errno);
-    note_change(location->index, *location->folder, location->folder_status, location->name,
+    note_change(location->index, folder, location->folder_status, location->name,
                 NameChange::added);
     return from_errno(close_written(fd, fault_plan().get()));
 }
@@ -276,8 +276,7 @@ Error HostStorage::remove_entry(const PanelPath& path) {
     }
     if (S_ISDIR(kind) || S_ISLNK(kind)) forget_folders();
     m_words.forget(location->status);
-    note_change(index, *location->folder, location->folder_status, location->name,
-                NameChange::removed);
+    note_change(index, folder, location->folder_status, location->name, NameChange::removed);
     return Error::none;
 }
 
@@ -296,18 +295,18 @@ FolderIndex* HostStorage::index_before_change(const Location& location) {
     return location.folder_status ? m_index.current(*location.folder_status) : nullptr;
 }
 
-void HostStorage::note_change(FolderIndex* index, const Folder& folder, const Status& before,
+void HostStorage::note_change(FolderIndex* index, int folder, const Status& before,
                               const std::string& name, NameChange change) {
     if (index == nullptr) return;
     struct stat after {};
-    const bool read = fstat(folder.fd.get(), &after) == 0;
+    const bool read = fstat(folder, &after) == 0;
     CaseIndex::note_change(*index, read ? &after : nullptr, name, change);
     if (read && before) m_words.keep_across_change(*before, after);
 }
 
 void HostStorage::placed(const Location& location, FolderIndex* index) {
     if (location.exists) m_words.forget(location.status);
-    note_change(index, *location.folder, location.folder_status, location.name,
+    note_change(index, location.folder->fd.get(), location.folder_status, location.name,
                 location.exists ? NameChange::replaced : NameChange::added);
 }
 
@@ -422,7 +421,7 @@ Error HostStorage::replace_entry(const PanelPath& replaced, const PanelPath& rep
              : renameat(source_folder, source->name.c_str(), target_folder, target->name.c_str());
     if (moved != 0) return from_errno(errno);
     if (S_ISLNK(target->status.st_mode)) forget_folders();
-    note_change(source_index, *source->folder, source->folder_status, source->name,
+    note_change(source_index, source_folder, source->folder_status, source->name,
                 NameChange::removed);
     placed(*target, target_index);
     return Error::none;
@@ -462,10 +461,9 @@ Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
     }
     const mode_t kind = source->status.st_mode;
     if (S_ISDIR(kind) || S_ISLNK(kind)) forget_folders();
-    note_change(source_index, *source->folder, source->folder_status, source->name,
+    note_change(source_index, source_folder, source->folder_status, source->name,
                 NameChange::removed);
-    note_change(target_index, *target->folder, target->folder_status, target_name,
-                NameChange::added);
+    note_change(target_index, target_folder, target->folder_status, target_name, NameChange::added);
     return Error::none;
 }
 

@@ -154,7 +154,7 @@ private:
     // After this storage changed a name in a folder whose status before is known where the
     // lookup read it: keeps the folder's index current, and its word, which the change leaves
     // as it was although it moves the folder's change time.
-    void note_change(host::FolderIndex* index, const Folder& folder, const Status& before,
+    void note_change(host::FolderIndex* index, int folder, const Status& before,
                      const std::string& name, host::NameChange change);
     // Takes the storage's share of the root and, where no other run holds it, removes the
     // temporaries that runs cut short left behind.
