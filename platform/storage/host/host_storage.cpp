@@ -58,19 +58,15 @@ void HostStorage::clean_up() {
     flock(m_lock.get(), LOCK_SH);
 }
 
-HostStorage::HostStorage(Passkey, Descriptor root, FolderChecks checks)
-    : m_watch(checks == FolderChecks::watched ? host::FolderWatch(root.get())
-                                              : host::FolderWatch()) {
+HostStorage::HostStorage(Passkey, Descriptor root, FolderChecks checks) : m_checks(checks) {
     Folder folder;
     if (struct stat status{}; fstat(root.get(), &status) == 0) {
         folder.id = {status.st_dev, status.st_ino};
     }
-    folder.watch = m_watch.watch(root.get());
-    // Every folder kept under a watch lies below the root's.
-    if (!folder.watch) m_watch = host::FolderWatch();
     folder.fd = std::move(root);
     folder.kept = true;
     m_root = std::make_shared<const Folder>(std::move(folder));
+    if (m_checks == FolderChecks::watched) start_watching();
 }
 
 HostStorage::~HostStorage() = default;

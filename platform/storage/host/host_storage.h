@@ -27,8 +27,8 @@ namespace platform::storage {
 // it. Attribute words live in the extended attribute "user.ce.attributes"; without one a
 // folder is 0x10 and a file 0x20, plus 0x01 when its owner may not write it. Folders list
 // their entries in byte order of the host names, so every run sees the same order. Folders on
-// the way are kept open, and trusted while the kernel tells of no folder moved or removed; where
-// it cannot tell, each is checked again, name by name, on every request.
+// the way are kept open and checked again, name by name, on each request; or, where the kernel
+// can tell and watching pays, trusted while it tells of no folder moved or removed.
 class HostStorage final : public Storage {
     struct Passkey {
         explicit Passkey() = default;
@@ -37,13 +37,18 @@ class HostStorage final : public Storage {
 public:
     // How folders kept from one request to the next are known to be where they were.
     enum class FolderChecks {
-        watched,  // told by the kernel where it can tell, else as by_name
         by_name,  // every name on the way looked up again on each request
+        watched,  // told by the kernel from the first request, where it can tell; else by name
+        // By name until the storage has served requests_before_watching, then watched: the
+        // kernel takes up to tens of milliseconds to close a watch, which only a long run of
+        // requests earns back.
+        watched_when_busy,
     };
+    static constexpr unsigned requests_before_watching = 8192;
 
     // The root must be an existing host folder; the error text says why it cannot be used.
     static Result<std::unique_ptr<HostStorage>, std::string> open(
-        const std::filesystem::path& root, FolderChecks checks = FolderChecks::watched);
+        const std::filesystem::path& root, FolderChecks checks = FolderChecks::watched_when_busy);
     HostStorage(Passkey, Descriptor root, FolderChecks checks);
     ~HostStorage() override;
     using Storage::open;
@@ -110,8 +115,11 @@ private:
                                                               const PanelPath& second,
                                                               bool second_index_first);
     Result<Location> find_location(const PanelPath& path, bool index_first);
-    // Forgets the folders kept if the kernel told of any moved or removed since the last check.
+    // Forgets the folders kept if the kernel told of any moved or removed since the last check;
+    // starts watching once the storage is busy enough.
     void check_kept_folders();
+    // Watches the root, and forgets the folders kept so far, to be found again under watches.
+    void start_watching();
     // The folder of the first count components, and its status when the lookup read it.
     Result<FolderRef> open_folder(const PanelPath& path, std::size_t count, Status& status);
     // The folder a listing reads.
@@ -160,7 +168,9 @@ private:
     // temporaries that runs cut short left behind.
     void clean_up();
 
-    host::FolderWatch m_watch;  // declared first: folders get their watches from it
+    FolderChecks m_checks;
+    unsigned m_requests = 0;  // checked by name, until watching starts
+    host::FolderWatch m_watch;
     FolderRef m_root;
     Descriptor m_lock;  // the root, read-only, locked shared while the storage lives
     std::unordered_map<std::string, FolderRef> m_folders;  // by host path, which is as written

@@ -187,7 +187,20 @@ bool HostStorage::still_named(const Folder& parent, const std::string& name, con
 }
 
 void HostStorage::check_kept_folders() {
-    if (m_watch.active() && m_watch.folders_moved()) forget_folders();
+    if (m_watch.active()) {
+        if (m_watch.folders_moved()) forget_folders();
+    } else if (m_checks == FolderChecks::watched_when_busy &&
+               ++m_requests == requests_before_watching) {
+        start_watching();
+    }
+}
+
+void HostStorage::start_watching() {
+    host::FolderWatch watch(m_root->fd.get());
+    // Every folder kept under a watch lies below the root's, which is never let go of.
+    if (!watch.watch(m_root->fd.get())) return;
+    m_watch = std::move(watch);
+    forget_folders();
 }
 
 Result<HostStorage::FolderRef> HostStorage::open_folder(const PanelPath& path, std::size_t count,

@@ -193,6 +193,11 @@ class UsedFolderSwap : public HostileFolders,
 TEST_P(UsedFolderSwap, LaterRequestsStayInside) {
     const auto& [swap, checks] = GetParam();
     const auto storage = storage_support::open_host(root, checks);
+    // Busy enough to watch, before the folders to be swapped are found.
+    if (checks == FolderChecks::watched_when_busy) {
+        for (unsigned i = 0; i < platform::storage::HostStorage::requests_before_watching; ++i)
+            storage->attributes(u"\\Flash Disk");
+    }
     ASSERT_EQ(storage->add_file(u"\\Flash Disk\\Work\\a.txt", FILE_ATTRIBUTE_ARCHIVE, "kept"),
               Error::none);
     ASSERT_EQ(storage->copy_file(u"\\Flash Disk\\app.exe", u"\\Flash Disk\\Work\\b.txt", false),
@@ -245,12 +250,15 @@ const Swap swaps[] = {
 INSTANTIATE_TEST_SUITE_P(Swaps, UsedFolderSwap,
                          ::testing::Combine(::testing::ValuesIn(swaps),
                                             ::testing::Values(FolderChecks::watched,
+                                                              FolderChecks::watched_when_busy,
                                                               FolderChecks::by_name)),
                          [](const auto& info) {
-                             const char* checks = std::get<1>(info.param) == FolderChecks::watched
-                                                      ? "watched"
-                                                      : "by_name";
-                             return std::string(std::get<0>(info.param).name) + "_" + checks;
+                             const FolderChecks checks = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) +
+                                    (checks == FolderChecks::watched ? "_watched"
+                                     : checks == FolderChecks::watched_when_busy
+                                         ? "_watched_when_busy"
+                                         : "_by_name");
                          });
 
 }  // namespace
