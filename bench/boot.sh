@@ -74,14 +74,14 @@ printf 'onto the full desktop at 10,000 / cp: %sx\n' "$(ratio "${again_us[10000]
 calls_first="" calls_again=""
 if command -v strace >/dev/null; then
     count_calls() {
-        strace -f -qq -o "$work/calls" "$vantrel" --panel "$work/panel-1000/panel.toml" \
+        strace -f -qq -o "$work/calls" "$vantrel" --panel "$work/panel-10000/panel.toml" \
             >/dev/null 2>&1 </dev/null || true
-        echo $(($(wc -l <"$work/calls") / 1000))
+        echo $(($(wc -l <"$work/calls") / 10000))
     }
-    empty_folder "$work/panel-1000/fs/Windows/Desktop"
+    empty_folder "$work/panel-10000/fs/Windows/Desktop"
     calls_first=$(count_calls)
     calls_again=$(count_calls)
-    printf 'system calls a shortcut at 1,000: %s first boot, %s again (strace; start-up included)\n' \
+    printf 'system calls a shortcut at 10,000: %s first boot, %s again (strace; start-up included)\n' \
         "$calls_first" "$calls_again"
 fi
 printf '\n'
