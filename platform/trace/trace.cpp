@@ -2,10 +2,11 @@
 
 #include "platform/text/utf.h"
 
+#include <algorithm>
+
 namespace platform::trace {
 
 void Trace::add_listener(Listener listener, Transfers transfers) {
-    if (transfers == Transfers::as_events) m_transfers_heard = true;
     m_listeners.push_back({std::move(listener), transfers});
 }
 
@@ -16,7 +17,10 @@ void Trace::record(Event event) {
 
 void Trace::record(const Transfer& transfer) {
     for (const auto& listener : m_transfer_listeners) listener(transfer);
-    if (!m_keep_events && !m_transfers_heard) return;
+    const auto hears_transfers = [](const HeardBy& heard) {
+        return heard.transfers == Transfers::as_events;
+    };
+    if (!m_keep_events && std::ranges::none_of(m_listeners, hears_transfers)) return;
     // Built in place: an initializer list would copy each value once more.
     Event event = Event::object();
     auto& fields = event.get_ref<Event::object_t&>();
@@ -26,7 +30,7 @@ void Trace::record(const Transfer& transfer) {
     fields.emplace_back("to", text_value(transfer.to));
     fields.emplace_back("ok", transfer.ok);
     for (const auto& heard : m_listeners) {
-        if (heard.transfers == Transfers::as_events) heard.listener(event);
+        if (hears_transfers(heard)) heard.listener(event);
     }
     if (m_keep_events) m_events.push_back(std::move(event));
 }

@@ -54,7 +54,6 @@ private:
     std::vector<HeardBy> m_listeners;
     std::vector<TransferListener> m_transfer_listeners;
     bool m_keep_events = true;
-    bool m_transfers_heard = false;  // as events, by a listener
 };
 
 // Panel texts in trace events are UTF-8; a null panel text is JSON null.

@@ -45,11 +45,8 @@ FolderWatch::FolderWatch(int root) {
     if (changes_pass_here(root)) m_fd = Descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
 }
 
-std::optional<int> FolderWatch::watch(int folder) {
-    if (!active()) return std::nullopt;
-    const int watch = inotify_add_watch(m_fd.get(), fd_link(folder).c_str(), watched_events);
-    if (watch < 0) return std::nullopt;
-    return watch;
+bool FolderWatch::watch(int folder) {
+    return active() && inotify_add_watch(m_fd.get(), fd_link(folder).c_str(), watched_events) >= 0;
 }
 
 bool FolderWatch::folders_moved() {

@@ -2,25 +2,23 @@
 
 #include "platform/storage/descriptor.h"
 
-#include <optional>
-
 namespace platform::storage::host {
 
-// Tells which host folders saw their names change, from the kernel's own account of each
-// change (inotify), so that a folder already found need not be looked up again on every
+// Tells whether any watched host folder was moved or removed, from the kernel's own account of
+// each change (inotify), so that a folder already found need not be looked up again on every
 // request. Trusted only on file systems whose every change passes through this kernel: on a
 // network file system another machine's renames would go unseen.
 class FolderWatch {
 public:
     // Tells nothing: every folder is to be looked up again.
     FolderWatch() = default;
-    // Active when the root's file system is one such and the host grants a watch.
+    // Active when the root's file system is one such and the host grants an inotify instance.
     explicit FolderWatch(int root);
 
     bool active() const { return m_fd.valid(); }
 
-    // Starts watching a folder, which must lie on the root's file system; its watch, or none.
-    std::optional<int> watch(int folder);
+    // Starts watching a folder, which must lie on the root's file system; whether it is watched.
+    bool watch(int folder);
 
     // Reads what happened since the last call. True when a folder was moved, removed or put in
     // another's place anywhere watched, or the kernel lost count: any folder found before may

@@ -82,7 +82,7 @@ private:
         bool kept = false;
         FileId id{};                           // of a kept folder
         std::shared_ptr<const Folder> parent;  // of a kept folder
-        std::optional<int> watch;              // of a kept folder, where the kernel tells
+        bool watched = false;                  // a kept folder the kernel tells of
     };
     using FolderRef = std::shared_ptr<const Folder>;
 

@@ -118,13 +118,13 @@ Result<HostStorage::FolderRef> HostStorage::enter_folder(const FolderRef& parent
             child.fd = Descriptor(static_cast<int>(fd));
             // Watched before it is looked at, so that no change after goes untold.
             const bool keep = parent->kept && child.as_written;
-            if (keep) child.watch = m_watch.watch(child.fd.get());
+            if (keep) child.watched = m_watch.watch(child.fd.get());
             // The folder opened, not the one looked at: the name may have changed in between.
             struct stat opened {};
             if (fstat(child.fd.get(), &opened) == 0) {
                 status = opened;
                 // Where the kernel tells, only a folder it tells of is kept.
-                if (keep && (child.watch || !m_watch.active())) {
+                if (keep && (child.watched || !m_watch.active())) {
                     child.kept = true;
                     child.id = {opened.st_dev, opened.st_ino};
                     child.parent = parent;
@@ -170,7 +170,7 @@ bool HostStorage::still_named(const Folder& parent, const std::string& name, con
                               Status& status) {
     // Every folder moved or removed before the request began was told, and forgotten. Its
     // status is read where needed.
-    if (kept.watch) {
+    if (kept.watched) {
         status.reset();
         return true;
     }
