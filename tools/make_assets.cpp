@@ -1,9 +1,9 @@
 // Draws the launcher's pictures with the panel's drawing layer and fonts, and writes them as
-// the .bmp and .ico files res/Vantrel.rc names:
+// the .bmp and .ico files launcher/res/Vantrel.rc names:
 //
 //   make_assets OUTPUT_FOLDER [PREVIEW_FOLDER]
 //
-// OUTPUT_FOLDER is res/images; PREVIEW_FOLDER, when given, gets a PNG of each bitmap to look at.
+// OUTPUT_FOLDER is launcher/res/images; PREVIEW_FOLDER, when given, gets a PNG of each bitmap to look at.
 // The files are committed: the build compiles them, it does not run this tool.
 #include "platform/gdi/png_writer.h"
 #include "tools/artwork.h"
@@ -123,7 +123,7 @@ void make_assets(Output& out) {
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
         std::cerr << "usage: make_assets OUTPUT_FOLDER [PREVIEW_FOLDER]\n"
-                     "  writes the launcher's .bmp and .ico files (res/images) and, when asked,\n"
+                     "  writes the launcher's .bmp and .ico files (launcher/res/images) and, when asked,\n"
                      "  a PNG of each picture into PREVIEW_FOLDER\n";
         return 2;
     }

@@ -65,7 +65,7 @@ inline const platform::resources::Resource* only_resource(WORD type, WORD name) 
 }
 
 inline std::filesystem::path image_file(const std::string& name) {
-    return std::filesystem::path(VANTREL_SOURCE_DIR) / "res/images" / name;
+    return std::filesystem::path(VANTREL_SOURCE_DIR) / "launcher/res/images" / name;
 }
 
 struct Rgb {
