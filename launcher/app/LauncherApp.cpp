@@ -3,6 +3,7 @@
 #include <new>
 
 #include <shellapi.h>
+#include <tchar.h>
 
 #include "PanelIdentity.h"
 #include "launch/PanelDriver.h"
@@ -29,7 +30,7 @@ const DWORD SD_CARD_PAUSE_MS = 3;
 const TCHAR SHORTCUT_SEARCH_PATTERN[] = _T("Flash Disk\\SHORTCUT\\*.lnk");
 const TCHAR DESKTOP_FOLDER[] = _T("Windows\\Desktop");
 const TCHAR DESKTOP_PATH_FORMAT[] = _T("Windows\\Desktop\\%s");
-const TCHAR KOREAN_DESKTOP_PATH_FORMAT[] = _T("Windows\\바탕 화면\\%s");
+const TCHAR KOREAN_DESKTOP_PATH_FORMAT[] = _T("Windows\\\xBC14\xD0D5 \xD654\xBA74\\%s");
 
 }  // namespace
 

@@ -13,12 +13,12 @@
 class CLauncherApp : public CWinApp {
 public:
     CLauncherApp();
-    ~CLauncherApp() override;
+    virtual ~CLauncherApp();
 
     DECLARE_MESSAGE_MAP()
 
 public:
-    BOOL InitInstance() override;
+    virtual BOOL InitInstance();
 
     int QueryPanelIdentity();
     BOOL FindRunProgram(LPCTSTR pszPattern, LPCTSTR pszFormat, LPTSTR pszPath);

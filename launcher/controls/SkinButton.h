@@ -7,7 +7,7 @@
 class CSkinButton : public CWnd {
 public:
     CSkinButton();
-    ~CSkinButton() override;
+    virtual ~CSkinButton();
 
     BOOL SetBitmaps(UINT nNormalID, UINT nPressedID, UINT nDisabledID, BOOL bResize);
     void SetPosition(int x, int y);

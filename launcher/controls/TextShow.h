@@ -15,7 +15,7 @@ class CTextShow : public CStatic {
 
 public:
     CTextShow();
-    ~CTextShow() override;
+    virtual ~CTextShow();
 
     void SetBkBitmap(UINT nID);
     void SetBackColor(COLORREF cr);

@@ -1,6 +1,7 @@
 #include "launch/PanelDriver.h"
 
 #include <pm.h>
+#include <tchar.h>
 
 const TCHAR ICF_DEVICE_NAME[] = _T("ICF1:");
 const TCHAR HTM_DEVICE_NAME[] = _T("HTM1:");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include <afx.h>
 
 // Results of the identity query.
 #define PANEL_ID_NO_DRIVER 0

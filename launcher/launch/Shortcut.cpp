@@ -1,6 +1,6 @@
 #include "launch/Shortcut.h"
 
-#include <afx.h>
+#include <tchar.h>
 
 const TCHAR SHORTCUT_PATH_FORMAT[] = _T("Flash Disk\\SHORTCUT\\%s");
 

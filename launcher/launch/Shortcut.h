@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include <afx.h>
 
 // A shortcut of the shortcut folder by its file name, in place of %s.
 extern const TCHAR SHORTCUT_PATH_FORMAT[];

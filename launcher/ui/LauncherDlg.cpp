@@ -1,6 +1,7 @@
 #include "ui/LauncherDlg.h"
 
 #include <afxdlgs.h>
+#include <tchar.h>
 
 #include "app/LauncherApp.h"
 #include "launch/PanelDriver.h"
@@ -11,7 +12,7 @@ namespace {
 const TCHAR DIALOG_TITLE[] = _T("[ZEB] Vantrel Ver1.0");
 const TCHAR VERSION_TEXT[] = _T("Ver-1.0");
 const TCHAR NO_PATH_TEXT[] = _T("-");
-const TCHAR LABEL_FONT[] = _T("굴림체");
+const TCHAR LABEL_FONT[] = _T("\xAD74\xB9BC\xCCB4");
 const COLORREF LABEL_BACK_COLOR = 0x00FFDDA5;
 const COLORREF PATH_TEXT_COLOR = 0x00191919;
 const COLORREF VERSION_TEXT_COLOR = 0x00FFFFFF;

@@ -13,11 +13,11 @@ public:
     enum { IDD = IDD_VANTREL_DIALOG };
 
     explicit CLauncherDlg(CWnd* pParent = NULL);
-    ~CLauncherDlg() override;
+    virtual ~CLauncherDlg();
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual BOOL OnInitDialog();
 
     afx_msg void OnBnClickedCreateShortcut();
     afx_msg void OnBnClickedFileSelect();

@@ -12,7 +12,7 @@
 class CSkinDialog : public CDialog {
 public:
     CSkinDialog(UINT nIDTemplate, CWnd* pParent);
-    ~CSkinDialog() override;
+    virtual ~CSkinDialog();
 
     BOOL SetBitmap(UINT nID);
     void SetBitmapMode(int nMode);

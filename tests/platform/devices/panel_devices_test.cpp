@@ -72,7 +72,9 @@ TEST(PanelDevices, ConfigDriverAnswersTwoOpeningsWithTheBuildsIdentity) {
     DWORD returned = 0;
     EXPECT_EQ(DeviceIoControl(second, 0x1100, nullptr, 0, identity.data(), 0, &returned, nullptr),
               TRUE);
-    EXPECT_EQ(std::u16string(identity.data(), 36), PANEL_EXPECTED_IDENTITY);
+    const std::string expected = PANEL_EXPECTED_IDENTITY_NARROW;
+    EXPECT_EQ(std::u16string(identity.data(), 36),
+              std::u16string(expected.begin(), expected.end()));
     EXPECT_EQ(identity[36], 0xA5A5);
 
     EXPECT_EQ(CloseHandle(first), TRUE);
