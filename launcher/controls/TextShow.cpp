@@ -82,40 +82,35 @@ void CTextShow::SetFontWeight(int nWeight) {
     m_nFontWeight = nWeight;
 }
 
-// The label is drawn straight onto its DC, which keeps drawing inside it, background first: a
-// canvas to copy from would give the text the same pixels to blend with. The DC is left as it
-// was given.
+// The label is composed in a canvas of its size and copied to the screen in one step, so the
+// background and the text appear together.
 void CTextShow::DrawLabel(CDC* pDC) {
     CRect rcClient;
     GetClientRect(&rcClient);
     int nWidth = rcClient.Width();
     int nHeight = rcClient.Height();
 
-    // A bitmap that failed to load leaves the label on its colour.
-    BOOL bDrawBitmap = m_bHasBkBitmap && m_bmpBack.GetSafeHandle() != NULL;
-    COLORREF crOldBack = pDC->GetBkColor();
-    if (bDrawBitmap) {
-        BITMAP bm;
-        memset(&bm, 0, sizeof(bm));
-        m_bmpBack.GetObject(sizeof(bm), &bm);
-        // What a smaller bitmap leaves of the label is black, as a new bitmap is.
-        if (bm.bmWidth < nWidth || bm.bmHeight < nHeight)
-            pDC->FillSolidRect(&rcClient, RGB(0, 0, 0));
-        CDC dcBack;
-        dcBack.CreateCompatibleDC(pDC);
-        CBitmap* pOldBack = dcBack.SelectObject(&m_bmpBack);
-        pDC->BitBlt(0, 0, nWidth, nHeight, &dcBack, 0, 0, SRCCOPY);
-        dcBack.SelectObject(pOldBack);
-        dcBack.DeleteDC();
-    } else {
-        pDC->FillSolidRect(&rcClient, m_crBack);
-    }
-    pDC->SetBkColor(crOldBack);
+    CDC dcCanvas;
+    dcCanvas.CreateCompatibleDC(pDC);
+    CDC dcBack;
+    dcBack.CreateCompatibleDC(pDC);
+    CBitmap bmpCanvas;
+    bmpCanvas.CreateCompatibleBitmap(pDC, nWidth, nHeight);
+
+    CBitmap* pOldBack = NULL;
+    if (m_bHasBkBitmap) pOldBack = dcBack.SelectObject(&m_bmpBack);
+    CBitmap* pOldCanvas = dcCanvas.SelectObject(&bmpCanvas);
 
     LOGFONT lf;
     memset(&lf, 0, sizeof(lf));
     lf.lfHeight = m_nFontHeight;
+    lf.lfWidth = 0;
+    lf.lfEscapement = 0;
+    lf.lfOrientation = 0;
     lf.lfWeight = m_nFontWeight;
+    lf.lfItalic = FALSE;
+    lf.lfUnderline = FALSE;
+    lf.lfStrikeOut = FALSE;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
@@ -125,11 +120,22 @@ void CTextShow::DrawLabel(CDC* pDC) {
 
     CFont font;
     font.CreateFontIndirect(&lf);
-    CFont* pOldFont = pDC->SelectObject(&font);
+    CFont* pOldFont = dcCanvas.SelectObject(&font);
 
     SIZE sizeText = {0, 0};
-    GetTextExtentExPointW(pDC->GetSafeHdc(), m_strText, m_strText.GetLength(), 0, NULL, NULL,
+    GetTextExtentExPointW(dcCanvas.GetSafeHdc(), m_strText, m_strText.GetLength(), 0, NULL, NULL,
                           &sizeText);
+
+    COLORREF crOldText = dcCanvas.SetTextColor(m_crText);
+
+    if (m_bHasBkBitmap) {
+        BITMAP bm;
+        memset(&bm, 0, sizeof(bm));
+        m_bmpBack.GetObject(sizeof(bm), &bm);
+        dcCanvas.BitBlt(0, 0, bm.bmWidth, bm.bmHeight, &dcBack, 0, 0, SRCCOPY);
+    } else {
+        dcCanvas.FillSolidRect(&rcClient, m_crBack);
+    }
 
     CRect rcText = rcClient;
     switch (m_nAlign) {
@@ -147,13 +153,20 @@ void CTextShow::DrawLabel(CDC* pDC) {
             break;
     }
 
-    COLORREF crOldText = pDC->SetTextColor(m_crText);
-    int nOldBkMode = pDC->SetBkMode(TRANSPARENT);
-    pDC->DrawText(m_strText, m_strText.GetLength(), &rcText, DT_SINGLELINE | DT_VCENTER);
-    pDC->SetBkMode(nOldBkMode);
-    pDC->SetTextColor(crOldText);
-    pDC->SelectObject(pOldFont);
+    dcCanvas.SetBkMode(TRANSPARENT);
+    dcCanvas.DrawText(m_strText, m_strText.GetLength(), &rcText, DT_SINGLELINE | DT_VCENTER);
+
+    pDC->BitBlt(0, 0, nWidth, nHeight, &dcCanvas, 0, 0, SRCCOPY);
+
+    // A bitmap that failed to load was never selected, so there is nothing to put back.
+    if (pOldBack != NULL) dcBack.SelectObject(pOldBack);
+    dcBack.DeleteDC();
+    dcCanvas.SetTextColor(crOldText);
+    dcCanvas.SelectObject(pOldFont);
+    dcCanvas.SelectObject(pOldCanvas);
+    dcCanvas.DeleteDC();
     font.DeleteObject();
+    bmpCanvas.DeleteObject();
 }
 
 void CTextShow::OnDestroy() {

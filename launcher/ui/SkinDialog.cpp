@@ -39,8 +39,8 @@ void CSkinDialog::SetBitmapMode(int nMode) {
     if (m_hWnd != NULL && IsWindowVisible()) InvalidateRect(NULL, TRUE);
 }
 
-// Each pixel of the client area is drawn once, straight onto the DC, so nothing shows half
-// drawn and no copy of the client area is made on the way.
+// The background is composed off-screen and reaches the screen in one copy, so a repaint never
+// shows it half drawn.
 BOOL CSkinDialog::OnEraseBkgnd(CDC* pDC) {
     if (m_bmpBack.GetSafeHandle() == NULL) return CDialog::OnEraseBkgnd(pDC);
 
@@ -49,6 +49,12 @@ BOOL CSkinDialog::OnEraseBkgnd(CDC* pDC) {
     int nHeight = m_rcClient.Height();
     int nBitmapWidth = m_bmInfo.bmWidth;
     int nBitmapHeight = m_bmInfo.bmHeight;
+
+    CDC dcCanvas;
+    dcCanvas.CreateCompatibleDC(pDC);
+    CBitmap bmpCanvas;
+    bmpCanvas.CreateCompatibleBitmap(pDC, nWidth, nHeight);
+    CBitmap* pOldCanvas = dcCanvas.SelectObject(&bmpCanvas);
 
     CDC dcBack;
     dcBack.CreateCompatibleDC(pDC);
@@ -60,47 +66,30 @@ BOOL CSkinDialog::OnEraseBkgnd(CDC* pDC) {
             if (nBitmapWidth > 0 && nBitmapHeight > 0) {
                 for (int y = 0; y < nHeight; y += nBitmapHeight) {
                     for (int x = 0; x < nWidth; x += nBitmapWidth) {
-                        pDC->BitBlt(x, y, nBitmapWidth, nBitmapHeight, &dcBack, 0, 0, SRCCOPY);
+                        dcCanvas.BitBlt(x, y, nBitmapWidth, nBitmapHeight, &dcBack, 0, 0, SRCCOPY);
                     }
                 }
             }
             break;
         case SKIN_MODE_STRETCH:
-            pDC->StretchBlt(0, 0, nWidth, nHeight, &dcBack, 0, 0, nBitmapWidth, nBitmapHeight,
-                            SRCCOPY);
+            dcCanvas.StretchBlt(0, 0, nWidth, nHeight, &dcBack, 0, 0, nBitmapWidth, nBitmapHeight,
+                                SRCCOPY);
             break;
-        default: {
-            int x = (nWidth - nBitmapWidth) / 2;
-            int y = (nHeight - nBitmapHeight) / 2;
-            CRect rcBitmap(x, y, x + nBitmapWidth, y + nBitmapHeight);
-            rcBitmap.IntersectRect(&rcBitmap, &m_rcClient);
-            FillAround(pDC, rcBitmap);
-            pDC->BitBlt(x, y, nBitmapWidth, nBitmapHeight, &dcBack, 0, 0, SRCCOPY);
+        default:
+            dcCanvas.FillSolidRect(&m_rcClient, m_crFill);
+            dcCanvas.BitBlt((nWidth - nBitmapWidth) / 2, (nHeight - nBitmapHeight) / 2,
+                            nBitmapWidth, nBitmapHeight, &dcBack, 0, 0, SRCCOPY);
             break;
-        }
     }
+
+    pDC->BitBlt(0, 0, nWidth, nHeight, &dcCanvas, 0, 0, SRCCOPY);
 
     dcBack.SelectObject(pOldBack);
     dcBack.DeleteDC();
+    dcCanvas.SelectObject(pOldCanvas);
+    dcCanvas.DeleteDC();
+    bmpCanvas.DeleteObject();
     return TRUE;
-}
-
-// The fill colour on the client area outside rcInside (which lies in it), as up to four bands;
-// an empty rcInside (0, 0, 0, 0) leaves the second band the whole client area.
-void CSkinDialog::FillAround(CDC* pDC, const CRect& rcInside) {
-    int nWidth = m_rcClient.Width();
-    int nHeight = m_rcClient.Height();
-    CRect rcBands[4] = {
-        CRect(0, 0, nWidth, rcInside.top),
-        CRect(0, rcInside.bottom, nWidth, nHeight),
-        CRect(0, rcInside.top, rcInside.left, rcInside.bottom),
-        CRect(rcInside.right, rcInside.top, nWidth, rcInside.bottom),
-    };
-    COLORREF crOldBack = pDC->GetBkColor();
-    for (int i = 0; i < 4; i++) {
-        if (!rcBands[i].IsRectEmpty()) pDC->FillSolidRect(&rcBands[i], m_crFill);
-    }
-    pDC->SetBkColor(crOldBack);
 }
 
 HBRUSH CSkinDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {

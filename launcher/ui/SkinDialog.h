@@ -23,8 +23,6 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
-    void FillAround(CDC* pDC, const CRect& rcInside);
-
     int m_nBitmapMode;
     CBitmap m_bmpBack;
     CBrush m_brHollow;
