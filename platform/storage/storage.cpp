@@ -267,15 +267,20 @@ Result<File> Storage::open(std::u16string_view path, const OpenMode& mode) {
         return Error::file_not_found;
     }
     if (const Error made = make_file(*parsed); made != Error::none) return made;
+    // A create that fails leaves no file of its making behind.
+    const auto abandon = [&](Error error) {
+        remove_entry(*parsed);
+        return error;
+    };
     auto content = open_content(*parsed, mode.sharing.write);
-    if (!content) return content.error();
+    if (!content) return abandon(content.error());
     // Set after opening: a new read-only file is still written through the handle creating it.
     const DWORD attributes = (mode.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                                  FILE_ATTRIBUTE_SYSTEM)) |
                              FILE_ATTRIBUTE_ARCHIVE;
     if (attributes != FILE_ATTRIBUTE_ARCHIVE) {
         if (const Error stored = store_attributes(*parsed, attributes); stored != Error::none) {
-            return stored;
+            return abandon(stored);
         }
     }
     return File(std::move(*content), mode.sharing, false,

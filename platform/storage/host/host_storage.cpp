@@ -196,7 +196,13 @@ Error HostStorage::make_file(const PanelPath& path) {
     if (!fd.valid()) return path_error(errno);
     note_change(location->index, folder, location->folder_status, location->name,
                 NameChange::added);
-    return from_errno(close_written(fd, fault_plan().get()));
+    const int closed = close_written(fd, fault_plan().get());
+    // A file whose making failed is not left behind.
+    if (closed != 0 && unlinkat(folder, location->name.c_str(), 0) == 0) {
+        note_change(location->index, folder, location->folder_status, location->name,
+                    NameChange::removed);
+    }
+    return from_errno(closed);
 }
 
 Result<HostStorage::Opened> HostStorage::open_regular(const Location& location, int flags) const {

@@ -422,6 +422,28 @@ TEST_P(StorageTest, CreatedFileIsArchivedAndReadBack) {
     EXPECT_EQ(file->write(bytes_of("x")).error, Error::access_denied);
 }
 
+TEST_P(StorageTest, ACreateThatFailsLeavesNoFile) {
+    ASSERT_EQ(storage->add_folder(u"\\Flash Disk"), Error::none);
+    OpenMode created = mode(Disposition::create_new);
+    created.attributes = FILE_ATTRIBUTE_HIDDEN;
+    std::size_t struck = 0;
+    for (const auto call :
+         {platform::storage::StoreCall::create, platform::storage::StoreCall::metadata,
+          platform::storage::StoreCall::close}) {
+        auto plan = std::make_shared<platform::storage::FaultPlan>();
+        plan->fail(call, 1, Error::disk_full);
+        storage->set_fault_plan(plan);
+        const auto file = storage->open(u"\\Flash Disk\\new.tmp", created);
+        storage->set_fault_plan(nullptr);
+        if (!plan->struck()) continue;
+        ++struck;
+        EXPECT_FALSE(file);
+        EXPECT_TRUE(names(u"\\Flash Disk").empty()) << static_cast<int>(call);
+    }
+    // Every backend fails its create at the creation itself and at setting the attributes.
+    EXPECT_GE(struck, 2u);
+}
+
 struct OpenRefusal {
     const char* name;
     std::u16string path;
