@@ -7,8 +7,10 @@ const TCHAR SHORTCUT_PATH_FORMAT[] = _T("Flash Disk\\SHORTCUT\\%s");
 namespace {
 
 const TCHAR SHORTCUT_FOLDER[] = _T("Flash Disk\\SHORTCUT");
-// Where a shortcut is written before it takes its place; no search for shortcuts matches it.
-const TCHAR SHORTCUT_TEMP_PATH[] = _T("Flash Disk\\SHORTCUT\\~shortcut.tmp");
+// The writer's own files, where a shortcut is written before it takes its place: numbered, and
+// never matched by the search for shortcuts.
+const TCHAR SHORTCUT_TEMP_FORMAT[] = _T("Flash Disk\\SHORTCUT\\~vantrel%d.tmp");
+const int SHORTCUT_TEMP_TRIES = 100;
 const TCHAR PROGRAM_EXTENSION[] = _T(".exe");
 const TCHAR SHORTCUT_EXTENSION[] = _T(".lnk");
 
@@ -30,33 +32,66 @@ CString BuildShortcutText(LPCTSTR pszTemplate, LPCTSTR pszTarget) {
     return strCount + strText.Mid(SHORTCUT_PLACEHOLDER_LENGTH);
 }
 
-// The path as taken from the root: with or without its leading backslash it names one entry.
-LPCTSTR PathFromRoot(LPCTSTR pszPath) {
-    while (*pszPath == _T('\\')) ++pszPath;
-    return pszPath;
-}
-
-BOOL WriteNewFile(LPCTSTR pszPath, const char* pBytes, int nBytes) {
-    CFile file;
-    if (!file.Open(pszPath, CFile::modeCreate | CFile::modeWrite)) return FALSE;
-    try {
-        file.Write(pBytes, nBytes);
-        file.Close();
-    } catch (CFileException* e) {
-        e->Delete();
-        return FALSE;
+// The entry a path names, spelt one way: from the root, either slash a separator, empty names
+// and "." dropped, ".." the folder above (the root has none above it), in small letters.
+CString ResolvedPath(LPCTSTR pszPath) {
+    CString strPath(pszPath);
+    strPath.Replace(_T('/'), _T('\\'));
+    CString strResolved;
+    int nStart = 0;
+    while (nStart <= strPath.GetLength()) {
+        int nEnd = strPath.Find(_T('\\'), nStart);
+        if (nEnd < 0) nEnd = strPath.GetLength();
+        CString strName = strPath.Mid(nStart, nEnd - nStart);
+        if (strName == _T("..")) {
+            int nParent = strResolved.ReverseFind(_T('\\'));
+            strResolved = strResolved.Left(nParent < 0 ? 0 : nParent);
+        } else if (!strName.IsEmpty() && strName != _T(".")) {
+            strResolved += _T('\\');
+            strResolved += strName;
+        }
+        nStart = nEnd + 1;
     }
-    return TRUE;
+    strResolved.MakeLower();
+    return strResolved;
 }
 
-// Puts a complete file in the shortcut's place. An existing shortcut is replaced in one step, so
-// that it never stands empty or cut; file systems without that step replace it by a copy.
+// Writes the bytes into a new file of the writer's own: a numbered name where nothing stands,
+// so that no file or folder of anyone else's is touched and two writers never share one.
+BOOL WriteTemporaryFile(const char* pBytes, int nBytes, CString& strPath) {
+    HANDLE hFile = INVALID_HANDLE_VALUE;
+    for (int nTry = 0; nTry < SHORTCUT_TEMP_TRIES && hFile == INVALID_HANDLE_VALUE; nTry++) {
+        strPath.Format(SHORTCUT_TEMP_FORMAT, nTry);
+        hFile =
+            CreateFileW(strPath, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        // Only a name that is taken is worth another try.
+        if (hFile == INVALID_HANDLE_VALUE &&
+            GetFileAttributesW(strPath) == INVALID_FILE_ATTRIBUTES) {
+            return FALSE;
+        }
+    }
+    if (hFile == INVALID_HANDLE_VALUE) return FALSE;
+
+    DWORD dwWritten = 0;
+    BOOL bWritten = WriteFile(hFile, pBytes, nBytes, &dwWritten, NULL) &&
+                    dwWritten == static_cast<DWORD>(nBytes);
+    if (!CloseHandle(hFile)) bWritten = FALSE;
+    if (!bWritten) DeleteFileW(strPath);
+    return bWritten;
+}
+
+// Puts the complete written file in the shortcut's place. Where the volume cannot replace a file
+// in one step, the old shortcut is removed first: until the new one is moved in, the shortcut is
+// absent and its new content lies whole under the written file's name, which is then kept.
 BOOL PlaceShortcut(LPCTSTR pszWritten, LPCTSTR pszShortcut) {
     if (GetFileAttributesW(pszShortcut) == INVALID_FILE_ATTRIBUTES) {
-        return MoveFileW(pszWritten, pszShortcut);
+        if (MoveFileW(pszWritten, pszShortcut)) return TRUE;
+    } else {
+        if (DeleteAndRenameFile(pszShortcut, pszWritten)) return TRUE;
+        if (DeleteFileW(pszShortcut)) return MoveFileW(pszWritten, pszShortcut);
     }
-    return DeleteAndRenameFile(pszShortcut, pszWritten) ||
-           CopyFileW(pszWritten, pszShortcut, FALSE);
+    DeleteFileW(pszWritten);
+    return FALSE;
 }
 
 }  // namespace
@@ -78,8 +113,8 @@ BOOL WriteShortcutFile(LPCTSTR pszTarget, int nMode) {
     strShortcutPath.Format(SHORTCUT_PATH_FORMAT, (LPCTSTR)strName);
     strShortcutPath.Replace(PROGRAM_EXTENSION, SHORTCUT_EXTENSION);
     // A target that keeps its name, or a shortcut chosen as the target: the shortcut would take
-    // the place of the very file it names.
-    if (strShortcutPath.CompareNoCase(PathFromRoot(pszTarget)) == 0) return FALSE;
+    // the place of the very file it names, however the target's path is spelt.
+    if (ResolvedPath(strShortcutPath) == ResolvedPath(pszTarget)) return FALSE;
 
     // Converted before anything is written: a text that does not fit, or that names a character
     // the code page cannot hold, would otherwise replace a good shortcut with a wrong one.
@@ -90,9 +125,7 @@ BOOL WriteShortcutFile(LPCTSTR pszTarget, int nMode) {
                                      &bUsedDefaultChar);
     if (nBytes == 0 || bUsedDefaultChar) return FALSE;
 
-    BOOL bWritten = WriteNewFile(SHORTCUT_TEMP_PATH, szBuffer, nBytes) &&
-                    PlaceShortcut(SHORTCUT_TEMP_PATH, strShortcutPath);
-    // Whatever did not take the shortcut's place goes.
-    DeleteFileW(SHORTCUT_TEMP_PATH);
-    return bWritten;
+    CString strWritten;
+    return WriteTemporaryFile(szBuffer, nBytes, strWritten) &&
+           PlaceShortcut(strWritten, strShortcutPath);
 }
