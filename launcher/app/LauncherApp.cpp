@@ -143,8 +143,8 @@ BOOL CLauncherApp::FindRunProgram(LPCTSTR pszPattern, LPCTSTR pszFormat, LPTSTR 
         }
     } while (!bFound && FindNextFileW(hFind, pFindData));
 
-    FindClose(hFind);
     delete pFindData;
+    FindClose(hFind);
     return bFound;
 }
 
@@ -171,7 +171,7 @@ void CLauncherApp::LaunchProgram(LPCTSTR pszPath) {
     sei.nShow = SW_SHOWNORMAL;
 
     // The launcher ends at once and never waits for the program.
-    if (ShellExecuteEx(&sei) && sei.hProcess != NULL) CloseHandle(sei.hProcess);
+    ShellExecuteEx(&sei);
 }
 
 BOOL CLauncherApp::FileExists(LPCTSTR pszPath) {

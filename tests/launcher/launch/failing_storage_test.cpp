@@ -1,5 +1,6 @@
 // The desktop copy and the shortcut writer on storage whose calls fail one at a time: every
-// shortcut and every desktop copy is left whole, old or new, and nothing half-made stays behind.
+// desktop copy is left whole, old or new, the shortcut written is old or new or its new content
+// is kept whole, and nothing half-made stays behind.
 #include <windows.h>
 
 #include "app/LauncherApp.h"
@@ -21,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,7 @@ TEST_P(FailingStorageTest, EveryFileIsOldOrNewAndNothingHalfMadeStays) {
     const FaultCase& c = GetParam();
     const Seed before = seed();
     std::size_t runs = 0;
+    std::size_t left_in_the_window = 0;
     for (std::size_t n = 1;; ++n) {
         SCOPED_TRACE("failing call " + std::to_string(n));
         const storage_support::TempFolder scratch;
@@ -139,12 +142,27 @@ TEST_P(FailingStorageTest, EveryFileIsOldOrNewAndNothingHalfMadeStays) {
                 << platform::text::to_utf8(name) << " on the desktop holds " << copy.size()
                 << " bytes";
         }
-        const std::string tool = text_of(panel.storage(), shortcut_folder + u"tool.lnk");
-        EXPECT_EQ(tool, written ? tool_bytes : before.shortcuts.at(u"tool.lnk"));
-
+        // The shortcut is old or new; it is absent only where the old one was removed and the
+        // new one not moved in, its new content then whole in the one file the writer kept.
         std::set<std::u16string> expected;
         for (const auto& [name, bytes] : before.shortcuts) expected.insert(name);
-        EXPECT_EQ(names_in(panel.storage(), shortcut_folder), expected);
+        const std::set<std::u16string> found = names_in(panel.storage(), shortcut_folder);
+        std::vector<std::u16string> kept;
+        for (const auto& name : found) {
+            if (name.starts_with(u"~vantrel")) kept.push_back(name);
+        }
+        const std::string tool = text_of(panel.storage(), shortcut_folder + u"tool.lnk");
+        if (tool == "<missing>") {
+            ++left_in_the_window;
+            EXPECT_FALSE(written);
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(text_of(panel.storage(), shortcut_folder + kept.front()), tool_bytes);
+            expected.erase(u"tool.lnk");
+            expected.insert(kept.front());
+        } else {
+            EXPECT_EQ(tool, written ? tool_bytes : before.shortcuts.at(u"tool.lnk"));
+        }
+        EXPECT_EQ(found, expected);
         if (std::string(c.backend.name) == "host") {
             // The shortcuts that the copy adds to the desktop are all the host may gain.
             std::set<std::string> gained;
@@ -153,7 +171,9 @@ TEST_P(FailingStorageTest, EveryFileIsOldOrNewAndNothingHalfMadeStays) {
             }
             for (const auto& name : gained) {
                 EXPECT_TRUE(name == "Windows/Desktop/Vantrel.lnk" ||
-                            name == "Windows/Desktop/fresh.lnk")
+                            name == "Windows/Desktop/fresh.lnk" ||
+                            (!kept.empty() && name == "Flash Disk/SHORTCUT/" +
+                                                          platform::text::to_utf8(kept.front())))
                     << name;
             }
         }
@@ -168,7 +188,9 @@ TEST_P(FailingStorageTest, EveryFileIsOldOrNewAndNothingHalfMadeStays) {
         ASSERT_LT(n, 500u) << "the operations never ran through";
     }
     RecordProperty("runs", static_cast<int>(runs));
-    std::cout << c.backend.name << " " << c.call_name << ": " << runs << " runs\n";
+    RecordProperty("left_in_the_window", static_cast<int>(left_in_the_window));
+    std::cout << c.backend.name << " " << c.call_name << ": " << runs << " runs, "
+              << left_in_the_window << " left the shortcut absent and its new content kept\n";
 }
 
 std::vector<FaultCase> fault_cases() {

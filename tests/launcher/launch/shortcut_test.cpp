@@ -129,6 +129,10 @@ const RefusedCase refused_cases[] = {
     {"korean_in_the_western_code_page", 1252, u"\\Run\\바탕.exe"},
     {"letter_missing_from_the_korean_code_page", 949, u"\\Run\\ก.exe"},
     {"double_byte_text_too_long", 949, u"\\" + std::u16string(124, u'바') + u".exe"},
+    // A tag character has no form in either code page; dropped, the shortcut would name calc.exe.
+    {"tag_character_in_the_western_code_page", 1252, u"\\Windows\\calc\U000E0041.exe"},
+    {"tag_character_in_the_korean_code_page", 949, u"\\Windows\\calc\U000E0041.exe"},
+    {"last_tag_character", 1252, u"\\Windows\\calc\U000E007F.exe"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Refused, RefusedShortcutTest, ::testing::ValuesIn(refused_cases),
@@ -151,13 +155,18 @@ TEST_P(SelfShortcutTest, FailsAndLeavesTheTargetAlone) {
     EXPECT_EQ(panel.storage().list(u"\\Flash Disk\\SHORTCUT")->size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, SelfShortcutTest,
-                         ::testing::Values(u"\\Flash Disk\\SHORTCUT\\Tool.EXE",
-                                           u"Flash Disk\\SHORTCUT\\Tool.EXE",
-                                           u"\\flash disk\\shortcut\\TOOL.EXE",
-                                           u"\\Flash Disk\\SHORTCUT\\app.lnk"));
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SelfShortcutTest,
+    ::testing::Values(u"\\Flash Disk\\SHORTCUT\\Tool.EXE", u"Flash Disk\\SHORTCUT\\Tool.EXE",
+                      u"\\flash disk\\shortcut\\TOOL.EXE", u"\\Flash Disk\\SHORTCUT\\app.lnk",
+                      u"\\Flash Disk\\Run\\..\\SHORTCUT\\Tool.EXE",
+                      u"\\Flash Disk\\\\SHORTCUT\\Tool.EXE", u"\\Flash Disk\\SHORTCUT\\.\\Tool.EXE",
+                      u"/Flash Disk/SHORTCUT/Tool.EXE", u"\\Flash Disk/SHORTCUT\\Tool.EXE",
+                      u"\\..\\Flash Disk\\SHORTCUT\\Tool.EXE\\"));
 
-TEST(Shortcut, ReplacingAShortcutLeavesNoOtherFile) {
+// The flash disk is a volume, where no file is replaced in one step: the old shortcut goes and
+// the new one, written whole beside it, is moved into its place.
+TEST(Shortcut, ReplacingAShortcutOnTheFlashDiskMovesTheWholeNewOneIn) {
     testing_support::PanelTest panel;
     panel.storage().add_file(u"\\Flash Disk\\SHORTCUT\\app.lnk", FILE_ATTRIBUTE_ARCHIVE,
                              "previous and longer than the new one");
@@ -165,9 +174,44 @@ TEST(Shortcut, ReplacingAShortcutLeavesNoOtherFile) {
     EXPECT_TRUE(WriteShortcutFile(u"app.exe", 0));
     EXPECT_EQ(panel.file_text(u"\\Flash Disk\\SHORTCUT\\app.lnk"), "9#\"app.exe\"\0"s);
     EXPECT_EQ(panel.storage().list(u"\\Flash Disk\\SHORTCUT")->size(), 1u);
-    ASSERT_EQ(panel.events("replace").size(), 1u);
-    EXPECT_EQ(panel.events("replace").front()["to"], "Flash Disk\\SHORTCUT\\app.lnk");
+    for (const auto& replace : panel.events("replace")) EXPECT_FALSE(replace["ok"]);
+    const auto moves = panel.events("move");
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves.front()["to"], "Flash Disk\\SHORTCUT\\app.lnk");
+    EXPECT_TRUE(moves.front()["ok"]);
 }
+
+// Names of the writer's own files taken by something else: the writer tries another name, and
+// leaves what stands there as it was.
+class TakenNameTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TakenNameTest, IsLeftAloneAndTheShortcutIsWritten) {
+    const bool folder = GetParam();
+    testing_support::PanelTest panel;
+    const std::u16string taken = u"\\Flash Disk\\SHORTCUT\\~vantrel0.tmp";
+    if (folder) {
+        panel.storage().add_folder(taken);
+    } else {
+        panel.storage().add_file(taken, FILE_ATTRIBUTE_ARCHIVE, "a user's notes");
+    }
+    panel.storage().add_file(u"\\Flash Disk\\SHORTCUT\\app.lnk", FILE_ATTRIBUTE_ARCHIVE, "old");
+
+    EXPECT_TRUE(WriteShortcutFile(u"app.exe", 0));
+    EXPECT_TRUE(WriteShortcutFile(u"\\Flash Disk\\Run\\Vantrel.exe", 1));
+
+    EXPECT_EQ(panel.file_text(u"\\Flash Disk\\SHORTCUT\\app.lnk"), "9#\"app.exe\"\0"s);
+    EXPECT_EQ(panel.file_text(u"\\Flash Disk\\SHORTCUT\\Vantrel.lnk"),
+              "34#\"\\Flash Disk\\Run\\Vantrel.exe\" -DEV\0"s);
+    if (folder) {
+        EXPECT_EQ(panel.storage().attributes(taken), FILE_ATTRIBUTE_DIRECTORY);
+    } else {
+        EXPECT_EQ(panel.file_text(taken), "a user's notes");
+    }
+    EXPECT_EQ(panel.storage().list(u"\\Flash Disk\\SHORTCUT")->size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taken, TakenNameTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "folder" : "file"; });
 
 TEST(FileExists, TrueForAnyFileFalseForFoldersAndMissingPaths) {
     testing_support::PanelTest panel;
