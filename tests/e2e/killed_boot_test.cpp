@@ -165,8 +165,8 @@ void check_after_kill(const HostPanel& panel, Tally& tally, std::size_t copies) 
         tally.faults.push_back(kill + fault(path, found, shortcut.source));
     }
     const auto own = content(panel, SHORTCUTS + OWN_SHORTCUT_NAME);
-    // Made before it is written, so a kill may leave it empty; that counts as missing.
-    if (own && !own->empty() && own != OWN_SHORTCUT) {
+    // Moved into place whole: a kill leaves it missing or written, never empty or cut.
+    if (own && own != OWN_SHORTCUT) {
         tally.faults.push_back(kill + fault(SHORTCUTS + OWN_SHORTCUT_NAME, own, OWN_SHORTCUT));
     }
     const auto own_copy = content(panel, DESKTOP + OWN_SHORTCUT_NAME);
@@ -249,7 +249,7 @@ TEST(KilledBoot, LeavesEveryCopyWholeAndTheNextBootHealsThePanel) {
                                       << first_of(tally.faults);
 }
 
-// A boot killed after the own shortcut was made and before it was written leaves it empty.
+// An empty own shortcut, as a write cut short by an earlier launcher left it, is written again.
 TEST(KilledBoot, OwnShortcutLeftEmptyIsWrittenAgain) {
     HostPanel panel;
     panel.add_file("Flash Disk/Run/Run1/Panel.exe");
