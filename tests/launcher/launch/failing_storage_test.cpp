@@ -1,6 +1,6 @@
 // The desktop copy and the shortcut writer on storage whose calls fail one at a time: every
 // shortcut and every desktop copy is left whole, old or new, and nothing half-made stays behind.
-#include <windows.h>
+#include <afxwin.h>
 
 #include "app/LauncherApp.h"
 #include "launch/Shortcut.h"
