@@ -1,5 +1,5 @@
 // The launcher's start-up work on in-memory panels: how it grows with the shortcut count.
-#include <windows.h>
+#include <afxwin.h>
 
 #include "app/LauncherApp.h"
 #include "launch/Shortcut.h"

@@ -4,7 +4,7 @@
 // "\Flash Disk\SHORTCUT" (and the folder itself, when it was missing); when it returns TRUE that
 // file holds exactly the count, "#", the quoted command and one zero byte, in the panel's code
 // page, the count being the command's UTF-16 characters.
-#include <windows.h>
+#include <afx.h>
 
 #include "fuzz/support/require.h"
 #include "launch/Shortcut.h"

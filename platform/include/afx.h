@@ -1,7 +1,13 @@
 #pragma once
 
-// The class framework's core: objects, strings, files.
+// The class framework's core: objects, strings, files. The framework's headers bring windows.h
+// and tchar.h themselves, so they come first.
+#ifdef _WINDOWS_
+#error windows.h was included before the framework: include <afx.h> (or <afxwin.h>) before it
+#endif
+
 #include <windows.h>
+#include <tchar.h>
 #include <afxstr.h>
 
 struct CRuntimeClass;

@@ -1,6 +1,8 @@
 #pragma once
 
-// Base types of the panel's core library. Text is UTF-16: WCHAR is a 16-bit code unit.
+// Base types of the panel's core library; the text types are winnt.h's.
+#include <winnt.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -12,9 +14,6 @@ typedef std::int32_t LONG;
 typedef std::uint32_t ULONG;
 typedef unsigned int UINT;
 typedef int INT;
-typedef char CHAR;
-typedef char16_t WCHAR;
-typedef WCHAR TCHAR;
 typedef std::intptr_t INT_PTR;
 typedef std::uintptr_t UINT_PTR;
 typedef std::intptr_t LONG_PTR;
@@ -32,12 +31,6 @@ typedef BOOL* LPBOOL;
 typedef BYTE* LPBYTE;
 typedef DWORD* LPDWORD;
 typedef LONG* LPLONG;
-typedef CHAR* LPSTR;
-typedef const CHAR* LPCSTR;
-typedef WCHAR* LPWSTR;
-typedef const WCHAR* LPCWSTR;
-typedef TCHAR* LPTSTR;
-typedef const TCHAR* LPCTSTR;
 
 typedef void* HANDLE;
 typedef HANDLE* PHANDLE;

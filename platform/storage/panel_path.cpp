@@ -8,9 +8,12 @@
 namespace platform::storage {
 namespace {
 
-bool same_name(const std::u16string& left, const std::u16string& right) {
+bool same_name(std::u16string_view left, std::u16string_view right) {
     return left.size() == right.size() && text::compare_no_case(left, right) == 0;
 }
+
+// The root's folders that the panel's volumes are mounted on.
+constexpr std::u16string_view mounted_volumes[] = {u"Flash Disk", u"SD Card"};
 
 bool is_separator(char16_t unit) {
     return unit == u'\\' || unit == u'/';
@@ -144,6 +147,12 @@ bool PanelPath::contains(const PanelPath& other) const {
     return other.m_components.size() > m_components.size() &&
            std::equal(m_components.begin(), m_components.end(), other.m_components.begin(),
                       same_name);
+}
+
+bool PanelPath::in_object_store() const {
+    return is_root() || std::ranges::none_of(mounted_volumes, [this](std::u16string_view volume) {
+               return same_name(m_components.front(), volume);
+           });
 }
 
 bool is_valid_name(std::u16string_view name) {

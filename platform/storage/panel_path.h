@@ -38,6 +38,9 @@ public:
     bool same_entry(const PanelPath& other) const;
     // The other path lies strictly beneath this one, case ignored.
     bool contains(const PanelPath& other) const;
+    // The entry belongs to the object store: the root, its files and its own folders such as
+    // "\Windows", but not a mounted volume ("\Flash Disk", "\SD Card") nor anything on one.
+    bool in_object_store() const;
 
 private:
     explicit PanelPath(std::vector<std::u16string> components)

@@ -186,6 +186,7 @@ Error Storage::replace(std::u16string_view replaced, std::u16string_view replace
     if (!target) return target.error();
     const auto source = PanelPath::parse(replacement);
     if (!source) return source.error();
+    if (!target->in_object_store() || !source->in_object_store()) return Error::not_supported;
     if (const auto found = existing_file(*source, false); !found) return found.error();
     if (const auto found = existing_file(*target, true); !found) return found.error();
     if (source->same_entry(*target)) return Error::access_denied;

@@ -129,7 +129,8 @@ public:
     Error copy_file(std::u16string_view from, std::u16string_view to, bool fail_if_exists);
     // Puts the file replacement in the place of the file replaced, in one step: the old file
     // goes and the replacement takes its name, its own bytes and attribute word. Neither may be
-    // open, and replaced may not be read-only.
+    // open, and replaced may not be read-only. Only the object store has that step: a path on a
+    // mounted volume is refused with not_supported before anything is looked at.
     Error replace(std::u16string_view replaced, std::u16string_view replacement);
     // Renames a file or a folder with everything in it, keeping its attribute word and times.
     // The target must be free (already_exists), but for the source itself with its last name

@@ -1,5 +1,5 @@
 // Finding the panel's program in the launch folders and handing it to the shell.
-#include <windows.h>
+#include <afxwin.h>
 
 #include "app/LauncherApp.h"
 #include "platform/clock/clock.h"

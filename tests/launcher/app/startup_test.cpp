@@ -1,6 +1,6 @@
 // The launcher's start-up decision: which path a boot takes for each driver answer and
 // command line.
-#include <windows.h>
+#include <afxwin.h>
 
 #include "app/LauncherApp.h"
 #include "platform/kernel/handle_table.h"

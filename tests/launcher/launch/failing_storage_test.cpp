@@ -1,7 +1,7 @@
 // The desktop copy and the shortcut writer on storage whose calls fail one at a time: every
 // desktop copy is left whole, old or new, the shortcut written is old or new or its new content
 // is kept whole, and nothing half-made stays behind.
-#include <windows.h>
+#include <afxwin.h>
 
 #include "app/LauncherApp.h"
 #include "launch/Shortcut.h"

@@ -1,5 +1,5 @@
 // The identity query and the two ways of restarting the panel.
-#include <windows.h>
+#include <afxwin.h>
 
 #include "PanelIdentity.h"
 #include "app/LauncherApp.h"

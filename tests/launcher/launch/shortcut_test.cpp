@@ -1,5 +1,5 @@
 // Shortcut files: the writer's bytes, the existence test and the desktop copy.
-#include <windows.h>
+#include <afxwin.h>
 
 #include "app/LauncherApp.h"
 #include "launch/Shortcut.h"

@@ -318,6 +318,36 @@ TEST(FileCalls, GetFileTimeNeedsAFileOpenForReading) {
     EXPECT_TRUE(FindClose(search));
 }
 
+// The storage judges where a replacement may be made; the call reports it and traces it.
+TEST(FileCalls, DeleteAndRenameFileReportsAndIsTracedAsCalled) {
+    PanelTest panel;
+    panel.storage().add_file(u"\\Windows\\app.lnk", FILE_ATTRIBUTE_ARCHIVE, "old");
+    panel.storage().add_file(u"\\Windows\\new.tmp", FILE_ATTRIBUTE_ARCHIVE, "new");
+    panel.storage().add_file(u"\\Flash Disk\\SHORTCUT\\app.lnk", FILE_ATTRIBUTE_ARCHIVE, "old");
+    panel.storage().add_file(u"\\Flash Disk\\SHORTCUT\\new.tmp", FILE_ATTRIBUTE_ARCHIVE, "new");
+
+    SetLastError(0);
+    EXPECT_FALSE(
+        DeleteAndRenameFile(u"Flash Disk\\SHORTCUT\\app.lnk", u"Flash Disk\\SHORTCUT\\new.tmp"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    EXPECT_EQ(panel.file_text(u"\\Flash Disk\\SHORTCUT\\app.lnk"), "old");
+    EXPECT_EQ(panel.file_text(u"\\Flash Disk\\SHORTCUT\\new.tmp"), "new");
+    EXPECT_FALSE(DeleteAndRenameFile(nullptr, u"\\Windows\\new.tmp"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+    EXPECT_TRUE(DeleteAndRenameFile(u"\\Windows\\app.lnk", u"\\Windows\\new.tmp"));
+    EXPECT_EQ(panel.file_text(u"\\Windows\\app.lnk"), "new");
+    EXPECT_EQ(GetFileAttributesW(u"\\Windows\\new.tmp"), INVALID_FILE_ATTRIBUTES);
+
+    const auto replacements = panel.events("replace");
+    ASSERT_EQ(replacements.size(), 2u);
+    EXPECT_EQ(replacements[0]["from"], "Flash Disk\\SHORTCUT\\new.tmp");
+    EXPECT_EQ(replacements[0]["to"], "Flash Disk\\SHORTCUT\\app.lnk");
+    EXPECT_EQ(replacements[0]["ok"], false);
+    EXPECT_EQ(replacements[1]["to"], "\\Windows\\app.lnk");
+    EXPECT_EQ(replacements[1]["ok"], true);
+}
+
 TEST(FileCalls, MoveFileReportsAndIsTracedAsCalled) {
     PanelTest panel;
     panel.storage().add_file(u"\\Flash Disk\\Run\\app.exe", FILE_ATTRIBUTE_ARCHIVE, "app");

@@ -1,13 +1,16 @@
 // What every backend of the panel's storage does alike, run against each of them.
 #include "storage_support.h"
 
+#include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
 
 #include <gtest/gtest.h>
 #include <strings.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@ using platform::storage::Disposition;
 using platform::storage::Entry;
 using platform::storage::Error;
 using platform::storage::OpenMode;
+using platform::storage::PanelPath;
 using platform::storage::Sharing;
 using platform::storage::Storage;
 using storage_support::bytes_of;
@@ -374,6 +378,118 @@ const ReplaceRefusal replace_refusals[] = {
 INSTANTIATE_TEST_SUITE_P(Replaces, StorageReplaceRefusal,
                          ::testing::Combine(::testing::ValuesIn(backends),
                                             ::testing::ValuesIn(replace_refusals)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// Where a replacement may be made: the object store (the root, its files and its own folders)
+// and not the mounted volumes, however a path is spelt.
+struct ObjectStoreCase {
+    const char* name;
+    std::u16string replaced;
+    std::u16string replacement;
+    Error error;
+};
+
+class StorageReplaceObjectStore
+    : public ::testing::TestWithParam<std::tuple<Backend, ObjectStoreCase>> {};
+
+// Every entry by its key: a folder, or a file's attribute word and bytes. On a host backend the
+// host folder's own tree too, where a temporary left behind would show.
+std::map<std::u16string, std::string> tree_of(Storage& storage, const TempFolder& folder,
+                                              bool host) {
+    std::map<std::u16string, std::string> tree;
+    std::vector<PanelPath> folders{PanelPath()};
+    while (!folders.empty()) {
+        const PanelPath at = folders.back();
+        folders.pop_back();
+        const auto listed = storage.list(at.text());
+        if (!listed) {
+            ADD_FAILURE() << platform::text::to_utf8(at.text()) << " cannot be listed";
+            continue;
+        }
+        for (const Entry& entry : *listed) {
+            const PanelPath path = at.child(entry.name);
+            if (entry.is_folder()) {
+                tree[path.key()] = "folder";
+                folders.push_back(path);
+            } else {
+                tree[path.key()] = std::to_string(entry.attributes) + " " +
+                                   text_of(storage.read_file(path.text()));
+            }
+        }
+    }
+    if (!host) return tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        std::u16string relative = entry.path().lexically_relative(folder.path()).u16string();
+        std::ranges::replace(relative, u'/', u'\\');
+        tree[u"host:\\" + platform::text::fold_case(relative)] =
+            entry.is_directory() ? "folder" : storage_support::read_host_file(entry.path());
+    }
+    return tree;
+}
+
+TEST_P(StorageReplaceObjectStore, ReplacesThereAloneAndElsewhereChangesNothing) {
+    const auto& [backend, c] = GetParam();
+    TempFolder folder;
+    const auto storage = backend.make(folder);
+    for (const char16_t* place : {u"", u"\\Windows", u"\\Temp", u"\\Windows\\Flash Disk",
+                                  u"\\Flash Disk2", u"\\Flash Disk", u"\\SD Card\\Run\\Run1"}) {
+        const std::u16string at(place);
+        ASSERT_EQ(storage->add_file(at + u"\\a.lnk", FILE_ATTRIBUTE_ARCHIVE, "old"), Error::none);
+        ASSERT_EQ(storage->add_file(at + u"\\new.tmp", FILE_ATTRIBUTE_HIDDEN, "new"), Error::none);
+    }
+    auto expected = tree_of(*storage, folder, backend.keeps_host_files);
+    if (c.error == Error::none) {
+        // The replacement's bytes and word under the replaced file's name, in either view.
+        const std::u16string replaced = PanelPath::parse(c.replaced)->key();
+        const std::u16string replacement = PanelPath::parse(c.replacement)->key();
+        for (const std::u16string view : {u"", u"host:"}) {
+            const auto moved = expected.find(view + replacement);
+            if (moved == expected.end()) continue;
+            expected[view + replaced] = moved->second;
+            expected.erase(moved);
+        }
+    }
+
+    EXPECT_EQ(storage->replace(c.replaced, c.replacement), c.error);
+    EXPECT_EQ(tree_of(*storage, folder, backend.keeps_host_files), expected);
+}
+
+const ObjectStoreCase object_store_cases[] = {
+    {"in_the_root", u"\\a.lnk", u"\\new.tmp", Error::none},
+    {"in_windows", u"\\Windows\\a.lnk", u"\\Windows\\new.tmp", Error::none},
+    {"between_root_folders", u"\\Windows\\a.lnk", u"\\Temp\\new.tmp", Error::none},
+    {"spelt_otherwise", u"windows//A.LNK", u"/WINDOWS/./new.tmp", Error::none},
+    {"out_of_a_volume_by_dot_dot", u"\\Flash Disk\\..\\Windows\\a.lnk",
+     u"\\SD Card\\Run\\..\\..\\Temp\\new.tmp", Error::none},
+    {"named_like_a_volume", u"\\Flash Disk2\\a.lnk", u"\\Flash Disk2\\new.tmp", Error::none},
+    {"volume_name_below_windows", u"\\Windows\\Flash Disk\\a.lnk",
+     u"\\Windows\\Flash Disk\\new.tmp", Error::none},
+    {"on_the_flash_disk", u"\\Flash Disk\\a.lnk", u"\\Flash Disk\\new.tmp", Error::not_supported},
+    {"deep_on_the_sd_card", u"\\SD Card\\Run\\Run1\\a.lnk", u"\\SD Card\\Run\\Run1\\new.tmp",
+     Error::not_supported},
+    {"replaced_on_a_volume", u"\\Flash Disk\\a.lnk", u"\\Windows\\new.tmp", Error::not_supported},
+    {"replacement_on_a_volume", u"\\Windows\\a.lnk", u"\\Flash Disk\\new.tmp",
+     Error::not_supported},
+    {"volume_in_other_case", u"\\FLASH DISK\\a.lnk", u"\\flash disk\\new.tmp",
+     Error::not_supported},
+    {"volume_without_leading_backslash", u"Flash Disk\\a.lnk", u"SD Card/Run/Run1/new.tmp",
+     Error::not_supported},
+    {"volume_by_slashes_and_doubles", u"//Flash Disk//a.lnk", u"\\\\Flash Disk\\.\\new.tmp",
+     Error::not_supported},
+    {"into_a_volume_by_dot_dot", u"\\Windows\\..\\Flash Disk\\a.lnk",
+     u"\\Temp\\..\\SD Card\\Run\\Run1\\new.tmp", Error::not_supported},
+    // Refused before the files are looked for: the volume has no such call at all.
+    {"missing_on_a_volume", u"\\Flash Disk\\none.lnk", u"\\Flash Disk\\new.tmp",
+     Error::not_supported},
+    {"the_volume_itself", u"\\SD Card", u"\\new.tmp", Error::not_supported},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replaces, StorageReplaceObjectStore,
+                         ::testing::Combine(::testing::ValuesIn(backends),
+                                            ::testing::ValuesIn(object_store_cases)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
