@@ -493,9 +493,12 @@ void check_nothing_lost(const RootFiles& before, const RootFiles& after,
         if ((old != before.by_id.end() && old->second.bytes == bytes) || sources.contains(bytes)) {
             continue;
         }
-        // The launcher writes its own shortcut under a name of its own first and removes that by
-        // its path; a folder renamed meanwhile keeps it, holding no more than the shortcut's start.
-        if (fs::path(path).filename() == "~shortcut.tmp" && own_shortcut_bytes.starts_with(bytes)) {
+        // The launcher writes its own shortcut under a numbered name of its own first and removes
+        // that by its path; a folder renamed meanwhile keeps it, holding no more than the
+        // shortcut's start.
+        const std::string name = fs::path(path).filename();
+        if (name.starts_with("~vantrel") && name.ends_with(".tmp") &&
+            own_shortcut_bytes.starts_with(bytes)) {
             continue;
         }
         fuzzing::fail("every file holds its old bytes or those of a file the boot may copy: " +
