@@ -3,8 +3,9 @@
 // MultiByteToWideChar and WideCharToMultiByte for code pages 1252 and 949, by number and as the
 // panel's CP_ACP: the count asked for is what a buffer of that size receives; a smaller buffer
 // fails with ERROR_INSUFFICIENT_BUFFER; nothing is written past the capacity given; a
-// terminated source gives a terminated result; code page 1252 has one byte a character; and a
-// text converts back to itself when no character was replaced.
+// terminated source gives a terminated result; code page 1252 has one byte a character; and
+// every character of a text, beyond the BMP or an unpaired surrogate too, converts back to
+// itself or stands as the default char, which the call reports exactly when one does.
 //
 // The wide printf (swprintf, swprintf_s, _snwprintf and CString::Format) with one conversion of
 // any flags, width, precision and size between literal texts: numbers read as the C library
@@ -65,24 +66,35 @@ bool is_low_surrogate(char16_t unit) {
     return unit >= 0xDC00 && unit < 0xE000;
 }
 
-// Characters of a UTF-16 text: a surrogate pair is one.
-std::size_t characters_of(std::u16string_view text) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i, ++count) {
-        if (i + 1 < text.size() && is_high_surrogate(text[i]) && is_low_surrogate(text[i + 1])) ++i;
+// The characters of a UTF-16 text: a surrogate pair is one, an unpaired surrogate another.
+std::vector<std::u16string_view> characters_of(std::u16string_view text) {
+    std::vector<std::u16string_view> characters;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool pair =
+            i + 1 < text.size() && is_high_surrogate(text[i]) && is_low_surrogate(text[i + 1]);
+        characters.push_back(text.substr(i, pair ? 2 : 1));
+        if (pair) ++i;
     }
-    return count;
+    return characters;
 }
 
-// A unit of a text to encode: often one the code pages treat specially.
-char16_t interesting_unit(FuzzedDataProvider& data) {
-    static constexpr char16_t ranges[][2] = {
-        {0x0000, 0x007F}, {0x0080, 0x00FF}, {0x0100, 0x02FF}, {0x2000, 0x20FF},
-        {0x3130, 0x318F}, {0xAC00, 0xD7A3}, {0x4E00, 0x9FFF}, {0xD800, 0xDFFF},
-        {0xE000, 0xF8FF}, {0xFF00, 0xFFFF}, {0x0000, 0xFFFF},
+// A character of a text to encode, often one the code pages treat specially: a unit of its own
+// (a surrogate among them, paired or not by chance) or, beyond the BMP, a surrogate pair.
+void append_interesting_character(FuzzedDataProvider& data, std::u16string& text) {
+    static constexpr char32_t ranges[][2] = {
+        {0x0000, 0x007F},   {0x0080, 0x00FF},    {0x0100, 0x02FF}, {0x2000, 0x20FF},
+        {0x3130, 0x318F},   {0xAC00, 0xD7A3},    {0x4E00, 0x9FFF}, {0xD800, 0xDFFF},
+        {0xE000, 0xF8FF},   {0xFF00, 0xFFFF},    {0x0000, 0xFFFF}, {0xE0000, 0xE007F},
+        {0x10000, 0x1FFFF}, {0x10000, 0x10FFFF},
     };
     const auto& range = ranges[data.ConsumeIntegralInRange<std::size_t>(0, std::size(ranges) - 1)];
-    return data.ConsumeIntegralInRange<char16_t>(range[0], range[1]);
+    const char32_t character = data.ConsumeIntegralInRange<char32_t>(range[0], range[1]);
+    if (character < 0x10000) {
+        text += static_cast<char16_t>(character);
+    } else {
+        text += static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10));
+        text += static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
+    }
 }
 
 // The source as a caller hands it: its length, or -1 with a terminator at its first zero.
@@ -184,8 +196,10 @@ void check_encoding(FuzzedDataProvider& data, const CodePageCase& page) {
     const char* default_char =
         default_chars[data.ConsumeIntegralInRange<std::size_t>(0, std::size(default_chars) - 1)];
     const bool terminated = data.ConsumeBool();
-    std::u16string units(data.ConsumeIntegralInRange(1, 32), u'\0');
-    for (char16_t& unit : units) unit = interesting_unit(data);
+    std::u16string units;
+    for (int count = data.ConsumeIntegralInRange(1, 32); count > 0; --count) {
+        append_interesting_character(data, units);
+    }
     const Source<char16_t> source = source_of(std::move(units), terminated);
 
     BOOL used_default = FALSE;
@@ -204,16 +218,30 @@ void check_encoding(FuzzedDataProvider& data, const CodePageCase& page) {
                 unreported == bytes,
             "the bytes do not depend on whether the caller asks about replacements");
 
-    const std::size_t characters = characters_of(source.units);
+    const std::vector<std::u16string_view> characters = characters_of(source.units);
     if (page.code_page == 1252) {
-        require(bytes.size() == characters, "code page 1252 has one byte a character");
+        require(bytes.size() == characters.size(), "code page 1252 has one byte a character");
     } else {
-        require(bytes.size() >= characters && bytes.size() <= 2 * characters,
+        require(bytes.size() >= characters.size() && bytes.size() <= 2 * characters.size(),
                 "code page 949 has one or two bytes a character");
     }
-    const bool round_trip = decoded(page.number, bytes) == source.units;
-    require(round_trip == !used_default,
-            "a text converts back to itself exactly when no character was replaced");
+
+    // Every character comes back as itself or stands as the default char, and the call reports
+    // exactly whether one does: none is dropped, split or silently made another.
+    const std::u16string back = decoded(page.number, bytes);
+    const std::vector<std::u16string_view> back_characters = characters_of(back);
+    require(back_characters.size() == characters.size(),
+            "each character becomes one character of the code page");
+    const std::u16string replacement = decoded(page.number, default_char ? default_char : "?");
+    bool replaced = false;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (back_characters[i] == characters[i]) continue;
+        require(back_characters[i] == replacement,
+                "a character that is not converted becomes the default char");
+        replaced = true;
+    }
+    require(replaced == (used_default != FALSE),
+            "a character that is not converted is reported, and only then");
 }
 
 void check_code_page(FuzzedDataProvider& data) {

@@ -111,15 +111,20 @@ CodePage::CodePage(unsigned code_page)
 Encoded CodePage::encode(std::u16string_view text, std::string_view default_char) const {
     Converter converter = open_or_abort(m_converter_name, utf16_name);
     Encoded result;
-    std::string_view in = as_bytes(text);
-    while (!converter.convert(in, result.bytes)) {
-        // The character at in has no form here: one unit, or a surrogate pair.
-        const std::size_t at = text.size() - in.size() / sizeof(char16_t);
+    // A character at a time: the C library passes over some characters it has no form for (the
+    // tag characters) without a word, so a character is converted only if it gave bytes.
+    for (std::size_t at = 0; at < text.size();) {
         const bool pair =
             at + 1 < text.size() && is_high_surrogate(text[at]) && is_low_surrogate(text[at + 1]);
-        in.remove_prefix((pair ? 2 : 1) * sizeof(char16_t));
-        result.bytes += default_char;
-        result.used_default_char = true;
+        const std::size_t units = pair ? 2 : 1;
+        std::string_view in = as_bytes(text.substr(at, units));
+        const std::size_t before = result.bytes.size();
+        if (!converter.convert(in, result.bytes) || result.bytes.size() == before) {
+            result.bytes.resize(before);
+            result.bytes += default_char;
+            result.used_default_char = true;
+        }
+        at += units;
     }
     result.bytes += converter.finish();
     return result;

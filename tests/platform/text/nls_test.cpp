@@ -64,6 +64,68 @@ TEST_F(NlsTest, CharacterWithoutAFormBecomesTheDefaultChar) {
     EXPECT_STREQ(bytes, "a*");
 }
 
+// Every character the code page cannot hold is reported and stands as the default char, one
+// for each character: a surrogate pair is one character, an unpaired surrogate another.
+struct UnconvertibleCase {
+    const char* name;
+    UINT code_page;
+    std::u16string text;
+    std::string bytes;
+    bool used_default_char;
+};
+
+void PrintTo(const UnconvertibleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Unconvertible : public NlsTest, public testing::WithParamInterface<UnconvertibleCase> {};
+
+TEST_P(Unconvertible, BecomesTheDefaultCharAndIsReported) {
+    const UnconvertibleCase& c = GetParam();
+    char bytes[64];
+    BOOL used_default = !c.used_default_char;
+    EXPECT_EQ(WideCharToMultiByte(c.code_page, 0, c.text.c_str(), -1, bytes, sizeof bytes, NULL,
+                                  &used_default),
+              static_cast<int>(c.bytes.size()) + 1);
+    EXPECT_EQ(std::string(bytes), c.bytes);
+    EXPECT_EQ(used_default, c.used_default_char);
+}
+
+const UnconvertibleCase unconvertible_cases[] = {
+    {"western_path", 1252, u"\\Windows\\calc.exe", "\\Windows\\calc.exe", false},
+    {"western_tag_in_a_path", 1252, u"\\Windows\\calc\U000E0041.exe", "\\Windows\\calc?.exe", true},
+    {"western_first_tag_first", 1252, u"\U000E0000calc.exe", "?calc.exe", true},
+    {"western_last_tag_last", 1252, u"calc.exe\U000E007F", "calc.exe?", true},
+    {"western_tags_in_a_row", 1252, u"a\U000E0001\U000E0041\U000E007Fb", "a???b", true},
+    {"western_emoji", 1252, u"x\U0001F600y", "x?y", true},
+    {"western_last_plane", 1252, u"\U0010FFFD\u00E9", "?\xE9", true},
+    {"western_lone_high_surrogate", 1252,
+     u"a\xD800"
+     u"b",
+     "a?b", true},
+    {"western_lone_low_surrogate", 1252,
+     u"a\xDC41"
+     u"b",
+     "a?b", true},
+    {"western_high_surrogate_last", 1252, u"ab\xDB40", "ab?", true},
+    {"western_high_surrogate_before_a_tag", 1252, u"\xDB40\U000E0041", "??", true},
+    {"western_pair_reversed", 1252, u"\xDC41\xDB40", "??", true},
+    {"korean_path", 949, u"\\Windows\\바탕.exe", "\\Windows\\\xB9\xD9\xC5\xC1.exe", false},
+    {"korean_tag_in_a_path", 949, u"\\Windows\\바탕\U000E0041.exe",
+     "\\Windows\\\xB9\xD9\xC5\xC1?.exe", true},
+    {"korean_first_tag_first", 949, u"\U000E0000바탕", "?\xB9\xD9\xC5\xC1", true},
+    {"korean_last_tag_last", 949, u"바탕\U000E007F", "\xB9\xD9\xC5\xC1?", true},
+    {"korean_tags_in_a_row", 949, u"a\U000E0001\U000E0041\U000E007Fb", "a???b", true},
+    {"korean_ideograph_beyond_the_bmp", 949, u"\U00020000바", "?\xB9\xD9", true},
+    {"korean_emoji", 949, u"x\U0001F600y", "x?y", true},
+    {"korean_lone_high_surrogate", 949, u"바\xD800", "\xB9\xD9?", true},
+    {"korean_lone_low_surrogate", 949, u"\xDC41바", "?\xB9\xD9", true},
+    {"korean_high_surrogate_before_a_tag", 949, u"\xDB40\U000E0041", "??", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(CodePages, Unconvertible, testing::ValuesIn(unconvertible_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(NlsTest, ZeroSizeAsksForTheSizeNeeded) {
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"abc\u00E9", -1, NULL, 0, NULL, NULL), 5);
     EXPECT_EQ(WideCharToMultiByte(949, 0, u"바탕 화면", -1, NULL, 0, NULL, NULL), 10);
