@@ -84,6 +84,8 @@ void append_piece(std::u16string& target, std::uint8_t byte) {
         u"sub",
         std::u16string(100, u'n'),
         std::u16string(60, u'바'),
+        // A tag character, which no code page of the panel holds.
+        u"\U000E0041",
     };
     if (byte < std::size(pieces)) {
         target += pieces[byte];
