@@ -1,23 +1,25 @@
 #pragma once
 
-// The framework's string: a UTF-16 value. Indexes and lengths count UTF-16 units; a NULL
-// LPCTSTR argument is the empty string.
+// The framework's string: UTF-16 text. Indexes and lengths count UTF-16 units; a NULL LPCTSTR
+// argument is the empty string. Copies share one reference-counted buffer until one of them
+// changes; a buffer handed out by GetBuffer is its string's own until ReleaseBuffer.
 #include <windef.h>
 
-#include <compare>
 #include <stdarg.h>
-#include <string>
 
 class CString {
 public:
-    CString() = default;
+    CString();
+    CString(const CString& stringSrc);
     CString(LPCTSTR text);
     CString(LPCTSTR text, int length);
     CString(TCHAR unit, int repeat);
+    ~CString();
 
+    CString& operator=(const CString& stringSrc);
     CString& operator=(LPCTSTR text);
 
-    operator LPCTSTR() const { return m_text.c_str(); }
+    operator LPCTSTR() const { return m_pchData; }
 
     int GetLength() const;
     BOOL IsEmpty() const;
@@ -32,6 +34,7 @@ public:
     CString& operator+=(LPCTSTR text);
     CString& operator+=(TCHAR unit);
 
+    // Ordinal, by UTF-16 unit: negative, 0 or positive.
     int Compare(LPCTSTR text) const;
     int CompareNoCase(LPCTSTR text) const;
 
@@ -58,8 +61,8 @@ public:
     int Insert(int index, LPCTSTR text);
     int Delete(int index, int count = 1);
 
-    // Room for at least min_length characters and a terminator; the length is settled by
-    // ReleaseBuffer, at the first terminator when new_length is -1.
+    // Room for at least min_length characters and a terminator, holding the text; the length is
+    // settled by ReleaseBuffer, at the first terminator when new_length is -1.
     LPTSTR GetBuffer(int min_length);
     LPTSTR GetBufferSetLength(int length);
     void ReleaseBuffer(int new_length = -1);
@@ -68,14 +71,66 @@ public:
     void Format(LPCTSTR format, ...);
     void FormatV(LPCTSTR format, va_list args);
 
-    friend bool operator==(const CString& left, const CString& right);
-    friend bool operator==(const CString& left, LPCTSTR right);
-    friend std::strong_ordering operator<=>(const CString& left, const CString& right);
-    friend std::strong_ordering operator<=>(const CString& left, LPCTSTR right);
-
 private:
-    std::u16string m_text;
+    // The units of a buffer whose count of owners and length sit before them.
+    LPTSTR m_pchData;
 };
+
+// Ordinal comparisons, as Compare makes them.
+inline bool operator==(const CString& left, LPCTSTR right) {
+    return left.Compare(right) == 0;
+}
+inline bool operator==(LPCTSTR left, const CString& right) {
+    return right.Compare(left) == 0;
+}
+inline bool operator==(const CString& left, const CString& right) {
+    return left.Compare(right) == 0;
+}
+inline bool operator!=(const CString& left, LPCTSTR right) {
+    return left.Compare(right) != 0;
+}
+inline bool operator!=(LPCTSTR left, const CString& right) {
+    return right.Compare(left) != 0;
+}
+inline bool operator!=(const CString& left, const CString& right) {
+    return left.Compare(right) != 0;
+}
+inline bool operator<(const CString& left, LPCTSTR right) {
+    return left.Compare(right) < 0;
+}
+inline bool operator<(LPCTSTR left, const CString& right) {
+    return right.Compare(left) > 0;
+}
+inline bool operator<(const CString& left, const CString& right) {
+    return left.Compare(right) < 0;
+}
+inline bool operator>(const CString& left, LPCTSTR right) {
+    return left.Compare(right) > 0;
+}
+inline bool operator>(LPCTSTR left, const CString& right) {
+    return right.Compare(left) < 0;
+}
+inline bool operator>(const CString& left, const CString& right) {
+    return left.Compare(right) > 0;
+}
+inline bool operator<=(const CString& left, LPCTSTR right) {
+    return left.Compare(right) <= 0;
+}
+inline bool operator<=(LPCTSTR left, const CString& right) {
+    return right.Compare(left) >= 0;
+}
+inline bool operator<=(const CString& left, const CString& right) {
+    return left.Compare(right) <= 0;
+}
+inline bool operator>=(const CString& left, LPCTSTR right) {
+    return left.Compare(right) >= 0;
+}
+inline bool operator>=(LPCTSTR left, const CString& right) {
+    return right.Compare(left) <= 0;
+}
+inline bool operator>=(const CString& left, const CString& right) {
+    return left.Compare(right) >= 0;
+}
 
 CString operator+(const CString& left, const CString& right);
 CString operator+(const CString& left, LPCTSTR right);
