@@ -5,12 +5,13 @@ BUILD_DIR = build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps configure configure-tests build run test test-asan bench fuzz package format clean
+.PHONY: all deps configure configure-tests build run test test-asan device-check bench fuzz package \
+	format clean
 
 all: build
 
 deps:
-	@scripts/deps.sh run test fuzz package
+	@scripts/deps.sh run test fuzz package device
 
 configure:
 	@scripts/deps.sh run
@@ -38,6 +39,13 @@ test-asan:
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
+# The launcher cross-compiled as the device's toolchain takes it: C++03 on a 16-bit wchar_t over
+# MinGW-w64's Windows headers, and its resources with windres; objects only, in build-windows/.
+device-check:
+	@scripts/deps.sh device
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows -j $(JOBS)
+
 bench: configure-tests
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target vantrel vantrel_bench
 	./$(BUILD_DIR)/vantrel_bench
@@ -61,4 +69,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-windows

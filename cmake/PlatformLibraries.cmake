@@ -23,8 +23,10 @@ set(VANTREL_LINK_CHECK_MAIN ${VANTREL_LAYERS}/link_check.cpp)
 file(CONFIGURE OUTPUT ${VANTREL_LINK_CHECK_MAIN}
     CONTENT "// The program that checks a platform library's link; it is never run.\nint main() {}\n")
 
-# The ground every layer stands on: the facade headers (platform/include), which the system's
-# code includes, and the platform's own error and fault types.
+# The ground every layer stands on: the facade headers, which the system's code includes (the
+# class framework and the device's own calls in platform/include/device, the core library and
+# the C library's wide routines in platform/include/win32), and the platform's own error and
+# fault types.
 add_library(platform_ground INTERFACE)
 file(REMOVE_RECURSE ${VANTREL_LAYERS}/platform_ground)
 file(MAKE_DIRECTORY ${VANTREL_LAYERS}/platform_ground/platform)
@@ -33,7 +35,8 @@ foreach(header result.h fault.h)
         ${VANTREL_LAYERS}/platform_ground/platform/${header} SYMBOLIC)
 endforeach()
 target_include_directories(platform_ground INTERFACE
-    ${CMAKE_SOURCE_DIR}/platform/include ${VANTREL_LAYERS}/platform_ground)
+    ${CMAKE_SOURCE_DIR}/platform/include/device ${CMAKE_SOURCE_DIR}/platform/include/win32
+    ${VANTREL_LAYERS}/platform_ground)
 # A touch of memory the panel's program may not touch throws from the instruction that made it
 # (platform/panel/access_trap.h), in the platform and in everything built on it.
 target_compile_options(platform_ground INTERFACE -fnon-call-exceptions)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the named sets need, when missing.
-# usage: scripts/deps.sh SET...   run | test | fuzz | package (no set: all of them)
+# usage: scripts/deps.sh SET...   run | test | fuzz | package | device (no set: all of them)
 set -euo pipefail
 
 # Building the program and running it: the compiler and build tools, llvm-rc for the resources,
@@ -19,9 +19,11 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps time clan
 fuzz=(clang libclang-rt-14-dev)
 # CPack's .deb finds the libraries the package depends on with dpkg-shlibdeps and file.
 package=(dpkg-dev file)
+# The device check cross-compiles the launcher with MinGW-w64 and its resources with windres.
+device=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 
 sets=("$@")
-[[ ${#sets[@]} -eq 0 ]] && sets=(run test fuzz package)
+[[ ${#sets[@]} -eq 0 ]] && sets=(run test fuzz package device)
 
 # Every set builds the program as well.
 packages=("${run[@]}")
@@ -31,8 +33,9 @@ for set in "${sets[@]}"; do
         test) packages+=("${test[@]}") ;;
         fuzz) packages+=("${fuzz[@]}") ;;
         package) packages+=("${package[@]}") ;;
+        device) packages+=("${device[@]}") ;;
         *)
-            echo "usage: $0 [run|test|fuzz|package]..." >&2
+            echo "usage: $0 [run|test|fuzz|package|device]..." >&2
             exit 2
             ;;
     esac

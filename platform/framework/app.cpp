@@ -44,8 +44,8 @@ int CWinApp::ExitInstance() {
 }
 
 void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey) {
-    m_strRegistryKey = lpszRegistryKey ? lpszRegistryKey : u"";
-    m_pszRegistryKey = m_strRegistryKey.c_str();
+    m_strRegistryKey = lpszRegistryKey;
+    m_pszRegistryKey = m_strRegistryKey;
     m_pszProfileName = m_pszAppName;
 }
 
@@ -71,8 +71,8 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int) {
 
     app->m_hInstance = hInstance;
     if (app->m_pszAppName == NULL) app->m_pszAppName = module_name;
-    app->m_strCmdLine = lpCmdLine ? lpCmdLine : u"";
-    app->m_lpCmdLine = app->m_strCmdLine.data();
+    app->m_strCmdLine = lpCmdLine;
+    app->m_lpCmdLine = app->m_strCmdLine.GetBuffer(0);
     app->m_pMainWnd = NULL;
 
     if (!app->InitInstance()) {

@@ -30,7 +30,7 @@ AFX_IMPLEMENT_RUNTIMECLASS(CDC, NULL, CDC::CreateObject)
 IMPLEMENT_DYNAMIC(CPaintDC, CDC)
 IMPLEMENT_DYNAMIC(CClientDC, CDC)
 
-[[noreturn]] void AfxThrowResourceException() {
+void AfxThrowResourceException() {
     throw new CResourceException;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
                          DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd)
@@ -30,7 +31,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     m_ofn.lpstrFileTitle = m_szFileTitle;
     m_ofn.nMaxFileTitle = MAX_PATH;
     m_ofn.Flags = dwFlags;
-    m_ofn.lpstrDefExt = m_strDefExt.empty() ? NULL : m_strDefExt.c_str();
+    m_ofn.lpstrDefExt = m_strDefExt.IsEmpty() ? NULL : static_cast<LPCTSTR>(m_strDefExt);
     m_ofn.lpstrFilter = m_strFilter.IsEmpty() ? NULL : static_cast<LPCTSTR>(m_strFilter);
     m_ofn.nFilterIndex = m_strFilter.IsEmpty() ? 0 : 1;
 }

@@ -170,7 +170,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     }
     const AFX_MSGMAP_ENTRY* pEntry = AfxFindMessageEntry(GetMessageMap(), nEntryMessage, 0, 0);
     if (pEntry == NULL) return FALSE;
-    *pResult = pEntry->pfn(this, wParam, lEntryParam);
+    *pResult = AfxCallMessageEntry(this, pEntry, wParam, lEntryParam);
     return TRUE;
 }
 
@@ -193,7 +193,7 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         const AFX_MSGMAP_ENTRY* pEntry =
             AfxFindMessageEntry(GetMessageMap(), WM_REFLECT_BASE + WM_COMMAND, HIWORD(wParam), 0);
         if (pEntry == NULL) return FALSE;
-        *pResult = pEntry->pfn(this, wParam, lParam);
+        *pResult = AfxCallMessageEntry(this, pEntry, wParam, lParam);
         return TRUE;
     }
     if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
@@ -201,7 +201,8 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             AfxFindMessageEntry(GetMessageMap(), WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0);
         if (pEntry == NULL) return FALSE;
         AFX_CTLCOLOR ctlColor{m_hWnd, reinterpret_cast<HDC>(wParam), message - WM_CTLCOLORMSGBOX};
-        const LRESULT hBrush = pEntry->pfn(this, 0, reinterpret_cast<LPARAM>(&ctlColor));
+        const LRESULT hBrush =
+            AfxCallMessageEntry(this, pEntry, 0, reinterpret_cast<LPARAM>(&ctlColor));
         if (hBrush == 0) return FALSE;
         *pResult = hBrush;
         return TRUE;
@@ -210,7 +211,7 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         const AFX_MSGMAP_ENTRY* pEntry =
             AfxFindMessageEntry(GetMessageMap(), WM_REFLECT_BASE + WM_DRAWITEM, 0, 0);
         if (pEntry == NULL) return FALSE;
-        *pResult = pEntry->pfn(this, wParam, lParam);
+        *pResult = AfxCallMessageEntry(this, pEntry, wParam, lParam);
         return TRUE;
     }
     return FALSE;

@@ -212,4 +212,147 @@ TEST_F(ColourRequests, ChildWithoutABrushLeavesTheChoiceToTheParent) {
     EXPECT_EQ(user_test::screen_rgb(30, 20), user_test::on_screen(RGB(0, 255, 0)));
 }
 
+// Every kind of handler gets the message's parameters cracked as its signature says: the DC, the
+// other window from wParam or lParam, signed coordinates, the owner-draw item.
+std::string seen;
+
+class CSignatureView : public CWnd {
+public:
+    HWND m_hWndOther = nullptr;
+    HDC m_hDCGiven = nullptr;
+
+protected:
+    std::string NameOf(const CWnd* pWnd) const {
+        return pWnd != nullptr && pWnd->m_hWnd == m_hWndOther ? "other" : "unknown";
+    }
+    static std::string PointText(UINT nFlags, CPoint point) {
+        return std::to_string(nFlags) + " " + std::to_string(point.x) + "," +
+               std::to_string(point.y);
+    }
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC) {
+        seen = pDC != nullptr && pDC->m_hDC == m_hDCGiven ? "erase dc" : "erase unknown";
+        return TRUE;
+    }
+    afx_msg void OnSetFocus(CWnd* pOldWnd) { seen = "set focus " + NameOf(pOldWnd); }
+    afx_msg void OnKillFocus(CWnd* pNewWnd) { seen = "kill focus " + NameOf(pNewWnd); }
+    afx_msg void OnCaptureChanged(CWnd* pWnd) { seen = "capture changed " + NameOf(pWnd); }
+    afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
+        seen =
+            "draw item " + std::to_string(nIDCtl) + " " + std::to_string(lpDrawItemStruct->itemID);
+    }
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point) {
+        seen = "move " + PointText(nFlags, point);
+    }
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point) { seen = "up " + PointText(nFlags, point); }
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point) {
+        seen = "double click " + PointText(nFlags, point);
+    }
+    afx_msg void OnDestroy() { seen = "destroy"; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSignatureView, CWnd)
+ON_WM_ERASEBKGND()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_WM_CAPTURECHANGED()
+ON_WM_DRAWITEM()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+// What a message may carry: another window, a DC, an owner-draw item.
+struct Carried {
+    HWND other;
+    HDC dc;
+    DRAWITEMSTRUCT* item;
+};
+
+struct SignatureCase {
+    const char* name;
+    UINT message;
+    WPARAM (*wparam)(const Carried&);
+    LPARAM (*lparam)(const Carried&);
+    std::string expected;
+    LRESULT result;
+};
+
+WPARAM no_wparam(const Carried&) {
+    return 0;
+}
+LPARAM no_lparam(const Carried&) {
+    return 0;
+}
+WPARAM other_in_wparam(const Carried& carried) {
+    return reinterpret_cast<WPARAM>(carried.other);
+}
+LPARAM other_in_lparam(const Carried& carried) {
+    return reinterpret_cast<LPARAM>(carried.other);
+}
+WPARAM dc_in_wparam(const Carried& carried) {
+    return reinterpret_cast<WPARAM>(carried.dc);
+}
+WPARAM left_button(const Carried&) {
+    return MK_LBUTTON;
+}
+LPARAM left_of_the_window(const Carried&) {
+    return MAKELPARAM(-3, 5);
+}
+WPARAM control_id(const Carried&) {
+    return 7;
+}
+LPARAM item_in_lparam(const Carried& carried) {
+    return reinterpret_cast<LPARAM>(carried.item);
+}
+
+class HandlerSignatures : public ::testing::TestWithParam<SignatureCase> {
+protected:
+    HandlerSignatures() {
+        user_test::register_test_classes();
+        seen.clear();
+        m_window = user_test::create_top_level(0, 0, 200, 100);
+        m_view.m_hWndOther = user_test::create_top_level(300, 0, 50, 50);
+        m_view.m_hDCGiven = ::GetDC(m_window);
+        m_view.SubclassWindow(m_window);
+    }
+    ~HandlerSignatures() override {
+        ::ReleaseDC(m_window, m_view.m_hDCGiven);
+        if (m_view.m_hWnd) m_view.UnsubclassWindow();
+    }
+
+    testing_support::PanelTest panel;
+    HWND m_window = nullptr;
+    CSignatureView m_view;
+};
+
+TEST_P(HandlerSignatures, HandlerGetsTheParametersItsSignatureNames) {
+    DRAWITEMSTRUCT item{};
+    item.itemID = 42;
+    const Carried carried{m_view.m_hWndOther, m_view.m_hDCGiven, &item};
+    const LRESULT result = ::SendMessageW(m_window, GetParam().message, GetParam().wparam(carried),
+                                          GetParam().lparam(carried));
+    EXPECT_EQ(seen, GetParam().expected);
+    EXPECT_EQ(result, GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, HandlerSignatures,
+    testing::Values(
+        SignatureCase{"erase", WM_ERASEBKGND, dc_in_wparam, no_lparam, "erase dc", TRUE},
+        SignatureCase{"set_focus", WM_SETFOCUS, other_in_wparam, no_lparam, "set focus other", 0},
+        SignatureCase{"kill_focus", WM_KILLFOCUS, other_in_wparam, no_lparam, "kill focus other",
+                      0},
+        SignatureCase{"capture_changed", WM_CAPTURECHANGED, no_wparam, other_in_lparam,
+                      "capture changed other", 0},
+        SignatureCase{"draw_item", WM_DRAWITEM, control_id, item_in_lparam, "draw item 7 42", 0},
+        SignatureCase{"mouse_move", WM_MOUSEMOVE, left_button, left_of_the_window, "move 1 -3,5",
+                      0},
+        SignatureCase{"button_up", WM_LBUTTONUP, left_button, left_of_the_window, "up 1 -3,5", 0},
+        SignatureCase{"double_click", WM_LBUTTONDBLCLK, left_button, left_of_the_window,
+                      "double click 1 -3,5", 0},
+        SignatureCase{"destroy", WM_DESTROY, no_wparam, no_lparam, "destroy", 0}),
+    [](const testing::TestParamInfo<SignatureCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -202,4 +202,82 @@ TEST_P(CStringFormatLimitTest, KeepsAtMostTheFirst1024Characters) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, CStringFormatLimitTest, testing::Values(1023, 1024, 1025, 5000));
 
+TEST(CStringTest, CopiesShareTheirUnitsUntilOneChanges) {
+    CString original(u"Run1");
+    const CString copy = original;
+    EXPECT_EQ(static_cast<LPCTSTR>(copy), static_cast<LPCTSTR>(original));
+    original.SetAt(0, u'X');
+    EXPECT_NE(static_cast<LPCTSTR>(copy), static_cast<LPCTSTR>(original));
+    EXPECT_EQ(text_of(copy), u"Run1");
+    EXPECT_EQ(text_of(original), u"Xun1");
+}
+
+struct ChangeCase {
+    const char* name;
+    void (*change)(CString& string);
+};
+
+// Whichever of two copies changes, the other keeps the text they had.
+class CStringCopyTest : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(CStringCopyTest, TheOtherCopyKeepsItsText) {
+    CString original(u" Run\\Panel.exe ");
+    CString copy(original);
+    CString assigned;
+    assigned = original;
+    GetParam().change(original);
+    EXPECT_EQ(text_of(copy), u" Run\\Panel.exe ");
+    EXPECT_EQ(text_of(assigned), u" Run\\Panel.exe ");
+    const std::u16string changed = text_of(original);
+    GetParam().change(copy);
+    EXPECT_EQ(text_of(copy), changed);
+    EXPECT_EQ(text_of(assigned), u" Run\\Panel.exe ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CStringCopyTest,
+    testing::Values(ChangeCase{"set_at", [](CString& s) { s.SetAt(1, u'r'); }},
+                    ChangeCase{"append_text", [](CString& s) { s += u".lnk"; }},
+                    ChangeCase{"append_unit", [](CString& s) { s += u'!'; }},
+                    ChangeCase{"lower", [](CString& s) { s.MakeLower(); }},
+                    ChangeCase{"upper", [](CString& s) { s.MakeUpper(); }},
+                    ChangeCase{"trim", [](CString& s) { s.TrimLeft().TrimRight(); }},
+                    ChangeCase{"replace", [](CString& s) { s.Replace(u".exe", u".lnk"); }},
+                    ChangeCase{"replace_unit", [](CString& s) { s.Replace(u'\\', u'/'); }},
+                    ChangeCase{"insert", [](CString& s) { s.Insert(0, u"\\"); }},
+                    ChangeCase{"delete", [](CString& s) { s.Delete(0, 4); }},
+                    ChangeCase{"buffer",
+                               [](CString& s) {
+                                   s.GetBuffer(0)[1] = u'r';
+                                   s.ReleaseBuffer();
+                               }},
+                    ChangeCase{"release_shorter", [](CString& s) { s.ReleaseBuffer(4); }},
+                    ChangeCase{"format", [](CString& s) { s.Format(u"%d", 7); }},
+                    ChangeCase{"assign", [](CString& s) { s = u"other"; }},
+                    ChangeCase{"empty", [](CString& s) { s.Empty(); }}),
+    [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+TEST(CStringTest, ACopyOfALentBufferTakesItsOwnUnits) {
+    CString string(u"abc");
+    LPTSTR buffer = string.GetBuffer(3);
+    const CString copy = string;
+    buffer[0] = u'X';
+    string.ReleaseBuffer();
+    EXPECT_EQ(text_of(copy), u"abc");
+    EXPECT_EQ(text_of(string), u"Xbc");
+}
+
+TEST(CStringTest, TakesItsOwnTextAsAnArgument) {
+    CString string(u"ab");
+    string += string;
+    EXPECT_EQ(text_of(string), u"abab");
+    for (int i = 0; i < 6; ++i) string += static_cast<LPCTSTR>(string) + 1;
+    EXPECT_EQ(string.GetLength(), 193);
+    EXPECT_EQ(text_of(string).substr(0, 7), u"ababbab");
+    string = static_cast<LPCTSTR>(string) + 189;
+    EXPECT_EQ(text_of(string), u"bbab");
+    string.Format(u"%s-%s", static_cast<LPCTSTR>(string), static_cast<LPCTSTR>(string));
+    EXPECT_EQ(text_of(string), u"bbab-bbab");
+}
+
 }  // namespace

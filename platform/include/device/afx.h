@@ -10,16 +10,24 @@
 #include <tchar.h>
 #include <afxstr.h>
 
+// A function that never returns: GCC (the host and the cross build) and the device's compiler
+// spell it differently.
+#ifdef __GNUC__
+#define AFX_NORETURN __attribute__((noreturn))
+#else
+#define AFX_NORETURN __declspec(noreturn)
+#endif
+
 struct CRuntimeClass;
 
 class CObject {
 public:
-    virtual ~CObject() = default;
+    virtual ~CObject() {}
     // Classes that declare run-time class information answer with their own record.
     virtual CRuntimeClass* GetRuntimeClass() const { return NULL; }
 
 protected:
-    CObject() = default;
+    CObject() {}
 };
 
 // The framework's exceptions are thrown as pointers and freed by the catcher with Delete().
@@ -56,13 +64,13 @@ public:
 };
 
 // Raises a CFileException for a failed file operation; lOsError is the Win32 error code.
-[[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1);
+AFX_NORETURN void AfxThrowFileException(int cause, LONG lOsError = -1);
 
 // A file on the panel's storage. Open reports failure by its result; Write and Close of a file
 // that the storage cannot finish raise CFileException, as the framework does.
 class CFile : public CObject {
 public:
-    enum OpenFlags : UINT {
+    enum OpenFlags {
         modeRead = 0x0000,
         modeWrite = 0x0001,
         modeReadWrite = 0x0002,
@@ -73,13 +81,11 @@ public:
         shareDenyNone = 0x0040,
         modeNoInherit = 0x0080,
         modeCreate = 0x1000,
-        modeNoTruncate = 0x2000,
+        modeNoTruncate = 0x2000
     };
 
     CFile();
-    ~CFile() override;
-    CFile(const CFile&) = delete;
-    CFile& operator=(const CFile&) = delete;
+    virtual ~CFile();
 
     virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = NULL);
     virtual UINT Read(void* lpBuf, UINT nCount);
@@ -87,4 +93,8 @@ public:
     virtual void Close();
 
     HANDLE m_hFile;
+
+private:
+    CFile(const CFile&);
+    CFile& operator=(const CFile&);
 };

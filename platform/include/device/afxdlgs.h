@@ -4,8 +4,6 @@
 #include <afxwin.h>
 #include <commdlg.h>
 
-#include <string>
-
 // The open-file dialog as a framework object over GetOpenFileNameW. The filter is given as
 // "description|pattern|...||": each '|' becomes a NUL in the filter's own buffer, which the
 // dialog reads up to the NULs of the closing "||". m_ofn may be changed before DoModal. Until
@@ -17,12 +15,10 @@ public:
                          LPCTSTR lpszFileName = NULL,
                          DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                          LPCTSTR lpszFilter = NULL, CWnd* pParentWnd = NULL);
-    ~CFileDialog() override;
-    CFileDialog(const CFileDialog&) = delete;
-    CFileDialog& operator=(const CFileDialog&) = delete;
+    virtual ~CFileDialog();
 
     // IDOK when a file was chosen, IDCANCEL otherwise.
-    INT_PTR DoModal() override;
+    virtual INT_PTR DoModal();
 
     CString GetPathName() const;
     CString GetFileName() const;
@@ -36,7 +32,7 @@ protected:
 
 private:
     CString m_strFilter;
-    std::u16string m_strDefExt;
+    CString m_strDefExt;
     TCHAR m_szFileName[MAX_PATH];
     TCHAR m_szFileTitle[MAX_PATH];
 };

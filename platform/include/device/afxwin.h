@@ -4,8 +4,6 @@
 // a thin layer over the panel's core library.
 #include <afx.h>
 
-#include <string>
-
 class CCmdTarget;
 class CWnd;
 class CWinApp;
@@ -32,7 +30,7 @@ struct CRuntimeClass {
 #define DECLARE_DYNAMIC(class_name)               \
 public:                                           \
     static const CRuntimeClass class##class_name; \
-    CRuntimeClass* GetRuntimeClass() const override;
+    virtual CRuntimeClass* GetRuntimeClass() const;
 
 #define DECLARE_DYNCREATE(class_name) \
     DECLARE_DYNAMIC(class_name)       \
@@ -57,8 +55,14 @@ public:                                           \
 // Points, sizes and rectangles as values.
 class CSize : public tagSIZE {
 public:
-    CSize() : tagSIZE{0, 0} {}
-    CSize(int initCX, int initCY) : tagSIZE{initCX, initCY} {}
+    CSize() {
+        cx = 0;
+        cy = 0;
+    }
+    CSize(int initCX, int initCY) {
+        cx = initCX;
+        cy = initCY;
+    }
     CSize(SIZE initSize) : tagSIZE(initSize) {}
 
     bool operator==(const SIZE& size) const { return cx == size.cx && cy == size.cy; }
@@ -68,8 +72,14 @@ public:
 
 class CPoint : public tagPOINT {
 public:
-    CPoint() : tagPOINT{0, 0} {}
-    CPoint(int initX, int initY) : tagPOINT{initX, initY} {}
+    CPoint() {
+        x = 0;
+        y = 0;
+    }
+    CPoint(int initX, int initY) {
+        x = initX;
+        y = initY;
+    }
     CPoint(POINT initPt) : tagPOINT(initPt) {}
 
     void Offset(int xOffset, int yOffset) {
@@ -88,11 +98,12 @@ public:
 
 class CRect : public tagRECT {
 public:
-    CRect() : tagRECT{0, 0, 0, 0} {}
-    CRect(int l, int t, int r, int b) : tagRECT{l, t, r, b} {}
+    CRect() { SetRect(0, 0, 0, 0); }
+    CRect(int l, int t, int r, int b) { SetRect(l, t, r, b); }
     CRect(const RECT& srcRect) : tagRECT(srcRect) {}
-    CRect(POINT point, SIZE size)
-        : tagRECT{point.x, point.y, point.x + size.cx, point.y + size.cy} {}
+    CRect(POINT point, SIZE size) {
+        SetRect(point.x, point.y, point.x + size.cx, point.y + size.cy);
+    }
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
@@ -104,7 +115,12 @@ public:
     BOOL PtInRect(POINT point) const {
         return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
     }
-    void SetRect(int l, int t, int r, int b) { *this = CRect(l, t, r, b); }
+    void SetRect(int l, int t, int r, int b) {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
     void OffsetRect(int x, int y) { SetRect(left + x, top + y, right + x, bottom + y); }
     void OffsetRect(POINT point) { OffsetRect(point.x, point.y); }
@@ -125,18 +141,32 @@ public:
     }
 };
 
-// Message maps. Each entry holds a thunk that cracks the message's parameters and calls a
-// handler of the exact signature the entry's macro names.
-typedef LRESULT (*AFX_PMSG)(CCmdTarget* pTarget, WPARAM wParam, LPARAM lParam);
+// Message maps. Each entry holds the handler as a member of CCmdTarget and a code for its
+// signature, by which the framework cracks the message's parameters and calls it back as the type
+// it had. The entry's macro static_casts the handler to that type, so a handler of any other
+// signature fails to compile.
+typedef void (CCmdTarget::*AFX_PMSG)();
 
-template <class T, class F>
-using AfxMemberHandler = F T::*;
+enum AfxSig {
+    AfxSig_end = 0,
+    AfxSig_vv,    // void ()
+    AfxSig_bD,    // BOOL (CDC*): the DC in wParam
+    AfxSig_hDWu,  // HBRUSH (CDC*, CWnd*, UINT): an AFX_CTLCOLOR in lParam
+    AfxSig_hDu,   // HBRUSH (CDC*, UINT): an AFX_CTLCOLOR in lParam
+    AfxSig_vuii,  // void (UINT, int, int): wParam, then lParam's low and high words
+    AfxSig_vup,   // void (UINT, CPoint): wParam, then lParam's signed coordinates
+    AfxSig_vWw,   // void (CWnd*): the window in wParam
+    AfxSig_vWl,   // void (CWnd*): the window in lParam
+    AfxSig_viDI,  // void (int, LPDRAWITEMSTRUCT)
+    AfxSig_lwl    // LRESULT (WPARAM, LPARAM)
+};
 
 struct AFX_MSGMAP_ENTRY {
     UINT nMessage;
     UINT nCode;
     UINT nID;
     UINT nLastID;
+    UINT nSig;
     AFX_PMSG pfn;
 };
 
@@ -144,6 +174,20 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP* (*pfnGetBaseMap)();
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
+
+// GCC warns of every cast between member types of different signatures; this one is undone
+// before the handler is called.
+#ifdef __GNUC__
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wcast-function-type"
+#endif
+template <class Handler>
+inline AFX_PMSG AfxMsgHandler(Handler pfn) {
+    return reinterpret_cast<AFX_PMSG>(pfn);
+}
+#ifdef __GNUC__
+#pragma GCC diagnostic pop
+#endif
 
 // Every WM_CTLCOLOR* request reaches a map as WM_CTLCOLOR, its lParam an AFX_CTLCOLOR; a child
 // sees its own request first as WM_REFLECT_BASE + WM_CTLCOLOR.
@@ -167,7 +211,7 @@ struct AFX_CTLCOLOR {
 #define DECLARE_MESSAGE_MAP()                     \
 protected:                                        \
     static const AFX_MSGMAP* GetThisMessageMap(); \
-    const AFX_MSGMAP* GetMessageMap() const override;
+    virtual const AFX_MSGMAP* GetMessageMap() const;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)          \
     const AFX_MSGMAP* theClass::GetMessageMap() const { \
@@ -179,95 +223,68 @@ protected:                                        \
         (void)sizeof(ThisClass);                        \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 #define END_MESSAGE_MAP()                                                                         \
-    { 0, 0, 0, 0, nullptr }                                                                       \
+    { 0, 0, 0, 0, AfxSig_end, 0 }                                                                 \
     }                                                                                             \
     ;                                                                                             \
     static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
     return &messageMap;                                                                           \
     }
 
-// An entry whose thunk runs the statements given, with pThis, wParam and lParam in scope.
-#define AFX_MSG_ENTRY(message, code, id, lastId, ...)                                              \
-    {message, code, id, lastId, [](CCmdTarget* pTarget, WPARAM wParam, LPARAM lParam) -> LRESULT { \
-         (void)wParam;                                                                             \
-         (void)lParam;                                                                             \
-         ThisClass* pThis = static_cast<ThisClass*>(pTarget);                                      \
-         __VA_ARGS__                                                                               \
-     }},
-// The handler as a member of exactly the signature given.
-#define AFX_HANDLER(signature, memberFxn) \
-    (pThis->*static_cast<AfxMemberHandler<ThisClass, signature>>(memberFxn))
+// An entry for a handler of exactly the signature given, as a member of CCmdTarget.
+#define AFX_MSG_ENTRY(message, code, id, lastId, sig, signature, memberFxn) \
+    {message, code, id, lastId, sig, AfxMsgHandler(static_cast<signature>(memberFxn))},
 
 #define ON_WM_PAINT() \
-    AFX_MSG_ENTRY(WM_PAINT, 0, 0, 0, AFX_HANDLER(void(), &ThisClass::OnPaint)(); return 0;)
-#define ON_WM_ERASEBKGND()                                                  \
-    AFX_MSG_ENTRY(WM_ERASEBKGND, 0, 0, 0,                                   \
-                  return AFX_HANDLER(BOOL(CDC*), &ThisClass::OnEraseBkgnd)( \
-                      CDC::FromHandle(reinterpret_cast<HDC>(wParam)));)
-#define ON_WM_CTLCOLOR()                                                                    \
-    AFX_MSG_ENTRY(WM_CTLCOLOR, 0, 0, 0,                                                     \
-                  const AFX_CTLCOLOR* pCtl = reinterpret_cast<const AFX_CTLCOLOR*>(lParam); \
-                  return reinterpret_cast<LRESULT>(AFX_HANDLER(HBRUSH(CDC*, CWnd*, UINT),   \
-                                                               &ThisClass::OnCtlColor)(     \
-                      CDC::FromHandle(pCtl->hDC), CWnd::FromHandle(pCtl->hWnd), pCtl->nCtlType));)
-#define ON_WM_CTLCOLOR_REFLECT()                                                                \
-    AFX_MSG_ENTRY(                                                                              \
-        WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0,                                                 \
-        const AFX_CTLCOLOR* pCtl = reinterpret_cast<const AFX_CTLCOLOR*>(lParam);               \
-        return reinterpret_cast<LRESULT>(AFX_HANDLER(HBRUSH(CDC*, UINT), &ThisClass::CtlColor)( \
-            CDC::FromHandle(pCtl->hDC), pCtl->nCtlType));)
-#define ON_WM_SIZE()                                                              \
-    AFX_MSG_ENTRY(WM_SIZE, 0, 0, 0,                                               \
-                  AFX_HANDLER(void(UINT, int, int), &ThisClass::OnSize)(          \
-                      static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); \
-                  return 0;)
+    AFX_MSG_ENTRY(WM_PAINT, 0, 0, 0, AfxSig_vv, void (CCmdTarget::*)(), &ThisClass::OnPaint)
+#define ON_WM_ERASEBKGND()                                                       \
+    AFX_MSG_ENTRY(WM_ERASEBKGND, 0, 0, 0, AfxSig_bD, BOOL (CCmdTarget::*)(CDC*), \
+                  &ThisClass::OnEraseBkgnd)
+#define ON_WM_CTLCOLOR()                                                                        \
+    AFX_MSG_ENTRY(WM_CTLCOLOR, 0, 0, 0, AfxSig_hDWu, HBRUSH (CCmdTarget::*)(CDC*, CWnd*, UINT), \
+                  &ThisClass::OnCtlColor)
+#define ON_WM_CTLCOLOR_REFLECT()                                      \
+    AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0, AfxSig_hDu, \
+                  HBRUSH(CCmdTarget::*)(CDC*, UINT), &ThisClass::CtlColor)
+#define ON_WM_SIZE()                                                                   \
+    AFX_MSG_ENTRY(WM_SIZE, 0, 0, 0, AfxSig_vuii, void (CCmdTarget::*)(UINT, int, int), \
+                  &ThisClass::OnSize)
 #define ON_WM_DESTROY() \
-    AFX_MSG_ENTRY(WM_DESTROY, 0, 0, 0, AFX_HANDLER(void(), &ThisClass::OnDestroy)(); return 0;)
-#define AFX_ON_MOUSE(message, memberFxn)                                                    \
-    AFX_MSG_ENTRY(                                                                          \
-        message, 0, 0, 0,                                                                   \
-        AFX_HANDLER(void(UINT, CPoint), memberFxn)(                                         \
-            static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); \
-        return 0;)
+    AFX_MSG_ENTRY(WM_DESTROY, 0, 0, 0, AfxSig_vv, void (CCmdTarget::*)(), &ThisClass::OnDestroy)
+#define AFX_ON_MOUSE(message, memberFxn) \
+    AFX_MSG_ENTRY(message, 0, 0, 0, AfxSig_vup, void (CCmdTarget::*)(UINT, CPoint), memberFxn)
 #define ON_WM_LBUTTONDOWN() AFX_ON_MOUSE(WM_LBUTTONDOWN, &ThisClass::OnLButtonDown)
 #define ON_WM_LBUTTONUP() AFX_ON_MOUSE(WM_LBUTTONUP, &ThisClass::OnLButtonUp)
 #define ON_WM_LBUTTONDBLCLK() AFX_ON_MOUSE(WM_LBUTTONDBLCLK, &ThisClass::OnLButtonDblClk)
 #define ON_WM_MOUSEMOVE() AFX_ON_MOUSE(WM_MOUSEMOVE, &ThisClass::OnMouseMove)
-#define ON_WM_CAPTURECHANGED()                                            \
-    AFX_MSG_ENTRY(WM_CAPTURECHANGED, 0, 0, 0,                             \
-                  AFX_HANDLER(void(CWnd*), &ThisClass::OnCaptureChanged)( \
-                      CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));  \
-                  return 0;)
-#define ON_WM_SETFOCUS()                                                 \
-    AFX_MSG_ENTRY(WM_SETFOCUS, 0, 0, 0,                                  \
-                  AFX_HANDLER(void(CWnd*), &ThisClass::OnSetFocus)(      \
-                      CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); \
-                  return 0;)
-#define ON_WM_KILLFOCUS()                                                \
-    AFX_MSG_ENTRY(WM_KILLFOCUS, 0, 0, 0,                                 \
-                  AFX_HANDLER(void(CWnd*), &ThisClass::OnKillFocus)(     \
-                      CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); \
-                  return 0;)
-#define ON_WM_DRAWITEM()                                                                     \
-    AFX_MSG_ENTRY(WM_DRAWITEM, 0, 0, 0,                                                      \
-                  AFX_HANDLER(void(int, LPDRAWITEMSTRUCT), &ThisClass::OnDrawItem)(          \
-                      static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); \
-                  return 0;)
+#define ON_WM_CAPTURECHANGED()                                                         \
+    AFX_MSG_ENTRY(WM_CAPTURECHANGED, 0, 0, 0, AfxSig_vWl, void (CCmdTarget::*)(CWnd*), \
+                  &ThisClass::OnCaptureChanged)
+#define ON_WM_SETFOCUS()                                                         \
+    AFX_MSG_ENTRY(WM_SETFOCUS, 0, 0, 0, AfxSig_vWw, void (CCmdTarget::*)(CWnd*), \
+                  &ThisClass::OnSetFocus)
+#define ON_WM_KILLFOCUS()                                                         \
+    AFX_MSG_ENTRY(WM_KILLFOCUS, 0, 0, 0, AfxSig_vWw, void (CCmdTarget::*)(CWnd*), \
+                  &ThisClass::OnKillFocus)
+#define ON_WM_DRAWITEM()                                                                          \
+    AFX_MSG_ENTRY(WM_DRAWITEM, 0, 0, 0, AfxSig_viDI, void (CCmdTarget::*)(int, LPDRAWITEMSTRUCT), \
+                  &ThisClass::OnDrawItem)
 #define ON_MESSAGE(message, memberFxn) \
-    AFX_MSG_ENTRY(message, 0, 0, 0,    \
-                  return AFX_HANDLER(LRESULT(WPARAM, LPARAM), memberFxn)(wParam, lParam);)
+    AFX_MSG_ENTRY(message, 0, 0, 0, AfxSig_lwl, LRESULT (CCmdTarget::*)(WPARAM, LPARAM), memberFxn)
 #define ON_CONTROL(wNotifyCode, id, memberFxn) \
-    AFX_MSG_ENTRY(WM_COMMAND, wNotifyCode, id, id, AFX_HANDLER(void(), memberFxn)(); return 0;)
+    AFX_MSG_ENTRY(WM_COMMAND, wNotifyCode, id, id, AfxSig_vv, void (CCmdTarget::*)(), memberFxn)
 #define ON_COMMAND(id, memberFxn) ON_CONTROL(CN_COMMAND, id, memberFxn)
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
-#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn)                 \
-    AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_COMMAND, wNotifyCode, 0, 0, \
-                  AFX_HANDLER(void(), memberFxn)();                \
-                  return 0;)
+#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn)                            \
+    AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_COMMAND, wNotifyCode, 0, 0, AfxSig_vv, \
+                  void(CCmdTarget::*)(), memberFxn)
 
 // Finds the entry for a message in a class's map, then in its bases' maps.
 const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT nMessage, UINT nCode,
                                             UINT nID);
+// Calls the entry's handler on the target with the parameters cracked as its signature says,
+// and gives what it returned as the message's result (0 for a handler that returns nothing).
+LRESULT AfxCallMessageEntry(CCmdTarget* pTarget, const AFX_MSGMAP_ENTRY* pEntry, WPARAM wParam,
+                            LPARAM lParam);
 
 class CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
@@ -280,7 +297,7 @@ public:
 
 // Thrown by the drawing classes when the panel gives them no object.
 class CResourceException : public CException {};
-[[noreturn]] void AfxThrowResourceException();
+AFX_NORETURN void AfxThrowResourceException();
 
 // GDI objects. An object owns its handle and deletes it when it goes; FromHandle gives the
 // object attached to a handle, or a temporary one that the framework keeps.
@@ -288,9 +305,7 @@ class CGdiObject : public CObject {
     DECLARE_DYNCREATE(CGdiObject)
 public:
     CGdiObject();
-    ~CGdiObject() override;
-    CGdiObject(const CGdiObject&) = delete;
-    CGdiObject& operator=(const CGdiObject&) = delete;
+    virtual ~CGdiObject();
 
     static CGdiObject* FromHandle(HGDIOBJ hObject);
     BOOL Attach(HGDIOBJ hObject);
@@ -301,6 +316,10 @@ public:
     operator HGDIOBJ() const { return m_hObject; }
 
     HGDIOBJ m_hObject;
+
+private:
+    CGdiObject(const CGdiObject&);
+    CGdiObject& operator=(const CGdiObject&);
 };
 
 class CBitmap : public CGdiObject {
@@ -319,7 +338,7 @@ public:
 class CBrush : public CGdiObject {
     DECLARE_DYNCREATE(CBrush)
 public:
-    CBrush() = default;
+    CBrush() {}
     // Throws CResourceException when the brush can't be made.
     explicit CBrush(COLORREF crColor);
     static CBrush* FromHandle(HBRUSH hBrush);
@@ -361,9 +380,7 @@ class CDC : public CObject {
     DECLARE_DYNCREATE(CDC)
 public:
     CDC();
-    ~CDC() override;
-    CDC(const CDC&) = delete;
-    CDC& operator=(const CDC&) = delete;
+    virtual ~CDC();
 
     static CDC* FromHandle(HDC hDC);
     BOOL Attach(HDC hDC);
@@ -411,6 +428,10 @@ public:
                     int* lpDxWidths);
 
     HDC m_hDC;
+
+private:
+    CDC(const CDC&);
+    CDC& operator=(const CDC&);
 };
 
 // The DC of a WM_PAINT: BeginPaint when made, EndPaint when it goes.
@@ -418,7 +439,7 @@ class CPaintDC : public CDC {
     DECLARE_DYNAMIC(CPaintDC)
 public:
     explicit CPaintDC(CWnd* pWnd);
-    ~CPaintDC() override;
+    virtual ~CPaintDC();
 
     PAINTSTRUCT m_ps;
 
@@ -431,7 +452,7 @@ class CClientDC : public CDC {
     DECLARE_DYNAMIC(CClientDC)
 public:
     explicit CClientDC(CWnd* pWnd);
-    ~CClientDC() override;
+    virtual ~CClientDC();
 
 protected:
     HWND m_hWnd;
@@ -444,9 +465,7 @@ class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
     CWnd();
-    ~CWnd() override;
-    CWnd(const CWnd&) = delete;
-    CWnd& operator=(const CWnd&) = delete;
+    virtual ~CWnd();
 
     static const CWnd wndTop;
     static const CWnd wndBottom;
@@ -550,6 +569,8 @@ protected:
 
 private:
     explicit CWnd(HWND hWndConstant);
+    CWnd(const CWnd&);
+    CWnd& operator=(const CWnd&);
     friend LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 };
 
@@ -576,7 +597,7 @@ class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:
     explicit CWinApp(LPCTSTR lpszAppName = NULL);
-    ~CWinApp() override;
+    virtual ~CWinApp();
 
     virtual BOOL InitInstance();
     // The message loop: until the quit message, or until the panel's input runs out.
@@ -598,8 +619,8 @@ protected:
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
 
 private:
-    std::u16string m_strCmdLine;
-    std::u16string m_strRegistryKey;
+    CString m_strCmdLine;
+    CString m_strRegistryKey;
 };
 
 CWinApp* AfxGetApp();
@@ -616,7 +637,7 @@ public:
     CDialog();
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = NULL);
     explicit CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = NULL);
-    ~CDialog() override;
+    virtual ~CDialog();
 
     BOOL InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = NULL);
     // The value given to EndDialog; -1 when the template can't be loaded or made into a dialog.
@@ -624,7 +645,7 @@ public:
     virtual BOOL OnInitDialog();
     void EndDialog(int nResult);
 
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
 protected:
     virtual void OnOK();
