@@ -35,6 +35,7 @@ Result<PanelSource> panel_source(const std::string& argument) {
             return source;
         }
         profile_file /= "panel.toml";
+        source.found_in_image = true;
     } else if (!fs::exists(argument, error) &&
                is_bundled_panel(bundled_panels_folder(), argument)) {
         profile_file = bundled_panels_folder() / argument / "panel.toml";

@@ -14,6 +14,7 @@ struct PanelSource {
     std::filesystem::path profile_file;  // empty for a bare root
     std::filesystem::path panel_folder;  // where empty_folders.txt would be; empty for a bare root
     std::string bundled;                 // the bundled panel's name when it is one of the bundle's
+    bool found_in_image = false;         // the profile is the panel.toml of the folder named
 };
 
 // A profile file, a bundled panel's name, a folder holding panel.toml (that profile), or any

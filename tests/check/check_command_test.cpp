@@ -205,6 +205,44 @@ TEST_F(CheckCommand, FindsEachDefectWithItsCodeAndPathAndLeavesTheImagesAsTheyWe
     EXPECT_TRUE(fs::is_empty(m_folder / "scratch"));
 }
 
+// A profile inside an image is the image's word, not the user's: it may not have the check run
+// the image's programs on the host, nor lead it to a root outside the image.
+TEST_F(CheckCommand, RunsNoProgramOfTheImageAndReadsNoRootOutsideIt) {
+    const fs::path marker = m_folder / "the image's program ran";
+    const fs::path runs = m_folder / "runs_its_program";
+    make_clean_root(runs / "fs");
+    write_file(runs / "fs/Flash Disk/Run/Run1/Panel.exe",
+               "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+    fs::permissions(runs / "fs/Flash Disk/Run/Run1/Panel.exe", fs::perms::owner_all);
+    write_file(runs / "panel.toml", "root = \"fs\"\n[shell]\nrun_host_programs = true\n");
+
+    // Each leads to a clean root beside the image, which the check must not boot.
+    make_clean_root(m_folder / "beside");
+    const fs::path climbs = m_folder / "climbs_out";
+    write_file(climbs / "panel.toml", "root = \"../beside\"\n");
+    const fs::path absolute = m_folder / "names_an_absolute_root";
+    write_file(absolute / "panel.toml", "root = \"" + (m_folder / "beside").string() + "\"\n");
+    const fs::path linked = m_folder / "links_out";
+    write_file(linked / "panel.toml", "root = \"fs\"\n");
+    fs::create_directory_symlink(m_folder / "beside", linked / "fs");
+
+    const auto result = check({"--json", (m_folder / "report.jsonl").string(), runs.string(),
+                               climbs.string(), absolute.string(), linked.string()});
+
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_FALSE(fs::exists(marker));
+    const auto reports = json_lines(m_folder / "report.jsonl");
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports[0]["started"], "\\Flash Disk\\Run\\Run1\\Panel.exe");
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+        SCOPED_TRACE(reports[i]["panel"].get<std::string>());
+        EXPECT_TRUE(reports[i]["mode"].is_null());
+        ASSERT_EQ(reports[i]["findings"].size(), 1u) << reports[i].dump();
+        EXPECT_EQ(reports[i]["findings"][0]["code"], "root_outside_image");
+    }
+    EXPECT_TRUE(fs::is_empty(m_folder / "scratch"));
+}
+
 TEST_F(CheckCommand, ReportsEveryPanelOfAFleetOnce) {
     constexpr int fleet = 240;
     std::vector<std::string> arguments{"--jobs", "6", "--json",

@@ -57,6 +57,17 @@ std::string boot(const Profile& profile, std::u16string command_line, const Expl
     return {};
 }
 
+// The root lies in the folder or is the folder itself, links followed.
+bool lies_within(const std::filesystem::path& root, const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto resolved_root = std::filesystem::weakly_canonical(root, error);
+    if (error) return false;
+    const auto resolved_folder = std::filesystem::weakly_canonical(folder, error);
+    if (error) return false;
+    const auto inside = resolved_root.lexically_relative(resolved_folder);
+    return !inside.empty() && *inside.begin() != "..";
+}
+
 PanelReport unreadable(PanelReport report, std::string why) {
     report.findings.push_back({"unreadable", Level::error, std::nullopt,
                                "the panel cannot be checked: " + std::move(why)});
@@ -87,6 +98,16 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
     const Result<runner::PanelSource> read = runner::panel_source(argument);
     if (!read) return unreadable(std::move(report), read.error());
     const runner::PanelSource& source = *read;
+    // A profile found in an image is part of the image, not the word of whoever checks it: the
+    // root it names may not lead out of the image's folder.
+    if (source.found_in_image && !lies_within(source.profile.root, source.panel_folder)) {
+        report.findings.push_back({"root_outside_image", Level::error, std::nullopt,
+                                   "the panel's profile names the root " +
+                                       source.profile.root.string() +
+                                       ", outside the panel's folder " +
+                                       source.panel_folder.string() + ": nothing there is read"});
+        return report;
+    }
 
     const ScratchFolder scratch(settings.scratch_folder);
     if (const Result<void> copied = copy_panel(source, scratch); !copied)
@@ -94,6 +115,8 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
 
     Profile profile = source.profile;
     profile.root = scratch.path();
+    // A check runs none of the image's programs, whatever its profile asks.
+    profile.shell.run_host_programs = false;
     const OwnShortcut& own = own_shortcut_for(profile);
     BootSurvey survey;
     std::optional<Picture> picture;
