@@ -216,11 +216,55 @@ Result<Profile> failure(std::string error) {
     return error;
 }
 
+// The TOML library nests a table for every part of a dotted key or table name and walks them
+// recursively, so a key of tens of thousands of parts overflows the stack: keys are kept to the
+// depth it bounds arrays and inline tables to. A key, with the table names and inline tables it
+// lies in, stands on one line, so the dots outside strings and comments of any one line bound
+// its parts. The line of the first one too deep, or 0.
+constexpr std::size_t max_key_parts = 256;
+
+std::size_t line_of_too_deep_key(std::string_view text) {
+    std::size_t line = 1;
+    std::size_t dots = 0;
+    std::string_view quote;  // the open string's delimiter, if any
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char unit = text[at];
+        if (unit == '\n') {
+            ++line;
+            dots = 0;
+            continue;
+        }
+        if (!quote.empty()) {
+            if (quote.front() == '"' && unit == '\\') {
+                ++at;  // the escaped character, which may be a quote
+            } else if (text.substr(at).starts_with(quote)) {
+                at += quote.size() - 1;
+                quote = {};
+            }
+            continue;
+        }
+        if (unit == '#') {
+            while (at + 1 < text.size() && text[at + 1] != '\n') ++at;
+        } else if (unit == '"' || unit == '\'') {
+            const std::string_view tripled = text.substr(at, 3);
+            quote = tripled == "\"\"\"" || tripled == "\'\'\'" ? tripled : text.substr(at, 1);
+            at += quote.size() - 1;
+        } else if (unit == '.' && ++dots >= max_key_parts) {
+            return line;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 Result<Profile> parse_profile(std::string_view toml_text,
                               const std::filesystem::path& profile_folder,
                               std::string_view source_name) {
+    if (const std::size_t line = line_of_too_deep_key(toml_text); line != 0) {
+        return failure(std::string(source_name) + ": a key of more than " +
+                       std::to_string(max_key_parts) + " parts at line " + std::to_string(line));
+    }
     toml::table table;
     try {
         table = toml::parse(toml_text);

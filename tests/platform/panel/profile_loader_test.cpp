@@ -21,6 +21,12 @@ void PrintTo(const Case& test_case, std::ostream* out) {
 }
 
 constexpr std::string_view source = "p.toml";
+
+std::string repeated(std::string_view part, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += part;
+    return text;
+}
 const std::filesystem::path folder = "/panels/p";
 
 void expect_same(const Profile& actual, const Profile& expected) {
@@ -67,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Profile& p) { p.root = "/panels/p/image"; }},
         GoodProfile{"AbsoluteRootWithSlash", "root = \"/srv//panel/\"",
                     [](Profile& p) { p.root = "/srv/panel"; }},
+        // Dots in strings and comments are no key's parts.
+        GoodProfile{"DotsInStringsAndComments",
+                    "root = \"" + repeated(".", 300) + "/fs\" # " + repeated(".", 300) +
+                        "\n[icf]\nidentity = \'\'\'" + repeated(".", 300) + "\'\'\'\n",
+                    [](Profile& p) {
+                        p.root = "/panels/p/" + repeated(".", 300) + "/fs";
+                        p.icf.identity = repeated(".", 300);
+                    }},
         GoodProfile{"RootBeyondAscii", "root = \"\u00a0\ud328\ub110\"",
                     [](Profile& p) { p.root = "/panels/p/\u00a0\ud328\ub110"; }},
         GoodProfile{"KoreanCodePage", "code_page = 949", [](Profile& p) { p.code_page = 949; }},
@@ -163,6 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadProfile{"RootAsArray", "root = [\"fs\"]", {"root must be", "(line 1)"}},
         BadProfile{"UnclosedSection", "root = \"fs\"\n[icf\n", {"syntax error at line 2"}},
         BadProfile{"Redefined", "code_page = 949\ncode_page = 1252", {"syntax error at line 2"}},
+        // Keys so deep would overflow the TOML library's stack; they are refused before it.
+        BadProfile{"KeyOfFiftyThousandParts",
+                   "root = \"fs\"\n\na" + repeated(".a", 49999) + " = 1\n",
+                   {"a key of more than 256 parts at line 3"}},
+        BadProfile{"SectionOfFiftyThousandParts",
+                   "[a" + repeated(".a", 49999) + "]\n",
+                   {"a key of more than 256 parts at line 1"}},
+        BadProfile{"InlineKeyOfFiftyThousandParts",
+                   "icf = { a" + repeated(" . a", 49999) + " = 1 }\n",
+                   {"a key of more than 256 parts at line 1"}},
         BadProfile{"EveryProblemInLineOrder",
                    "zeta = 1\n[icf]\nstart_mode = -5\nalpha = 2",
                    {"unknown key zeta (line 1)\np.toml: " + start_mode_rule +
