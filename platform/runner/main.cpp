@@ -25,6 +25,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -334,6 +335,9 @@ int run(std::span<const std::string_view> args) {
 }  // namespace platform::runner
 
 int main(int argc, char** argv) {
+    // A reader that goes away early (`| head`) makes the writes fail instead of ending the run in
+    // the middle of a boot: the run goes on and reports the failed output with status 1.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     return platform::runner::run(args);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace platform::runner {
@@ -69,7 +70,8 @@ constexpr OptionSpec option_specs[] = {
          const auto [end, error] =
              std::from_chars(value.data(), value.data() + value.size(), boots);
          if (error != std::errc() || end != value.data() + value.size() || boots < 1) {
-             return "--boots needs a whole number of at least 1, not " + std::string(value);
+             return "--boots needs a whole number from 1 to " +
+                    std::to_string(std::numeric_limits<int>::max()) + ", not " + std::string(value);
          }
          options.boots = boots;
          return std::string();

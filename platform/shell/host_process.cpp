@@ -18,6 +18,10 @@ namespace {
 // the errno of what failed to report and never returns.
 [[noreturn]] void run_child(int program, char* const* arguments, int report) {
     int error = 0;
+    // The panel ignores a broken pipe; the program gets the host's default again.
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &default_action, nullptr);
     // Where the panel itself runs without input, the program may sit where the input goes.
     if (program == STDIN_FILENO) program = fcntl(program, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     const int input = open("/dev/null", O_RDONLY);

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -314,5 +315,29 @@ const HostProgramCase host_program_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Programs, HostProgramRunTest, testing::ValuesIn(host_program_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The panel ignores a broken pipe for its own outputs; a program it starts is not left so.
+TEST(HostProgramRun, TheProgramGetsTheHostsDefaultForABrokenPipe) {
+    HostPanel panel;
+    desktop_testing::furnish(panel, desktop_testing::desktop_case("none"));
+    panel.write_profile("[shell]\nrun_host_programs = true\n");
+    const auto ignored = panel.folder() / "ignored";
+    panel.add_file("Flash Disk/Run/Run1/Panel.exe",
+                   "#!/bin/sh\ngrep SigIgn /proc/self/status > '" + ignored.string() + "'\n");
+    std::filesystem::permissions(panel.root() / "Flash Disk/Run/Run1/Panel.exe",
+                                 std::filesystem::perms::owner_all);
+    std::ofstream(panel.folder() / "input.txt") << "wait 10000\n";
+
+    const auto run = panel.boot({"--input", (panel.folder() / "input.txt").string()});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::istringstream line(testing_support::read_host_file(ignored));
+    std::string label;
+    std::string mask;
+    line >> label >> mask;
+    ASSERT_EQ(label, "SigIgn:");
+    const unsigned long long signals = std::stoull(mask, nullptr, 16);
+    EXPECT_EQ(signals & (1ull << (SIGPIPE - 1)), 0u) << mask;
+}
 
 }  // namespace

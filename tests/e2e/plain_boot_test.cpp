@@ -98,6 +98,28 @@ TEST_F(PlainBoot, SummarySaysWhyTheShellStartedInsteadOfTheProgram) {
         << run.out;
 }
 
+// A trace reader that has gone: the run says the trace cannot be written and ends with status 1,
+// not killed by the broken pipe.
+TEST_F(PlainBoot, TraceToAReaderThatHasGoneFailsWithStatusOne) {
+    const fs::path gone = panel.folder() / "reader_gone";
+    const fs::path err = panel.folder() / "err.txt";
+    // The reader closes its end, then lets the boot start.
+    const std::string command = "mkfifo '" + gone.string() + "' && { read -r _ < '" +
+                                gone.string() + "'; exec '" + VANTREL_BINARY +
+                                "' --display headless --panel '" + panel.root().string() +
+                                "' --trace - 2>'" + err.string() + "'; } | { exec 0<&-; echo > '" +
+                                gone.string() + "'; }; exit ${PIPESTATUS[0]}";
+    testing_support::ProcessSetup setup;
+    setup.environment = {"XDG_STATE_HOME=" + state().string()};
+
+    const ProcessResult run =
+        testing_support::run_process({"/bin/bash", "-c", command}, setup, patience);
+
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string said = testing_support::read_host_file(err);
+    EXPECT_NE(said.find("cannot write the trace to standard output"), std::string::npos) << said;
+}
+
 struct BundledPath {
     const char* name;
     fs::path argument;

@@ -151,13 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"InputTwice",
                 {"--input", "a.txt", "--input", "b.txt"},
                 "--input is given more than once"},
-        BadArgs{"BootsZero", {"--boots", "0"}, "--boots needs a whole number of at least 1, not 0"},
+        BadArgs{"BootsZero",
+                {"--boots", "0"},
+                "--boots needs a whole number from 1 to 2147483647, not 0"},
         BadArgs{"BootsNotANumber",
                 {"--boots", "2x"},
-                "--boots needs a whole number of at least 1, not 2x"},
+                "--boots needs a whole number from 1 to 2147483647, not 2x"},
+        BadArgs{"BootsOneAboveTheBound",
+                {"--boots", "2147483648"},
+                "--boots needs a whole number from 1 to 2147483647, not 2147483648"},
         BadArgs{"BootsTooLarge",
                 {"--boots", "99999999999"},
-                "--boots needs a whole number of at least 1, not 99999999999"}),
+                "--boots needs a whole number from 1 to 2147483647, not 99999999999"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(UsageText, DescribesEveryOptionAndProfileKey) {
