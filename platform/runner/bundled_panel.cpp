@@ -1,12 +1,14 @@
 #include "platform/runner/bundled_panel.h"
 
 #include "platform/install/install_layout.h"
+#include "platform/text/text_file.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace platform::runner {
@@ -29,10 +31,8 @@ std::string create_listed_folders(const fs::path& panel_folder) {
     const Result<std::vector<fs::path>> listed = listed_empty_folders(panel_folder);
     if (!listed) return listed.error();
     for (const fs::path& folder : *listed) {
-        std::error_code error;
-        fs::create_directories(panel_folder / folder, error);
-        if (error)
-            return "cannot create " + (panel_folder / folder).string() + ": " + error.message();
+        if (const Result<void> made = create_folders_within(panel_folder, folder); !made)
+            return made.error();
     }
     return {};
 }
@@ -42,7 +42,22 @@ std::string create_listed_folders(const fs::path& panel_folder) {
 Result<std::vector<fs::path>> listed_empty_folders(const fs::path& panel_folder) {
     const fs::path list = panel_folder / "empty_folders.txt";
     std::vector<fs::path> listed;
-    std::ifstream in(list);
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(list, error);
+    if (!fs::exists(status)) return listed;
+    // The list is part of the panel like its profile: a bounded regular file, never one a link
+    // leads to outside the panel's folder.
+    if (fs::is_symlink(status)) {
+        const fs::path target = fs::weakly_canonical(list, error);
+        const fs::path inside =
+            target.lexically_relative(fs::weakly_canonical(panel_folder, error));
+        if (error || inside.empty() || *inside.begin() == "..") {
+            return list.string() + ": a link to outside the panel's folder";
+        }
+    }
+    const text::TextFileResult read = text::read_text_file(list, empty_folders_size_limit);
+    if (!read.text) return list.string() + ": " + read.error;
+    std::istringstream in(*read.text);
     std::string line;
     while (std::getline(in, line)) {
         const std::string_view entry = trimmed(line);
@@ -55,6 +70,25 @@ Result<std::vector<fs::path>> listed_empty_folders(const fs::path& panel_folder)
         listed.push_back(folder);
     }
     return listed;
+}
+
+Result<void> create_folders_within(const fs::path& top, const fs::path& folder) {
+    fs::path path = top;
+    for (const fs::path& name : folder) {
+        path /= name;
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (fs::is_symlink(status)) {
+            return "cannot create " + (top / folder).string() + ": " + path.string() +
+                   " is a link, which is not followed";
+        }
+        if (fs::is_directory(status)) continue;
+        if (!fs::create_directory(path, error) || error) {
+            return "cannot create " + (top / folder).string() + ": " +
+                   (error ? error.message() : path.string() + " is not a folder");
+        }
+    }
+    return {};
 }
 
 fs::path user_state_folder() {

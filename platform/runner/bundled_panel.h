@@ -2,6 +2,7 @@
 
 #include "platform/result.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,9 +11,17 @@
 namespace platform::runner {
 
 // The folders a panel's empty_folders.txt lists (one a line, '#' starting a comment), relative to
-// the panel's folder, or why the list is wrong. No list is an empty one.
+// the panel's folder, or why the list is wrong: one that is not a regular file of at most
+// empty_folders_size_limit bytes, or a link to outside the panel's folder. No list is an empty
+// one.
+inline constexpr std::size_t empty_folders_size_limit = 64 * 1024;
 Result<std::vector<std::filesystem::path>> listed_empty_folders(
     const std::filesystem::path& panel_folder);
+
+// Creates folder and the folders it lies in below top, following no link: a name on the way that
+// is a link, or a file, is an error, so nothing is made outside top.
+Result<void> create_folders_within(const std::filesystem::path& top,
+                                   const std::filesystem::path& folder);
 
 // $XDG_STATE_HOME/vantrel, else $HOME/.local/state/vantrel; empty when neither is set.
 std::filesystem::path user_state_folder();

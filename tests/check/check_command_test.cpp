@@ -243,6 +243,30 @@ TEST_F(CheckCommand, RunsNoProgramOfTheImageAndReadsNoRootOutsideIt) {
     EXPECT_TRUE(fs::is_empty(m_folder / "scratch"));
 }
 
+// The scratch copy keeps the image's links as links: a listed empty folder below one is not made
+// through it, and the folder it leads to stays as it was.
+TEST_F(CheckCommand, MakesNoListedFolderThroughALink) {
+    const fs::path outside = m_folder / "outside";
+    fs::create_directories(outside);
+    const fs::path panel = m_folder / "lists_below_a_link";
+    make_clean_root(panel / "fs");
+    write_file(panel / "panel.toml", "root = \"fs\"\n");
+    fs::create_directory_symlink(outside, panel / "fs/Windows/Out");
+    write_file(panel / "empty_folders.txt", "fs/Windows/Out/made\n");
+
+    const auto result = check({"--json", (m_folder / "report.jsonl").string(), panel.string()});
+
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_TRUE(fs::is_empty(outside));
+    const auto reports = json_lines(m_folder / "report.jsonl");
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_EQ(reports[0]["findings"].size(), 1u) << reports[0].dump();
+    EXPECT_EQ(reports[0]["findings"][0]["code"], "unreadable");
+    EXPECT_NE(reports[0]["findings"][0]["message"].get<std::string>().find("is a link"),
+              std::string::npos);
+    EXPECT_TRUE(fs::is_empty(m_folder / "scratch"));
+}
+
 TEST_F(CheckCommand, ReportsEveryPanelOfAFleetOnce) {
     constexpr int fleet = 240;
     std::vector<std::string> arguments{"--jobs", "6", "--json",

@@ -201,9 +201,8 @@ Result<void> copy_panel(const runner::PanelSource& source, const ScratchFolder& 
         const fs::path inside =
             (source.panel_folder / folder).lexically_normal().lexically_relative(root);
         if (inside.empty() || *inside.begin() == "..") continue;
-        fs::create_directories(scratch.path() / inside, error);
-        if (error)
-            return "cannot create " + (scratch.path() / inside).string() + ": " + error.message();
+        if (const Result<void> made = runner::create_folders_within(scratch.path(), inside); !made)
+            return made.error();
     }
     return {};
 }

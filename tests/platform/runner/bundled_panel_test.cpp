@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -139,6 +141,59 @@ TEST(PrepareDefaultPanel, ListedFolderOutsideThePanelIsRefused) {
     EXPECT_FALSE(fs::exists(temp.path() / "escape"));
     EXPECT_TRUE(fs::is_empty(temp.path() / "state/panels"));
 }
+
+// The list is input like the profile: anything but a bounded regular file in the panel's folder
+// is refused at once, without waiting on it or reading it to its end.
+struct RefusedList {
+    const char* name;
+    void (*make)(const fs::path& list, const fs::path& outside);
+    const char* error;
+};
+
+void PrintTo(const RefusedList& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RefusedListTest : public testing::TestWithParam<RefusedList> {};
+
+TEST_P(RefusedListTest, IsAnErrorNamingTheList) {
+    TempFolder temp;
+    fs::create_directories(temp.path() / "panel");
+    write_bytes(temp.path() / "outside.txt", "fs/from_outside\n");
+    const fs::path list = temp.path() / "panel/empty_folders.txt";
+    GetParam().make(list, temp.path() / "outside.txt");
+
+    const auto listed = platform::runner::listed_empty_folders(temp.path() / "panel");
+
+    ASSERT_FALSE(listed.ok());
+    EXPECT_TRUE(listed.error().starts_with(list.string() + ": ")) << listed.error();
+    EXPECT_NE(listed.error().find(GetParam().error), std::string::npos) << listed.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RefusedListTest,
+                         testing::Values(RefusedList{"fifo",
+                                                     [](const fs::path& list, const fs::path&) {
+                                                         mkfifo(list.c_str(), 0644);
+                                                     },
+                                                     "not a regular file"},
+                                         RefusedList{"link_to_a_device",
+                                                     [](const fs::path& list, const fs::path&) {
+                                                         fs::create_symlink("/dev/zero", list);
+                                                     },
+                                                     "outside the panel's folder"},
+                                         RefusedList{
+                                             "link_to_a_file_outside",
+                                             [](const fs::path& list, const fs::path& outside) {
+                                                 fs::create_symlink(outside, list);
+                                             },
+                                             "outside the panel's folder"},
+                                         RefusedList{"too_large",
+                                                     [](const fs::path& list, const fs::path&) {
+                                                         write_bytes(
+                                                             list, std::string(64 * 1024 + 1, '#'));
+                                                     },
+                                                     "64 KiB"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrepareDefaultPanel, NoStateFolderIsAnError) {
     const auto result = prepare_bundled_panel("default", bundle, {});
