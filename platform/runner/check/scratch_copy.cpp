@@ -1,6 +1,7 @@
 #include "platform/runner/check/scratch_copy.h"
 
 #include "platform/storage/descriptor.h"
+#include "platform/storage/host/file_copy.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -44,40 +45,14 @@ std::string copy_word(int from, int to, const std::string& path) {
     return {};
 }
 
-// The cheapest way first: a reflink shares the image's blocks, then the kernel copies, then a
-// plain read and write.
-std::string copy_bytes(int from, int to, off_t size, const std::string& path) {
+// The cheapest way first: a reflink shares the image's blocks; else the host storage's own copy,
+// in the kernel where it can, which copies only the ranges that hold data, so a sparse file of
+// the image takes no more room in the copy than in the image.
+std::string copy_bytes(int from, int to, const struct stat& status, const std::string& path) {
     if (ioctl(to, FICLONE, from) == 0) return {};
-    off_t left = size;
-    bool in_kernel = true;
-    while (left > 0 && in_kernel) {
-        const ssize_t done =
-            copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
-        if (done <= 0) {
-            if (done < 0 && errno != EXDEV && errno != EINVAL && errno != ENOSYS &&
-                errno != EOPNOTSUPP)
-                return failure("cannot copy", path);
-            in_kernel = false;
-            break;
-        }
-        left -= done;
-    }
-    if (in_kernel) return {};
-    // Whatever the kernel did not copy, read from where it stopped.
-    const off_t start = size - left;
-    if (lseek(from, start, SEEK_SET) < 0 || lseek(to, start, SEEK_SET) < 0)
+    if (const int error = storage::host::copy_bytes(from, to, status, nullptr); error != 0) {
+        errno = error;
         return failure("cannot copy", path);
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got < 0) return failure("cannot read", path);
-        if (got == 0) break;
-        for (ssize_t put = 0; put < got;) {
-            const ssize_t wrote =
-                ::write(to, buffer.data() + put, static_cast<std::size_t>(got - put));
-            if (wrote < 0) return failure("cannot write the copy of", path);
-            put += wrote;
-        }
     }
     return {};
 }
@@ -91,7 +66,7 @@ std::string copy_file(int from_folder, int to_folder, const char* name, const st
     if (!S_ISREG(status.st_mode)) return {};
     const Descriptor to(openat(to_folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (to.get() < 0) return failure("cannot create the copy of", path);
-    if (std::string error = copy_bytes(from.get(), to.get(), status.st_size, path); !error.empty())
+    if (std::string error = copy_bytes(from.get(), to.get(), status, path); !error.empty())
         return error;
     if (std::string error = copy_word(from.get(), to.get(), path); !error.empty()) return error;
     const std::array<timespec, 2> times{status.st_atim, status.st_mtim};
