@@ -267,6 +267,34 @@ TEST_F(CheckCommand, MakesNoListedFolderThroughALink) {
     EXPECT_TRUE(fs::is_empty(m_folder / "scratch"));
 }
 
+// A check killed leaves its scratch copies; the next one removes those of processes that are
+// gone, and nothing else.
+TEST_F(CheckCommand, RemovesTheCopiesThatAKilledCheckLeft) {
+    const fs::path scratch = m_folder / "scratch";
+    // No process has a number this high: pid_max is at most 4194304.
+    const fs::path abandoned = scratch / "vantrel-scratch-999999999-3";
+    write_file(abandoned / "Flash Disk/SHORTCUT/a.lnk", "left by a killed check");
+    fs::permissions(abandoned / "Flash Disk", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::vector<fs::path> kept = {
+        scratch / ("vantrel-scratch-" + std::to_string(getpid()) + "-1"),  // a live process's
+        scratch / "vantrel-scratch-999999999-x",
+        scratch / "vantrel-scratch--1",
+        scratch / "panel-999999999-1",
+        scratch / "notes",
+    };
+    for (const fs::path& folder : kept) write_file(folder / "file", "not the check's to remove");
+    const fs::path panel = m_folder / "clean";
+    make_clean_root(panel);
+
+    const auto result = check({panel.string()});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(fs::exists(abandoned));
+    for (const fs::path& folder : kept) {
+        EXPECT_EQ(read_host_file(folder / "file"), "not the check's to remove") << folder;
+    }
+}
+
 TEST_F(CheckCommand, ReportsEveryPanelOfAFleetOnce) {
     constexpr int fleet = 240;
     std::vector<std::string> arguments{"--jobs", "6", "--json",

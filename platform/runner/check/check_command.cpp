@@ -2,6 +2,7 @@
 
 #include "platform/display/screenshot.h"
 #include "platform/runner/check/panel_check.h"
+#include "platform/runner/check/scratch_copy.h"
 #include "platform/runner/check/worker_pool.h"
 
 #include <unistd.h>
@@ -166,6 +167,7 @@ int run_check_command(std::span<const std::string_view> args) {
     std::error_code error;
     settings.scratch_folder = std::filesystem::temp_directory_path(error);
     if (error) return fail("no folder for the scratch copies: " + error.message(), exit_usage);
+    remove_abandoned_scratch_folders(settings.scratch_folder);
 
     ProgressBar bar(options.panels.size(), options.panels.size() > 1 && isatty(STDERR_FILENO));
     const std::vector<std::string> lines = run_pool(

@@ -13,6 +13,9 @@
 
 #include "platform/runner/bundled_panel.h"
 
+#include <signal.h>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -147,20 +150,65 @@ Result<void> make_scratch_copy(const std::filesystem::path& image,
 
 namespace fs = std::filesystem;
 
-ScratchFolder::ScratchFolder(const fs::path& parent) {
-    static unsigned serial = 0;
-    m_path = parent / ("panel-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-}
+namespace {
 
-ScratchFolder::~ScratchFolder() {
+constexpr std::string_view scratch_prefix = "vantrel-scratch-";
+
+// Removes a copy whatever its folders allow.
+void remove_copy(const fs::path& path) {
     std::error_code error;
-    if (!fs::exists(m_path, error)) return;
-    for (auto it = fs::recursive_directory_iterator(m_path, error);
+    if (!fs::exists(path, error)) return;
+    for (auto it = fs::recursive_directory_iterator(path, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         if (it->is_directory(error) && !it->is_symlink(error))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
     }
-    fs::remove_all(m_path, error);
+    fs::remove_all(path, error);
+}
+
+// The process that made a scratch folder of that name: its name is the prefix, the process's
+// number, '-' and a serial, digits alone. 0 for any other name.
+pid_t maker_of(std::string_view name) {
+    if (!name.starts_with(scratch_prefix)) return 0;
+    name.remove_prefix(scratch_prefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return 0;
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(),
+                           [](char unit) { return unit >= '0' && unit <= '9'; });
+    };
+    if (!digits(name.substr(0, dash)) || !digits(name.substr(dash + 1)) || dash > 9) return 0;
+    return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder(const fs::path& parent) {
+    static unsigned serial = 0;
+    m_path = parent / (std::string(scratch_prefix) + std::to_string(::getpid()) + "-" +
+                       std::to_string(++serial));
+}
+
+ScratchFolder::~ScratchFolder() {
+    remove_copy(m_path);
+}
+
+void remove_abandoned_scratch_folders(const fs::path& parent) {
+    std::error_code error;
+    for (auto it = fs::directory_iterator(parent, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        const pid_t maker = maker_of(it->path().filename().string());
+        if (maker <= 0) continue;
+        // Only this user's folders, of processes that are gone (one that lives, or that this
+        // user may not signal, may still be using its copy).
+        struct stat status {};
+        if (lstat(it->path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+            status.st_uid != geteuid()) {
+            continue;
+        }
+        if (kill(maker, 0) == 0 || errno != ESRCH) continue;
+        remove_copy(it->path());
+    }
 }
 
 Result<void> copy_panel(const runner::PanelSource& source, const ScratchFolder& scratch) {

@@ -15,7 +15,8 @@ namespace platform::runner::check {
 Result<void> make_scratch_copy(const std::filesystem::path& image,
                                const std::filesystem::path& target);
 
-// A scratch folder that goes with its owner, whatever the copy's folders allow.
+// A scratch folder that goes with its owner, whatever the copy's folders allow. Its name tells
+// the process that made it, so that one left by a process killed can be told and removed.
 class ScratchFolder {
 public:
     // A fresh name under parent, one this process has not used.
@@ -28,6 +29,10 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// Removes the scratch folders under parent that processes of this user left when they were
+// killed: the processes named by their names are gone.
+void remove_abandoned_scratch_folders(const std::filesystem::path& parent);
 
 // Copies the panel's root into the scratch folder's path, with the folders its empty_folders.txt
 // lists that lie inside the root; or why the copy is not complete.
