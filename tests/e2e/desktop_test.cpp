@@ -6,10 +6,12 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -288,7 +290,15 @@ TEST_P(HostProgramRunTest, ThePanelWaitsForItWhileItGoesOn) {
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(events_from_the_start(run), c.events);
-    if (!c.script) return;
+    if (!c.script) {
+        // Not waited for, it may still be about to leave its marker in the panel's folder, which
+        // would then outlive the test.
+        for (int look = 0; look < 1000 && !std::filesystem::exists(marker); ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(std::filesystem::exists(marker));
+        return;
+    }
     EXPECT_EQ(std::filesystem::exists(marker), c.finished);
     const auto ends = run.events("host_program_end");
     ASSERT_EQ(ends.size(), 1u);
