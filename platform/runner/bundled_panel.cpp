@@ -47,13 +47,8 @@ Result<std::vector<fs::path>> listed_empty_folders(const fs::path& panel_folder)
     if (!fs::exists(status)) return listed;
     // The list is part of the panel like its profile: a bounded regular file, never one a link
     // leads to outside the panel's folder.
-    if (fs::is_symlink(status)) {
-        const fs::path target = fs::weakly_canonical(list, error);
-        const fs::path inside =
-            target.lexically_relative(fs::weakly_canonical(panel_folder, error));
-        if (error || inside.empty() || *inside.begin() == "..") {
-            return list.string() + ": a link to outside the panel's folder";
-        }
+    if (fs::is_symlink(status) && !lies_within(list, panel_folder)) {
+        return list.string() + ": a link to outside the panel's folder";
     }
     const text::TextFileResult read = text::read_text_file(list, empty_folders_size_limit);
     if (!read.text) return list.string() + ": " + read.error;
@@ -70,6 +65,16 @@ Result<std::vector<fs::path>> listed_empty_folders(const fs::path& panel_folder)
         listed.push_back(folder);
     }
     return listed;
+}
+
+bool lies_within(const fs::path& path, const fs::path& folder) {
+    std::error_code error;
+    const fs::path resolved_path = fs::weakly_canonical(path, error);
+    if (error) return false;
+    const fs::path resolved_folder = fs::weakly_canonical(folder, error);
+    if (error) return false;
+    const fs::path inside = resolved_path.lexically_relative(resolved_folder);
+    return !inside.empty() && *inside.begin() != "..";
 }
 
 Result<void> create_folders_within(const fs::path& top, const fs::path& folder) {

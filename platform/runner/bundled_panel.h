@@ -18,6 +18,9 @@ inline constexpr std::size_t empty_folders_size_limit = 64 * 1024;
 Result<std::vector<std::filesystem::path>> listed_empty_folders(
     const std::filesystem::path& panel_folder);
 
+// Whether path lies in folder or is the folder itself, links followed.
+bool lies_within(const std::filesystem::path& path, const std::filesystem::path& folder);
+
 // Creates folder and the folders it lies in below top, following no link: a name on the way that
 // is a link, or a file, is an error, so nothing is made outside top.
 Result<void> create_folders_within(const std::filesystem::path& top,

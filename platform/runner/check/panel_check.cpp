@@ -5,6 +5,7 @@
 #include "platform/input/input_event.h"
 #include "platform/panel/panel.h"
 #include "platform/runner/after_launch.h"
+#include "platform/runner/bundled_panel.h"
 #include "platform/runner/check/boot_findings.h"
 #include "platform/runner/check/scratch_copy.h"
 #include "platform/runner/launcher_boot.h"
@@ -57,17 +58,6 @@ std::string boot(const Profile& profile, std::u16string command_line, const Expl
     return {};
 }
 
-// The root lies in the folder or is the folder itself, links followed.
-bool lies_within(const std::filesystem::path& root, const std::filesystem::path& folder) {
-    std::error_code error;
-    const auto resolved_root = std::filesystem::weakly_canonical(root, error);
-    if (error) return false;
-    const auto resolved_folder = std::filesystem::weakly_canonical(folder, error);
-    if (error) return false;
-    const auto inside = resolved_root.lexically_relative(resolved_folder);
-    return !inside.empty() && *inside.begin() != "..";
-}
-
 PanelReport unreadable(PanelReport report, std::string why) {
     report.findings.push_back({"unreadable", Level::error, std::nullopt,
                                "the panel cannot be checked: " + std::move(why)});
@@ -100,7 +90,7 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
     const runner::PanelSource& source = *read;
     // A profile found in an image is part of the image, not the word of whoever checks it: the
     // root it names may not lead out of the image's folder.
-    if (source.found_in_image && !lies_within(source.profile.root, source.panel_folder)) {
+    if (source.found_in_image && !runner::lies_within(source.profile.root, source.panel_folder)) {
         report.findings.push_back({"root_outside_image", Level::error, std::nullopt,
                                    "the panel's profile names the root " +
                                        source.profile.root.string() +

@@ -46,6 +46,11 @@ const Backend backends[] = {
      true},
 };
 
+// Names a case of a table run on every backend by both.
+const auto backend_and_case_name = [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+};
+
 class StorageTest : public ::testing::TestWithParam<Backend> {
 protected:
     StorageTest() : storage(GetParam().make(folder)) {}
@@ -167,10 +172,7 @@ const AttributeCase attribute_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Words, StorageAttributes,
                          ::testing::Combine(::testing::ValuesIn(backends),
                                             ::testing::ValuesIn(attribute_cases)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+                         backend_and_case_name);
 
 TEST_P(StorageTest, SetAttributesOfAMissingEntryFails) {
     EXPECT_EQ(storage->set_attributes(u"\\nothing", FILE_ATTRIBUTE_HIDDEN), Error::file_not_found);
@@ -248,10 +250,7 @@ const CopyRefusal copy_refusals[] = {
 INSTANTIATE_TEST_SUITE_P(Copies, StorageCopyRefusal,
                          ::testing::Combine(::testing::ValuesIn(backends),
                                             ::testing::ValuesIn(copy_refusals)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+                         backend_and_case_name);
 
 TEST_P(StorageTest, FoldersListInTheBackendsOrder) {
     for (const char16_t* name : {u"\\Run\\zeta", u"\\Run\\Alpha", u"\\Run\\mid"}) {
@@ -378,10 +377,7 @@ const ReplaceRefusal replace_refusals[] = {
 INSTANTIATE_TEST_SUITE_P(Replaces, StorageReplaceRefusal,
                          ::testing::Combine(::testing::ValuesIn(backends),
                                             ::testing::ValuesIn(replace_refusals)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+                         backend_and_case_name);
 
 // Where a replacement may be made: the object store (the root, its files and its own folders)
 // and not the mounted volumes, however a path is spelt.
@@ -490,10 +486,7 @@ const ObjectStoreCase object_store_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Replaces, StorageReplaceObjectStore,
                          ::testing::Combine(::testing::ValuesIn(backends),
                                             ::testing::ValuesIn(object_store_cases)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+                         backend_and_case_name);
 
 TEST_P(StorageTest, ACopyThatFailsLeavesTheOldTargetAndNoOtherEntry) {
     ASSERT_EQ(storage->add_file(u"\\from.lnk", FILE_ATTRIBUTE_ARCHIVE, std::string(5000, 'n')),
@@ -602,10 +595,7 @@ const OpenRefusal open_refusals[] = {
 INSTANTIATE_TEST_SUITE_P(Opens, StorageOpenRefusal,
                          ::testing::Combine(::testing::ValuesIn(backends),
                                             ::testing::ValuesIn(open_refusals)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+                         backend_and_case_name);
 
 TEST_P(StorageTest, AnUnsharedOpenLocksTheFileUntilClosed) {
     ASSERT_EQ(storage->add_file(u"\\app.lnk", FILE_ATTRIBUTE_ARCHIVE, "kept"), Error::none);
@@ -767,10 +757,7 @@ const MoveCase move_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Moves, StorageMove,
                          ::testing::Combine(::testing::ValuesIn(backends),
                                             ::testing::ValuesIn(move_cases)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+                         backend_and_case_name);
 
 TEST_P(StorageTest, NothingOpenMoves) {
     ASSERT_EQ(storage->add_file(u"\\Run\\Sub\\open.txt", FILE_ATTRIBUTE_ARCHIVE, "open"),
