@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <utility>
 
 namespace platform::storage {
 
@@ -20,8 +22,13 @@ public:
         m_failing = n;
         m_error = error;
     }
+    // Runs before each counted call: a neighbour of the panel's acting at that very moment.
+    void interleave(std::function<void(StoreCall)> neighbour) {
+        m_neighbour = std::move(neighbour);
+    }
     // Counts a call about to be made: the error it must fail with, or none.
     Error next(StoreCall call) {
+        if (m_neighbour) m_neighbour(call);
         const std::size_t made = ++m_made[static_cast<std::size_t>(call)];
         if (call != m_call || made != m_failing) return Error::none;
         m_struck = true;
@@ -37,6 +44,7 @@ private:
     std::size_t m_failing = 0;
     Error m_error = Error::none;
     bool m_struck = false;
+    std::function<void(StoreCall)> m_neighbour;
 };
 
 }  // namespace platform::storage

@@ -254,10 +254,7 @@ Result<File> Storage::open(std::u16string_view path, const OpenMode& mode) {
         if (!m_shares->admits(parsed->key(), mode.sharing)) return Error::sharing_violation;
         // A new empty file in the old one's place: emptying the old one would empty every
         // other name it has too.
-        if (truncating) {
-            if (const Error emptied = empty_anew(*parsed); emptied != Error::none) return emptied;
-        }
-        auto content = open_content(*parsed, mode.sharing.write || truncating);
+        auto content = truncating ? empty_anew(*parsed) : open_content(*parsed, mode.sharing.write);
         if (!content) return content.error();
         return File(std::move(*content), mode.sharing, true,
                     m_shares->enter(parsed->key(), mode.sharing));
@@ -267,23 +264,17 @@ Result<File> Storage::open(std::u16string_view path, const OpenMode& mode) {
         disposition == Disposition::truncate_existing) {
         return Error::file_not_found;
     }
-    if (const Error made = make_file(*parsed); made != Error::none) return made;
-    // A create that fails leaves no file of its making behind.
-    const auto abandon = [&](Error error) {
-        remove_entry(*parsed);
-        return error;
-    };
-    auto content = open_content(*parsed, mode.sharing.write);
-    if (!content) return abandon(content.error());
-    // Set after opening: a new read-only file is still written through the handle creating it.
+    // The word is stored as the file is made: a new read-only file is still written through the
+    // handle creating it.
     const DWORD attributes = (mode.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                                  FILE_ATTRIBUTE_SYSTEM)) |
                              FILE_ATTRIBUTE_ARCHIVE;
-    if (attributes != FILE_ATTRIBUTE_ARCHIVE) {
-        if (const Error stored = store_attributes(*parsed, attributes); stored != Error::none) {
-            return abandon(stored);
-        }
+    {
+        auto made = make_file(*parsed, attributes);
+        if (!made) return made.error();
     }
+    auto content = open_content(*parsed, true);
+    if (!content) return content.error();
     return File(std::move(*content), mode.sharing, false,
                 m_shares->enter(parsed->key(), mode.sharing));
 }
@@ -339,10 +330,7 @@ Error Storage::add_file(std::u16string_view path, DWORD attributes, std::string_
     if (const Error made = create_parents(parsed->parent()); made != Error::none) return made;
     const auto found = stat(*parsed);
     if (found && found->is_folder()) return Error::access_denied;
-    if (!found) {
-        if (const Error made = make_file(*parsed); made != Error::none) return made;
-    }
-    auto file = open_content(*parsed, true);
+    auto file = found ? open_content(*parsed, true) : make_file(*parsed, FILE_ATTRIBUTE_ARCHIVE);
     if (!file) return file.error();
     if (const Error emptied = (*file)->resize(0); emptied != Error::none) return emptied;
     const Transfer written = (*file)->write_at(0, std::as_bytes(std::span(content)));

@@ -169,7 +169,11 @@ protected:
     virtual Result<std::unique_ptr<Listing>> open_listing(const PanelPath& folder) = 0;
     // The parent is a folder and the name is free.
     virtual Error make_folder(const PanelPath& path) = 0;
-    virtual Error make_file(const PanelPath& path) = 0;
+    // Makes the file with its attribute word and gives its content, open for reading and
+    // writing through the file made: a name looked up again could lead to another file by then.
+    // A making that fails leaves no file behind.
+    virtual Result<std::unique_ptr<FileContent>> make_file(const PanelPath& path,
+                                                           DWORD attributes) = 0;
     virtual Result<std::unique_ptr<FileContent>> open_content(const PanelPath& path,
                                                               bool writable) = 0;
     virtual Error store_attributes(const PanelPath& path, DWORD attributes) = 0;
@@ -181,8 +185,9 @@ protected:
     virtual Error copy_content(const PanelPath& from, const PanelPath& to,
                                const CopyRules& rules) = 0;
     // Puts a new empty file with the same attribute word in the place of an existing file,
-    // which keeps its bytes under any other name it has.
-    virtual Error empty_anew(const PanelPath& path) = 0;
+    // which keeps its bytes under any other name it has, and gives the new file's content as
+    // make_file does.
+    virtual Result<std::unique_ptr<FileContent>> empty_anew(const PanelPath& path) = 0;
     // Both are files; the replacement takes the replaced file's name and place.
     virtual Error replace_entry(const PanelPath& replaced, const PanelPath& replacement) = 0;
     // The source exists, the target's folder exists and lies outside the source, and the

@@ -183,7 +183,8 @@ Error HostStorage::make_folder(const PanelPath& path) {
     return Error::none;
 }
 
-Error HostStorage::make_file(const PanelPath& path) {
+Result<std::unique_ptr<FileContent>> HostStorage::make_file(const PanelPath& path,
+                                                            DWORD attributes) {
     const auto location = locate(path);
     if (!location) return location.error();
     if (location->exists) return Error::already_exists;
@@ -192,17 +193,36 @@ Error HostStorage::make_file(const PanelPath& path) {
         return struck_call;
     }
     Descriptor fd(openat(folder, location->name.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+                         O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid()) return path_error(errno);
     note_change(location->index, folder, location->folder_status, location->name,
                 NameChange::added);
-    const int closed = close_written(fd, fault_plan().get());
-    // A file whose making failed is not left behind.
-    if (closed != 0 && unlinkat(folder, location->name.c_str(), 0) == 0) {
-        note_change(location->index, folder, location->folder_status, location->name,
-                    NameChange::removed);
+    // The word goes on the file made, through its descriptor.
+    if (const Error described = describe_made(fd.get(), attributes); described != Error::none) {
+        // Only the file made goes: the name may stand for another file by now.
+        if (struct stat made{}, named{};
+            fstat(fd.get(), &made) == 0 &&
+            fstatat(folder, location->name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            same_file(made, named) && unlinkat(folder, location->name.c_str(), 0) == 0) {
+            note_change(location->index, folder, location->folder_status, location->name,
+                        NameChange::removed);
+        }
+        return described;
     }
-    return from_errno(closed);
+    return std::unique_ptr<FileContent>(std::make_unique<HostContent>(std::move(fd), fault_plan()));
+}
+
+Error HostStorage::describe_made(int fd, DWORD attributes) {
+    // A file without a word reads as a plain archive file.
+    if (attributes == FILE_ATTRIBUTE_ARCHIVE) return Error::none;
+    if (const Error struck_call = injected(StoreCall::metadata); struck_call != Error::none) {
+        return struck_call;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0) return from_errno(errno);
+    m_words.forget(status);
+    if (const int stored = store_word(fd, attributes); stored != 0) return from_errno(stored);
+    return from_errno(match_read_only(fd, status, (attributes & FILE_ATTRIBUTE_READONLY) != 0));
 }
 
 Result<HostStorage::Opened> HostStorage::open_regular(const Location& location, int flags) const {
@@ -378,7 +398,7 @@ Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
     return Error::none;
 }
 
-Error HostStorage::empty_anew(const PanelPath& path) {
+Result<std::unique_ptr<FileContent>> HostStorage::empty_anew(const PanelPath& path) {
     const auto location = locate(path);
     if (!location) return location.error();
     if (!location->exists) return Error::file_not_found;
@@ -395,13 +415,17 @@ Error HostStorage::empty_anew(const PanelPath& path) {
             return from_errno(error);
         }
     }
+    // Written through from now on: the name, looked up again, could lead to another file.
+    Descriptor content(fcntl(emptied->fd(), F_DUPFD_CLOEXEC, 0));
+    if (!content.valid()) return from_errno(errno);
     FolderIndex* const index = index_before_change(*location);
     if (const int error = emptied->place(folder, location->name, true); error != 0) {
         return from_errno(error);
     }
     m_words.forget(old->status);
     placed(*location, index);
-    return Error::none;
+    return std::unique_ptr<FileContent>(
+        std::make_unique<HostContent>(std::move(content), fault_plan()));
 }
 
 Error HostStorage::replace_entry(const PanelPath& replaced, const PanelPath& replacement) {

@@ -55,7 +55,7 @@ void remove_temporaries(int folder, dev_t device, int depth) {
 Result<Temporary, int> Temporary::create(int folder, mode_t mode, bool replacing, FaultPlan* plan) {
     if (const int error = struck(plan, StoreCall::create); error != 0) return error;
     if (!replacing) {
-        Descriptor fd(openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        Descriptor fd(openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
         if (fd.valid()) return Temporary(folder, {}, std::move(fd), plan);
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
             return errno;
@@ -128,8 +128,8 @@ std::string Temporary::next_name() {
 int Temporary::make_named(int folder, mode_t mode, std::string& name, Descriptor& fd) {
     for (;;) {
         name = next_name();
-        fd = Descriptor(openat(folder, name.c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        fd = Descriptor(
+            openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (fd.valid()) return 0;
         if (errno != EEXIST) return errno;
     }

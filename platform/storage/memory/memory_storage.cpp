@@ -184,8 +184,15 @@ Error MemoryStorage::make_folder(const PanelPath& path) {
     return add_node(path, FILE_ATTRIBUTE_DIRECTORY);
 }
 
-Error MemoryStorage::make_file(const PanelPath& path) {
-    return add_node(path, FILE_ATTRIBUTE_ARCHIVE);
+Result<std::unique_ptr<FileContent>> MemoryStorage::make_file(const PanelPath& path,
+                                                              DWORD attributes) {
+    if (attributes != FILE_ATTRIBUTE_ARCHIVE) {
+        if (const Error struck = injected(StoreCall::metadata); struck != Error::none) {
+            return struck;
+        }
+    }
+    if (const Error added = add_node(path, attributes); added != Error::none) return added;
+    return open_content(path, true);
 }
 
 Result<std::unique_ptr<FileContent>> MemoryStorage::open_content(const PanelPath& path, bool) {
@@ -253,7 +260,7 @@ Error MemoryStorage::copy_content(const PanelPath& from, const PanelPath& to,
     return Error::none;
 }
 
-Error MemoryStorage::empty_anew(const PanelPath& path) {
+Result<std::unique_ptr<FileContent>> MemoryStorage::empty_anew(const PanelPath& path) {
     const auto node = find(path);
     if (!node) return node.error();
     if ((*node)->is_folder()) return Error::access_denied;
@@ -265,7 +272,7 @@ Error MemoryStorage::empty_anew(const PanelPath& path) {
     emptied->times = {(*node)->data->times.created, now, now};
     m_volume->used -= (*node)->data->bytes.size();
     (*node)->data = std::move(emptied);
-    return Error::none;
+    return open_content(path, true);
 }
 
 Error MemoryStorage::replace_entry(const PanelPath& replaced, const PanelPath& replacement) {

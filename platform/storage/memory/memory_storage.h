@@ -30,13 +30,14 @@ protected:
     Result<Entry> stat(const PanelPath& path) override;
     Result<std::unique_ptr<Listing>> open_listing(const PanelPath& folder) override;
     Error make_folder(const PanelPath& path) override;
-    Error make_file(const PanelPath& path) override;
+    Result<std::unique_ptr<FileContent>> make_file(const PanelPath& path,
+                                                   DWORD attributes) override;
     Result<std::unique_ptr<FileContent>> open_content(const PanelPath& path,
                                                       bool writable) override;
     Error store_attributes(const PanelPath& path, DWORD attributes) override;
     Error remove_entry(const PanelPath& path) override;
     Error copy_content(const PanelPath& from, const PanelPath& to, const CopyRules& rules) override;
-    Error empty_anew(const PanelPath& path) override;
+    Result<std::unique_ptr<FileContent>> empty_anew(const PanelPath& path) override;
     Error replace_entry(const PanelPath& replaced, const PanelPath& replacement) override;
     Error move_entry(const PanelPath& from, const PanelPath& to) override;
 

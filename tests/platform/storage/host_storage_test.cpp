@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -334,6 +335,56 @@ const HardLinkCase hard_link_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Writes, HostHardLinks, ::testing::ValuesIn(hard_link_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RacedCreate {
+    const char* name;
+    Disposition disposition;
+    bool name_taken;  // the name stands before the open
+};
+
+class HostCreateRace : public HostStorageTest, public ::testing::WithParamInterface<RacedCreate> {};
+
+// A neighbour renames a fresh hard link of an outside file over the name between every two
+// steps of the create: the bytes written go through the file the create put in place, never
+// into the outside file.
+TEST_P(HostCreateRace, WritesNeverReachALinkRenamedOverTheName) {
+    const RacedCreate& c = GetParam();
+    const fs::path outside = folder.path() / "outside.lnk";
+    write_host_file(outside, "outside");
+    const fs::path target = root / "a.lnk";
+    if (c.name_taken) write_host_file(target, "old");
+    auto plan = std::make_shared<platform::storage::FaultPlan>();
+    bool first = true;
+    plan->interleave([&](platform::storage::StoreCall) {
+        // The first step is the create itself, which finds the name as the open did. Renaming a
+        // name onto another name of the same file leaves both: the staged name goes first.
+        if (std::exchange(first, false)) return;
+        const fs::path staged = root / "staged";
+        ::unlink(staged.c_str());
+        ASSERT_EQ(::link(outside.c_str(), staged.c_str()), 0);
+        ASSERT_EQ(::rename(staged.c_str(), target.c_str()), 0);
+    });
+    storage->set_fault_plan(plan);
+    OpenMode mode;
+    mode.sharing = {.write = true};
+    mode.disposition = c.disposition;
+    auto file = storage->open(u"\\a.lnk", mode);
+    ASSERT_TRUE(file) << static_cast<int>(file.error());
+    EXPECT_EQ(file->write(storage_support::bytes_of("mine")).error, Error::none);
+    EXPECT_EQ(file->close(), Error::none);
+    storage->set_fault_plan(nullptr);
+    EXPECT_EQ(read_host_file(outside), "outside");
+}
+
+const RacedCreate raced_creates[] = {
+    {"created_always", Disposition::create_always, true},
+    {"truncated", Disposition::truncate_existing, true},
+    {"created_new", Disposition::create_new, false},
+    {"opened_always_new", Disposition::open_always, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dispositions, HostCreateRace, ::testing::ValuesIn(raced_creates),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostStorageTest, TemporariesAreNeverListedAndGoWhenTheRootIsOpenedAlone) {
