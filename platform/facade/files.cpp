@@ -118,7 +118,8 @@ BOOL RemoveDirectoryW(LPCWSTR lpPathName) {
 }
 
 BOOL DeleteFileW(LPCWSTR lpFileName) {
-    if (lpFileName == nullptr) return report(Error::invalid_parameter);
+    // No path names no file's folder.
+    if (lpFileName == nullptr) return report(Error::path_not_found);
     return report(storage().remove_file(lpFileName));
 }
 

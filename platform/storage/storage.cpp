@@ -7,8 +7,10 @@
 namespace platform::storage {
 namespace {
 
-constexpr Sharing reading{.read = true, .share_read = true};
-constexpr Sharing writing{.write = true};
+// A copy opens its two files as the core library's copy does: letting others write them both
+// meanwhile, and others read its source.
+constexpr Sharing copy_source{.read = true, .share_read = true, .share_write = true};
+constexpr Sharing copy_target{.write = true, .share_write = true};
 
 bool is_read_only(const Entry& entry) {
     return (entry.attributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -152,8 +154,8 @@ Error Storage::copy_file(std::u16string_view from, std::u16string_view to, bool 
     // Keys name open files; with none open there is nothing to share.
     bool target_locked = false;
     if (m_shares->any_open()) {
-        if (!m_shares->admits(source->key(), reading)) return Error::sharing_violation;
-        target_locked = !m_shares->admits(target->key(), writing);
+        if (!m_shares->admits(source->key(), copy_source)) return Error::sharing_violation;
+        target_locked = !m_shares->admits(target->key(), copy_target);
     }
     const CopyRules rules(fail_if_exists, source->same_entry(*target), target_locked);
     return copy_content(*source, *target, rules);

@@ -85,6 +85,43 @@ static void size_of(const char* name, const WCHAR* path) {
         observe_call(name, FALSE);
 }
 
+static HANDLE open_file(const WCHAR* path, DWORD access, DWORD sharing, DWORD disposition) {
+    return CreateFile(path, access, sharing, NULL, disposition, FILE_ATTRIBUTE_NORMAL, NULL);
+}
+
+/* What the calls on handles take: reads of nothing, times of a handle that may only write, and
+   copies from and onto files that other handles hold open. */
+static void handles(void) {
+    const WCHAR* held = TEXT("\\Conformance\\Handles\\held.txt");
+    DWORD count = 7;
+    FILETIME written;
+    HANDLE file;
+    make_folder(TEXT("\\Conformance\\Handles"));
+    make_file(held, "held bytes");
+
+    file = open_file(held, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    observe_call("handle.read_nothing_into_null", ReadFile(file, NULL, 0, &count, NULL));
+    observe("handle.read_nothing_into_null.count", "%u", (unsigned)count);
+    CloseHandle(file);
+
+    file = open_file(held, GENERIC_WRITE, 0, OPEN_EXISTING);
+    observe_call("handle.time_of_a_writer", GetFileTime(file, NULL, NULL, &written));
+    CloseHandle(file);
+
+    file = open_file(held, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
+    observe_call("handle.copy_from_a_file_held_open",
+                 CopyFile(held, TEXT("\\Conformance\\Handles\\copy.txt"), FALSE));
+    CloseHandle(file);
+
+    file = open_file(TEXT("\\Conformance\\Handles\\copy.txt"), GENERIC_WRITE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    observe_call("handle.copy_onto_a_file_held_open_for_writing",
+                 CopyFile(held, TEXT("\\Conformance\\Handles\\copy.txt"), FALSE));
+    CloseHandle(file);
+
+    observe_call("handle.delete_null", DeleteFile(NULL));
+}
+
 int main(void) {
     const char* program = "the bytes of a panel program";
     BOOL made = TRUE;
@@ -213,5 +250,6 @@ int main(void) {
     observe_call("folder.remove_a_file", RemoveDirectory(TEXT("\\Conformance\\Run\\Panel.exe")));
     made = make_folder(TEXT("\\Conformance\\Empty"));
     observe_call("folder.remove_empty", made && RemoveDirectory(TEXT("\\Conformance\\Empty")));
+    handles();
     return 0;
 }

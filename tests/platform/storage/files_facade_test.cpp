@@ -184,6 +184,8 @@ TEST(FileCalls, AttributesDeleteAndRemoveReportLikeTheCoreLibrary) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
     EXPECT_TRUE(SetFileAttributesW(u"\\Run\\app.exe", FILE_ATTRIBUTE_NORMAL));
     EXPECT_TRUE(DeleteFileW(u"\\Run\\app.exe"));
+    EXPECT_FALSE(DeleteFileW(nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     EXPECT_TRUE(RemoveDirectoryW(u"\\Run"));
     EXPECT_EQ(GetFileAttributesW(u"\\Run"), INVALID_FILE_ATTRIBUTES);
 }

@@ -630,6 +630,33 @@ TEST_P(StorageTest, SharedReadersOpenTogether) {
     EXPECT_EQ(text_of(storage->read_file(u"\\copy.lnk")), "shared");
 }
 
+// A copy lets others write its source and its target while it runs, as the core library's copy
+// does; it is refused only by an opening that does not share what the copy does.
+TEST_P(StorageTest, CopiesBesideOpenFilesAsTheCoreLibraryShares) {
+    struct Holder {
+        std::u16string_view held;
+        Sharing sharing;
+        Error copied;
+    };
+    const Holder holders[] = {
+        {u"\\src.lnk", {.read = true, .write = true, .share_read = true}, Error::none},
+        {u"\\src.lnk", {.read = true, .write = true}, Error::sharing_violation},
+        {u"\\dst.lnk", {.write = true, .share_read = true, .share_write = true}, Error::none},
+        {u"\\dst.lnk", {.read = true, .share_read = true}, Error::sharing_violation},
+    };
+    for (const Holder& holder : holders) {
+        ASSERT_EQ(storage->add_file(u"\\src.lnk", FILE_ATTRIBUTE_ARCHIVE, "new"), Error::none);
+        ASSERT_EQ(storage->add_file(u"\\dst.lnk", FILE_ATTRIBUTE_ARCHIVE, "old"), Error::none);
+        auto open = storage->open(holder.held, mode(Disposition::open_existing, holder.sharing));
+        ASSERT_TRUE(open);
+        EXPECT_EQ(storage->copy_file(u"\\src.lnk", u"\\dst.lnk", false), holder.copied)
+            << &holder - holders;
+        EXPECT_EQ(open->close(), Error::none);
+        EXPECT_EQ(text_of(storage->read_file(u"\\dst.lnk")),
+                  holder.copied == Error::none ? "new" : "old");
+    }
+}
+
 TEST_P(StorageTest, RemovingRefusesWhatTheCoreLibraryRefuses) {
     ASSERT_EQ(storage->add_file(u"\\Run\\locked.exe", 0x21), Error::none);
     ASSERT_EQ(storage->add_file(u"\\Run\\app.exe"), Error::none);
