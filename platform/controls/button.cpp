@@ -57,6 +57,7 @@ private:
 
     void press();
     void release(LPARAM lparam);
+    void lose_focus();
     void click();
     void notify(WORD code);
     void check_within_group();
@@ -82,6 +83,14 @@ void Button::release(LPARAM lparam) {
     set_state(state() & ~(held | BST_PUSHED));
     if (m_windows.capture() == m_handle) m_windows.release_capture();
     if (clicked) click();
+}
+
+// A press does not outlast the focus: the capture it took goes with it, so that the stylus
+// reaches whatever took the focus (a dialog, a message box) instead of this button.
+void Button::lose_focus() {
+    const bool pressed = (state() & held) != 0;
+    set_state(state() & ~(held | BST_PUSHED | BST_FOCUS));
+    if (pressed && m_windows.capture() == m_handle) m_windows.release_capture();
 }
 
 void Button::click() {
@@ -149,7 +158,7 @@ LRESULT Button::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             if (style() & BS_NOTIFY) notify(BN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
-            set_state(state() & held ? state() & ~BST_FOCUS : state() & ~(BST_FOCUS | BST_PUSHED));
+            lose_focus();
             if (style() & BS_NOTIFY) notify(BN_KILLFOCUS);
             return 0;
         case WM_GETDLGCODE:

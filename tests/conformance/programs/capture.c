@@ -1,5 +1,6 @@
 /* The mouse capture: what SetCapture and ReleaseCapture return, and the WM_CAPTURECHANGED each
-   window is sent, with the window its lParam names. */
+   window is sent, with the window its lParam names; and a pressed button, which holds the
+   capture, letting go of it when the focus leaves it. */
 #include "observe.h"
 
 #include <string.h>
@@ -9,6 +10,11 @@
 static HWND first;
 static HWND second;
 static HWND child;
+static HWND parent;
+static HWND button;
+static HWND notifying;
+static HWND other;
+static WNDPROC button_proc;
 static char sent[256];
 
 static const char* window_name(HWND window) {
@@ -16,10 +22,31 @@ static const char* window_name(HWND window) {
     if (window == first) return "first";
     if (window == second) return "second";
     if (window == child) return "child";
+    if (window == parent) return "parent";
+    if (window == button) return "button";
+    if (window == notifying) return "notifying button";
+    if (window == other) return "other";
     return "another window";
 }
 
+static void note(const char* entry) {
+    if (strlen(sent) + strlen(entry) + 2 < sizeof sent) {
+        if (sent[0]) strcat(sent, ", ");
+        strcat(sent, entry);
+    }
+}
+
 static LRESULT CALLBACK watching_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_COMMAND && lparam != 0) {
+        const char* code = HIWORD(wparam) == BN_CLICKED     ? "BN_CLICKED"
+                           : HIWORD(wparam) == BN_SETFOCUS  ? "BN_SETFOCUS"
+                           : HIWORD(wparam) == BN_KILLFOCUS ? "BN_KILLFOCUS"
+                                                            : "another notification";
+        char entry[96];
+        snprintf(entry, sizeof entry, "WM_COMMAND %s from %s", code, window_name((HWND)lparam));
+        note(entry);
+        return 0;
+    }
     if (message == WM_CAPTURECHANGED || message == WM_DESTROY) {
         char entry[96];
         if (message == WM_CAPTURECHANGED)
@@ -31,6 +58,20 @@ static LRESULT CALLBACK watching_proc(HWND window, UINT message, WPARAM wparam, 
         if (strlen(sent) + strlen(entry) < sizeof sent) strcat(sent, entry);
     }
     return DefWindowProc(window, message, wparam, lparam);
+}
+
+/* The button's own procedure, watched from in front. */
+static LRESULT CALLBACK button_watch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    char entry[96];
+    if (message == WM_CAPTURECHANGED) {
+        snprintf(entry, sizeof entry, "%s to %s (lParam %s)", message_name(message),
+                 window_name(window), window_name((HWND)lparam));
+        note(entry);
+    } else if (message == WM_KILLFOCUS) {
+        snprintf(entry, sizeof entry, "%s to %s", message_name(message), window_name(window));
+        note(entry);
+    }
+    return CallWindowProc(button_proc, window, message, wparam, lparam);
 }
 
 static void report_sent(const char* name) {
@@ -57,6 +98,37 @@ static void release_capture(const char* name) {
     report_sent(label);
     snprintf(label, sizeof label, "%s.capture", name);
     observe(label, "%s", window_name(GetCapture()));
+}
+
+/* The button pressed as the stylus presses it: it takes the focus and the capture. */
+static void press_button(const char* name, HWND pressed) {
+    char label[96];
+    SetFocus(parent);
+    SendMessage(pressed, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    snprintf(label, sizeof label, "%s.pressed.capture", name);
+    observe(label, "%s", window_name(GetCapture()));
+    snprintf(label, sizeof label, "%s.pressed.focus", name);
+    observe(label, "%s", window_name(GetFocus()));
+    sent[0] = 0;
+}
+
+/* What the button was sent while the focus left, where the capture is, and what a stylus let go
+   of over the button does afterwards. */
+static void after_focus_moved(const char* name, HWND pressed) {
+    char label[96];
+    snprintf(label, sizeof label, "%s.sent", name);
+    report_sent(label);
+    snprintf(label, sizeof label, "%s.capture", name);
+    observe(label, "%s", window_name(GetCapture()));
+    snprintf(label, sizeof label, "%s.state", name);
+    observe(label, "0x%04X", (unsigned)SendMessage(pressed, BM_GETSTATE, 0, 0));
+    snprintf(label, sizeof label, "%s.then_set_capture", name);
+    set_capture(label, parent);
+    ReleaseCapture();
+    sent[0] = 0;
+    SendMessage(pressed, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    snprintf(label, sizeof label, "%s.then_let_go.sent", name);
+    report_sent(label);
 }
 
 static HWND create(const WCHAR* title, DWORD style, int x, HWND parent) {
@@ -104,6 +176,51 @@ int main(void) {
     observe("destroyed_top_level.capture", "%s", window_name(GetCapture()));
 
     DestroyWindow(second);
+
+    parent = create(TEXT("parent"), WS_POPUP | WS_VISIBLE, 10, NULL);
+    button = CreateWindowEx(0, TEXT("BUTTON"), TEXT("Press"), WS_CHILD | WS_VISIBLE, 10, 10, 60, 24,
+                            parent, (HMENU)(INT_PTR)100, NULL, NULL);
+    notifying = CreateWindowEx(0, TEXT("BUTTON"), TEXT("Notify"), WS_CHILD | WS_VISIBLE | BS_NOTIFY,
+                               10, 40, 60, 24, parent, (HMENU)(INT_PTR)101, NULL, NULL);
+    button_proc = (WNDPROC)SetWindowLongPtr(button, GWLP_WNDPROC, (LONG_PTR)button_watch);
+    SetWindowLongPtr(notifying, GWLP_WNDPROC, (LONG_PTR)button_watch);
+    while (PeekMessage(&message, NULL, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+
+    press_button("focus_to_parent", button);
+    SetFocus(parent);
+    after_focus_moved("focus_to_parent", button);
+
+    press_button("focus_to_nothing", button);
+    SetFocus(NULL);
+    after_focus_moved("focus_to_nothing", button);
+
+    /* A window shown over the parent takes the activation and the focus, as a dialog does. */
+    press_button("window_shown", button);
+    other = create(TEXT("other"), WS_POPUP | WS_VISIBLE, 300, NULL);
+    observe("window_shown.focus", "%s", window_name(GetFocus()));
+    after_focus_moved("window_shown", button);
+    DestroyWindow(other);
+    other = NULL;
+
+    press_button("focus_kept", button);
+    SetFocus(button);
+    report_sent("focus_kept.sent");
+    observe("focus_kept.capture", "%s", window_name(GetCapture()));
+
+    /* The capture taken from the button is not the button's to let go of when the focus goes. */
+    SetCapture(parent);
+    sent[0] = 0;
+    SetFocus(parent);
+    report_sent("capture_elsewhere.sent");
+    observe("capture_elsewhere.capture", "%s", window_name(GetCapture()));
+    ReleaseCapture();
+
+    /* A button that reports its focus tells its parent of the focus leaving. */
+    press_button("notifying_focus_to_parent", notifying);
+    SetFocus(parent);
+    after_focus_moved("notifying_focus_to_parent", notifying);
+
+    DestroyWindow(parent);
     UnregisterClass(TEXT("ConformanceCapture"), NULL);
     return 0;
 }

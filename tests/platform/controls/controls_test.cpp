@@ -176,6 +176,74 @@ TEST_F(Controls, PressIsForgottenWhenTheCaptureIsLost) {
     EXPECT_EQ(clicks(), 0u);
 }
 
+// The focus leaving a button the stylus holds down: the button lets go of the capture, so the
+// next tap reaches the window under it, and the press is not a click when the stylus is lifted.
+struct FocusLeavesCase {
+    const char* name;
+    // Moves the focus away from the pressed button; returns the window a later tap at
+    // later_tap_x, later_tap_y reaches.
+    HWND (*move_focus)(HWND parent);
+};
+
+constexpr int later_tap_x = 400;
+constexpr int later_tap_y = 300;
+HWND focus_leaves_parent = nullptr;
+HWND focus_leaves_target = nullptr;
+const FocusLeavesCase* focus_leaves_case = nullptr;
+HWND capture_after_focus_left = nullptr;
+HWND capture_replaced = nullptr;
+
+void move_focus_from_pressed_button() {
+    focus_leaves_target = focus_leaves_case->move_focus(focus_leaves_parent);
+    capture_after_focus_left = GetCapture();
+    capture_replaced = SetCapture(focus_leaves_parent);
+    ReleaseCapture();
+}
+
+class FocusLeavesPressedButton : public Controls,
+                                 public ::testing::WithParamInterface<FocusLeavesCase> {};
+
+TEST_P(FocusLeavesPressedButton, CaptureGoesWithTheFocus) {
+    focus_leaves_parent = m_parent;
+    focus_leaves_case = &GetParam();
+    focus_leaves_target = nullptr;
+    capture_after_focus_left = button_under_test;
+    capture_replaced = button_under_test;
+    std::vector<Step> steps{user_test::tap_down(inside_x, inside_y), move_focus_from_pressed_button,
+                            note_pushed, user_test::tap_up(inside_x, inside_y)};
+    for (const Step& step : user_test::tap(later_tap_x, later_tap_y)) steps.push_back(step);
+    ScriptedInput input(std::move(steps));
+    run();
+
+    EXPECT_EQ(capture_after_focus_left, nullptr);
+    EXPECT_EQ(capture_replaced, nullptr);
+    EXPECT_EQ(pushed_seen, (std::vector<bool>{false}));
+    EXPECT_EQ(clicks(), 0u);
+    const auto presses = message_log().of(WM_LBUTTONDOWN);
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].window, focus_leaves_target);
+}
+
+const FocusLeavesCase focus_leaves_cases[] = {
+    {"to_the_parent",
+     [](HWND parent) {
+         SetFocus(parent);
+         return parent;
+     }},
+    {"to_no_window",
+     [](HWND parent) {
+         SetFocus(NULL);
+         return parent;
+     }},
+    {"to_a_window_shown_over_it",
+     [](HWND) {
+         return user_test::create_top_level(later_tap_x - 50, later_tap_y - 50, 100, 100);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Focus, FocusLeavesPressedButton, ::testing::ValuesIn(focus_leaves_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Controls, ButtonUpWithoutAPressDoesNothing) {
     SendMessageW(button_under_test, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
     EXPECT_EQ(clicks(), 0u);
