@@ -2,15 +2,20 @@
 
 #include "platform/storage/descriptor.h"
 
-#include <sys/types.h>
-
+#include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform::shell {
 
-// A program started on the host for the panel: it runs in a session of its own with no input.
-// It is waited for only when asked, and reaped when its owner goes if it has finished by then.
+// How long the panel's end of a host program may take before the panel gives up on what is
+// left of it and goes on.
+inline constexpr std::chrono::milliseconds host_program_end_patience{2000};
+
+// A program started on the host for the panel: it runs in a session of its own with no input,
+// under a keeper of its own (keeper.h) that holds everything it starts. It is waited for only
+// when asked; when its owner goes first, it is left to run on its own.
 class HostProcess {
 public:
     // Starts the file the descriptor stands for, never a file found again by its path, which
@@ -20,24 +25,31 @@ public:
                                             const std::string& name,
                                             const std::optional<std::string>& command_line);
 
-    HostProcess(HostProcess&& other) noexcept;
+    HostProcess(HostProcess&& other) noexcept = default;
     HostProcess& operator=(HostProcess&& other) = delete;
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;
     ~HostProcess();
 
-    pid_t pid() const { return m_pid; }
     // Nothing while it runs; once it has ended, its exit status (128 + the signal when one
-    // ended it, -1 when something else reaped it). The first look after its end reaps it.
+    // ended it, -1 when something else reaped its keeper). The first look after its end reaps
+    // its keeper.
     std::optional<int> exit_status();
-    // Ends it, and everything it started in its session, at once; then reaps it.
+    // Ends it and everything it started, wherever that went: its session, a session or group
+    // of a descendant's own, or the keeper's care once the parent has gone. Returns when all
+    // of it has ended, or after host_program_end_patience at most.
     void end();
 
 private:
-    explicit HostProcess(pid_t pid) : m_pid(pid) {}
+    HostProcess(storage::Descriptor keeper, storage::Descriptor requests)
+        : m_keeper(std::move(keeper)), m_requests(std::move(requests)) {}
+    bool request(char request);
+    bool keeper_ended_within(std::chrono::milliseconds patience);
     void reap(int options);
 
-    pid_t m_pid;
+    // A process descriptor: it names the keeper and no later process of the same ID.
+    storage::Descriptor m_keeper;
+    storage::Descriptor m_requests;
     std::optional<int> m_exit_status;
 };
 

@@ -39,7 +39,7 @@ public:
     Error execute(SHELLEXECUTEINFO* info);
     const std::vector<ShellRequest>& requests() const { return m_requests; }
     // Waits while the host program of the last request runs, letting the panel idle. When the
-    // panel is switched off meanwhile the program is ended, with all it started in its session.
+    // panel is switched off meanwhile the program is ended, with everything it started.
     // Its end is traced. False when the panel ended it; true when it ended by itself, or the
     // last request started none.
     bool wait_for_last_program(const Idle& idle);

@@ -1,14 +1,18 @@
 #include "platform/shell/host_process.h"
 
 #include "host_program.h"
+#include "support/host_panel.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -19,6 +23,7 @@ using platform::shell::HostProcess;
 using platform::storage::Descriptor;
 using shell_testing::report_of;
 using shell_testing::TemporaryFolder;
+using shell_testing::write_program_with_descendant;
 using shell_testing::write_reporting_program;
 
 // The program as the storage hands it over: a path descriptor, closed on exec.
@@ -26,11 +31,22 @@ Descriptor opened(const std::filesystem::path& program) {
     return Descriptor(open(program.c_str(), O_PATH | O_CLOEXEC));
 }
 
-// Waits for the child as the test's own check; the panel itself never does.
-int exit_status_of(const HostProcess& process) {
-    int status = -1;
-    EXPECT_EQ(waitpid(process.pid(), &status, 0), process.pid());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Looks again and again, a millisecond apart, for a few seconds at most.
+template <class Condition>
+bool eventually(Condition holds) {
+    for (int look = 0; look < 5000 && !holds(); ++look) usleep(1000);
+    return holds();
+}
+
+// Waits for the program's end, for a few seconds at most; the panel itself never does.
+int exit_status_of(HostProcess& process) {
+    EXPECT_TRUE(eventually([&] { return process.exit_status().has_value(); }));
+    return process.exit_status().value_or(-1);
+}
+
+// Whether this process has no child left, running or ended and not yet reaped.
+bool has_no_child() {
+    return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
 }
 
 TEST(HostProcess, RunsDetachedWithTheCommandLineAsItsArgument) {
@@ -41,7 +57,6 @@ TEST(HostProcess, RunsDetachedWithTheCommandLineAsItsArgument) {
     std::optional<HostProcess> process =
         HostProcess::start(opened(program), "\\SDCard\\setup.exe", "/quiet \"C:\\x y\"");
     ASSERT_TRUE(process.has_value());
-    EXPECT_GT(process->pid(), 0);
     EXPECT_EQ(exit_status_of(*process), 0);
     EXPECT_EQ(report_of(program), "1|/quiet \"C:\\x y\"|/dev/null|own-session");
 }
@@ -142,13 +157,6 @@ bool runs(pid_t pid) {
     return state != std::string::npos && text.at(state + 2) != 'Z';
 }
 
-// Looks again and again, a millisecond apart, for a few seconds at most.
-template <class Condition>
-bool eventually(Condition holds) {
-    for (int look = 0; look < 5000 && !holds(); ++look) usleep(1000);
-    return holds();
-}
-
 TEST(HostProcess, ExitStatusOnceEnded) {
     TemporaryFolder folder;
     const auto program = folder.path() / "fails.sh";
@@ -159,7 +167,7 @@ TEST(HostProcess, ExitStatusOnceEnded) {
     ASSERT_TRUE(process.has_value());
     ASSERT_TRUE(eventually([&] { return process->exit_status().has_value(); }));
     EXPECT_EQ(process->exit_status(), 3);
-    EXPECT_EQ(waitpid(process->pid(), nullptr, WNOHANG), -1) << "the process was not reaped";
+    EXPECT_TRUE(has_no_child()) << "the process was not reaped";
 }
 
 TEST(HostProcess, EndingItEndsWhatItStartedToo) {
@@ -177,5 +185,72 @@ TEST(HostProcess, EndingItEndsWhatItStartedToo) {
     const pid_t child = pids_of(program).at(1);
     EXPECT_TRUE(eventually([&] { return !runs(child); })) << "the program's child still runs";
 }
+
+// A process the test did not start, named by a process descriptor so that no later process of
+// its ID is taken for it. Killed at the end of the test if it still runs.
+class Descendant {
+public:
+    explicit Descendant(pid_t pid) : m_process(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
+    ~Descendant() {
+        if (m_process.valid()) syscall(SYS_pidfd_send_signal, m_process.get(), SIGKILL, nullptr, 0);
+    }
+    Descendant(const Descendant&) = delete;
+    Descendant& operator=(const Descendant&) = delete;
+
+    bool found() const { return m_process.valid(); }
+    // Whether it has ended (a zombie not yet reaped has), waiting up to the time given.
+    bool ended_within(std::chrono::milliseconds patience) const {
+        pollfd process{m_process.get(), POLLIN, 0};
+        return poll(&process, 1, static_cast<int>(patience.count())) == 1;
+    }
+
+private:
+    Descriptor m_process;
+};
+
+// How a program's descendant may leave it: the shell line that starts it.
+struct Departure {
+    const char* name;
+    const char* start;
+};
+
+void PrintTo(const Departure& departure, std::ostream* out) {
+    *out << departure.name;
+}
+
+class HostProcessDescendants : public testing::TestWithParam<Departure> {};
+
+// The panel's end of a program reaches whatever it started, wherever that went, and nothing else
+// of the panel's.
+TEST_P(HostProcessDescendants, EndWithTheProgram) {
+    TemporaryFolder folder;
+    const auto program = folder.path() / "service.exe";
+    write_program_with_descendant(program, GetParam().start);
+    testing_support::ChildProcess bystander({"/bin/sleep", "30"});
+
+    std::optional<HostProcess> process =
+        HostProcess::start(opened(program), "service", std::nullopt);
+    ASSERT_TRUE(process.has_value());
+    const auto pid_file = program.string() + ".pid";
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(pid_file); }));
+    pid_t pid = 0;
+    std::ifstream(pid_file) >> pid;
+    const Descendant descendant(pid);
+    ASSERT_TRUE(descendant.found());
+    ASSERT_FALSE(descendant.ended_within(std::chrono::milliseconds(0)));
+
+    process->end();
+    EXPECT_EQ(process->exit_status(), 128 + SIGKILL);
+    EXPECT_TRUE(descendant.ended_within(std::chrono::seconds(5))) << "the descendant still runs";
+    EXPECT_TRUE(bystander.running()) << "another child of the panel's was ended or reaped";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostProcess, HostProcessDescendants,
+    testing::Values(Departure{"Child", "sh -c \"$descendant\" &"},
+                    Departure{"OwnSession", "setsid sh -c \"$descendant\" &"},
+                    Departure{"DaemonAfterTwoForks", "(setsid sh -c \"$descendant\" &)"},
+                    Departure{"OwnProcessGroup", "set -m; sh -c \"$descendant\" & set +m"}),
+    [](const testing::TestParamInfo<Departure>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -33,6 +33,16 @@ void write_reporting_program(const std::filesystem::path& program) {
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 }
 
+void write_program_with_descendant(const std::filesystem::path& program, const std::string& start) {
+    const std::string pid_file = program.string() + ".pid";
+    std::ofstream(program) << "#!/bin/bash\n"
+                              "descendant='trap \"\" TERM; echo $$ > \""
+                           << pid_file << ".part\" && mv \"" << pid_file << ".part\" \"" << pid_file
+                           << "\"; exec sleep 30'\n"
+                           << start << "\nexec sleep 30\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
 std::optional<std::string> report_of(const std::filesystem::path& program) {
     std::ifstream report(program.string() + ".ran");
     if (!report) return std::nullopt;

@@ -24,6 +24,11 @@ private:
 // first argument, what its input is, and "own-session" when it leads a session of its own.
 void write_reporting_program(const std::filesystem::path& program);
 
+// Writes a host program that starts a descendant by the shell line `start`, which runs the
+// descendant's command as "$descendant", and then sleeps. The descendant ignores SIGTERM, writes
+// its process ID to "<program>.pid" and sleeps too.
+void write_program_with_descendant(const std::filesystem::path& program, const std::string& start);
+
 // The report of a program started and reaped since; nullopt when it never ran.
 std::optional<std::string> report_of(const std::filesystem::path& program);
 
