@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -87,6 +88,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const Proces
         if (m_pid == 0) {
             setpgid(0, 0);
             if (cap_address_space) setrlimit(RLIMIT_AS, &address_space);
+            if (setup.user && (setgroups(0, nullptr) != 0 ||
+                               setresgid(setup.user->gid, setup.user->gid, setup.user->gid) != 0 ||
+                               setresuid(setup.user->uid, setup.user->uid, setup.user->uid) != 0))
+                _exit(126);
             dup2(in_fd, STDIN_FILENO);
             dup2(out_fd, STDOUT_FILENO);
             dup2(err_fd, STDERR_FILENO);

@@ -34,6 +34,14 @@ struct ProcessSetup {
     std::optional<std::size_t> memory_cap;
     // Where its standard output goes instead of into the result.
     std::optional<std::filesystem::path> output;
+    // The user and group it runs as, with no other groups: a test run by root, for whom file
+    // modes do not count, drops to another user to see what they stop.
+    struct User {
+        uid_t uid;
+        gid_t gid;
+    };
+    // Initialised here, so that a setup written with designated members may leave it out.
+    std::optional<User> user = std::nullopt;
 };
 
 // A program started and not waited for, so that a test can drive it while it runs. It runs in

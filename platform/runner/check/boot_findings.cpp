@@ -180,11 +180,12 @@ void explain_own_shortcut(const OwnShortcut& own, const BootSurvey& survey, cons
                 "wrote it again");
             break;
         case BootSurvey::Own::present:
-            if (survey.own_bytes != own.bytes)
+            if (survey.own_file.bytes != own.bytes || survey.own_file.cut_short())
                 add(report, "own_shortcut_different", Level::warning, path,
                     "the launcher's own shortcut differs from the one it writes and is kept as it "
                     "is, so tapping it may not open the setup dialog; delete it and the next boot "
-                    "writes it anew");
+                    "writes it anew" +
+                        survey.own_file.cut_note());
             break;
     }
 }
@@ -201,34 +202,35 @@ void explain_shortcuts(storage::Storage& storage, const Profile& profile, const 
             if (entry.is_folder() ||
                 (!own.path.empty() && same_path(text::to_utf8(path), text::to_utf8(own.path))))
                 continue;
-            const auto bytes = storage.read_file(path);
-            if (!bytes) {
+            const std::optional<ShortcutFile> file = read_shortcut_file(storage, path);
+            if (!file) {
                 add(report, "shortcut_unreadable", Level::error, shown_path(path),
                     "the shortcut cannot be read");
                 continue;
             }
-            const ShortcutReading reading = read_shortcut(
-                {reinterpret_cast<const char*>(bytes->data()), bytes->size()}, code_page);
+            const ShortcutReading reading = read_shortcut(file->bytes, code_page);
+            const std::string cut = file->cut_note();
             switch (reading.problem) {
                 case ShortcutProblem::no_count:
                     add(report, "shortcut_no_count", Level::error, shown_path(path),
                         "the shortcut does not start with its length and \"#\", so the desktop "
-                        "cannot open it");
+                        "cannot open it" +
+                            cut);
                     continue;
                 case ShortcutProblem::undecodable:
                     add(report, "shortcut_undecodable", Level::error, shown_path(path),
                         "the shortcut holds bytes that are no characters of the panel's code "
                         "page " +
-                            std::to_string(profile.code_page));
+                            std::to_string(profile.code_page) + cut);
                     continue;
                 case ShortcutProblem::count_mismatch:
                     add(report, "shortcut_count_mismatch", Level::error, shown_path(path),
                         "the shortcut says its command has " + std::to_string(reading.count) +
-                            " characters, but it has " + std::to_string(reading.characters));
+                            " characters, but it has " + std::to_string(reading.characters) + cut);
                     continue;
                 case ShortcutProblem::no_target:
                     add(report, "shortcut_no_target", Level::error, shown_path(path),
-                        "the shortcut names no program");
+                        "the shortcut names no program" + cut);
                     continue;
                 case ShortcutProblem::none:
                     break;
@@ -239,7 +241,8 @@ void explain_shortcuts(storage::Storage& storage, const Profile& profile, const 
             if (attributes == INVALID_FILE_ATTRIBUTES ||
                 (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 add(report, "shortcut_target_missing", Level::error, shown_path(path),
-                    "the shortcut's program " + shown_path(resolved) + " is not on the panel");
+                    "the shortcut's program " + shown_path(resolved) + " is not on the panel" +
+                        cut);
             }
         }
     }
@@ -351,8 +354,7 @@ BootSurvey survey_before_boot(storage::Storage& storage, const OwnShortcut& own)
         survey.own = BootSurvey::Own::empty;
     } else {
         survey.own = BootSurvey::Own::present;
-        if (const auto bytes = storage.read_file(own.path))
-            survey.own_bytes.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        if (auto file = read_shortcut_file(storage, own.path)) survey.own_file = std::move(*file);
     }
     return survey;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/panel/profile.h"
 #include "platform/runner/check/report.h"
+#include "platform/runner/check/shortcut_reading.h"
 #include "platform/storage/storage.h"
 #include "platform/trace/trace.h"
 
@@ -22,7 +23,7 @@ const OwnShortcut& own_shortcut_for(const Profile& profile);
 // What the boot changes and the check must see before it.
 struct BootSurvey {
     enum class Own { missing, folder, empty, present } own = Own::missing;
-    std::string own_bytes;
+    ShortcutFile own_file;  // as the desktop reads it
 };
 BootSurvey survey_before_boot(storage::Storage& storage, const OwnShortcut& own);
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/storage/storage.h"
 #include "platform/text/code_page.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +29,19 @@ struct ShortcutReading {
 };
 
 ShortcutReading read_shortcut(std::string_view bytes, const text::CodePage& code_page);
+
+// A shortcut file as the desktop reads it: no more than its first bytes, whatever its size.
+struct ShortcutFile {
+    std::string bytes;       // at most desktop::max_shortcut_bytes
+    std::uint64_t size = 0;  // of the whole file
+
+    bool cut_short() const { return size > bytes.size(); }
+    // What a finding on a file longer than the desktop reads adds to its message; empty for
+    // one read whole.
+    std::string cut_note() const;
+};
+
+// nullopt when the file cannot be opened or read.
+std::optional<ShortcutFile> read_shortcut_file(storage::Storage& storage, std::u16string_view path);
 
 }  // namespace platform::runner::check

@@ -1,0 +1,167 @@
+// vantrel check on images that would cost it more than the panel: a shortcut the size of a
+// disk.
+#include "support/host_panel.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::read_host_file;
+
+constexpr std::chrono::seconds patience{120};
+constexpr std::size_t check_memory_cap = std::size_t{512} << 20;
+
+void write_file(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string shortcut(const std::string& command) {
+    return std::to_string(command.size()) + "#" + command + std::string(1, '\0');
+}
+
+// A panel image with nothing wrong: a program, the shell, two shortcuts, the launcher's own
+// shortcut as it writes it, and a desktop.
+void make_clean_root(const fs::path& root) {
+    write_file(root / "Flash Disk/Run/Run1/Panel.exe", "program");
+    write_file(root / "Windows/explorer.exe", "shell");
+    write_file(root / "Windows/calc.exe", "calculator");
+    write_file(root / "Flash Disk/SHORTCUT/Panel.lnk",
+               shortcut("\"\\Flash Disk\\Run\\Run1\\Panel.exe\""));
+    write_file(root / "Flash Disk/SHORTCUT/Calculator.lnk", shortcut("calc.exe"));
+    write_file(root / "Flash Disk/SHORTCUT/Vantrel.lnk",
+               shortcut("\"\\Flash Disk\\Run\\Vantrel.exe\" -DEV"));
+    fs::create_directories(root / "Windows/Desktop");
+}
+
+// Removes a tree of any depth, whatever its folders' modes: a removal that names each entry by
+// its whole path fails past the host's longest path. One folder is open at a time; each is
+// listed again after the one below it is gone.
+void remove_tree(const fs::path& top) {
+    int folder = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int depth = 0;
+    while (folder >= 0) {
+        std::string below;
+        if (DIR* listing = fdopendir(dup(folder))) {
+            while (const dirent* item = readdir(listing)) {
+                const char* name = item->d_name;
+                if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+                if (unlinkat(folder, name, 0) == 0 || errno != EISDIR) continue;
+                if (unlinkat(folder, name, AT_REMOVEDIR) == 0) continue;
+                below = name;
+                break;
+            }
+            closedir(listing);
+        }
+        int next = -1;
+        if (!below.empty()) {
+            // A folder the test made unreadable is opened up first.
+            if (fchmodat(folder, below.c_str(), 0700, 0) == 0)
+                next =
+                    openat(folder, below.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ++depth;
+        } else if (depth > 0) {
+            next = openat(folder, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            --depth;
+        }
+        close(folder);
+        folder = next;
+    }
+    rmdir(top.c_str());
+}
+
+// The one report of a check of one panel, written to a JSON file.
+nlohmann::json only_report(const fs::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(read_host_file(file));
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines.size() == 1 ? lines.front() : nlohmann::json();
+}
+
+// Finding codes with their paths, each with its message.
+std::map<std::string, std::string> findings_of(const nlohmann::json& report) {
+    std::map<std::string, std::string> found;
+    for (const auto& finding : report["findings"]) {
+        const std::string path = finding["path"].is_null() ? "" : finding["path"];
+        found[finding["code"].get<std::string>() + " " + path] = finding["message"];
+    }
+    return found;
+}
+
+class HostileImage : public testing::Test {
+protected:
+    HostileImage() {
+        std::string pattern = (fs::temp_directory_path() / "vantrel-hostile-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        m_folder = pattern;
+        fs::create_directories(m_folder / "scratch");
+        fs::create_directories(m_folder / "out");
+    }
+    ~HostileImage() override { remove_tree(m_folder); }
+    HostileImage(const HostileImage&) = delete;
+    HostileImage& operator=(const HostileImage&) = delete;
+
+    // Checks the panel at root, its report written to report_file().
+    testing_support::ProcessResult check(const fs::path& root,
+                                         testing_support::ProcessSetup setup = {}) const {
+        setup.environment.push_back("TMPDIR=" + (m_folder / "scratch").string());
+        return testing_support::run_process(
+            {VANTREL_BINARY, "check", "--json", report_file().string(), root.string()}, setup,
+            patience);
+    }
+    fs::path report_file() const { return m_folder / "out/report.jsonl"; }
+
+    fs::path m_folder;
+};
+
+TEST_F(HostileImage, ReadsOfAHugeShortcutNoMoreThanTheDesktopDoes) {
+    const fs::path root = m_folder / "huge_shortcuts";
+    make_clean_root(root);
+    // Each command is followed by holes, zeros to whoever reads them, up to 1.5 GB.
+    const auto write_huge = [&root](const std::string& name, const std::string& head) {
+        const fs::path file = root / "Flash Disk/SHORTCUT" / name;
+        write_file(file, head);
+        fs::resize_file(file, std::uintmax_t{1536} << 20);
+    };
+    write_huge("Calculator.lnk", shortcut("calc.exe"));
+    write_huge("Wrong.lnk", "5#calc.exe");
+    write_huge("Vantrel.lnk", shortcut("\"\\Flash Disk\\Run\\Vantrel.exe\" -DEV"));
+
+    testing_support::ProcessSetup setup;
+    setup.memory_cap = check_memory_cap;
+    const auto result = check(root, setup);
+
+    EXPECT_EQ(result.status, 1) << result.err;
+    const nlohmann::json report = only_report(report_file());
+    EXPECT_EQ(report["failed"], 0) << report.dump();
+    std::vector<std::string> found;
+    for (const auto& [finding, message] : findings_of(report)) {
+        found.push_back(finding);
+        EXPECT_NE(message.find("the desktop reads only its first 4096"), std::string::npos)
+            << message;
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "own_shortcut_different \\Flash Disk\\SHORTCUT\\Vantrel.lnk",
+                         "shortcut_count_mismatch \\Flash Disk\\SHORTCUT\\Wrong.lnk"}))
+        << report.dump();
+}
+
+}  // namespace
