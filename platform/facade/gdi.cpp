@@ -228,7 +228,7 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE lpSize) {
 int DrawTextW(HDC hDC, LPCWSTR lpString, int nCount, LPRECT lpRect, UINT uFormat) {
     if (!lpRect || !lpString) return 0;
     gdi::Rect rect = to_rect(*lpRect);
-    const int height = current().draw_text(hDC, text_of(lpString, nCount), rect, uFormat);
+    const int height = current().draw_text(hDC, lpString, nCount, rect, uFormat);
     if (uFormat & DT_CALCRECT) store(rect, lpRect);
     return height;
 }

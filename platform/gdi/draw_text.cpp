@@ -108,11 +108,20 @@ std::vector<Line> split_lines(const std::u16string& text, const std::vector<int>
 }  // namespace
 
 int draw_text(DeviceContext& dc, fonts::Font& font, TextDecorations decorations,
-              std::u16string_view text, Rect& rect, UINT format, LineMemo* memo) {
+              std::u16string_view text, TextEnd end, Rect& rect, UINT format, LineMemo* memo) {
+    const int cell = font.metrics().height;
+    if (text.empty() && end == TextEnd::cut_short) return cell;
+    if (text.empty() && end == TextEnd::terminator) {
+        if (format & DT_CALCRECT) {
+            rect.right = rect.left;
+            rect.bottom = (format & DT_SINGLELINE) ? rect.top + cell : rect.top;
+        }
+        return cell;
+    }
+
     const DisplayText shown = strip_prefixes(text, !(format & DT_NOPREFIX));
     const std::vector<int> advances = advances_of(font, shown.text, (format & DT_EXPANDTABS) != 0);
     const std::vector<Line> lines = split_lines(shown.text, advances, format, rect.width());
-    const int cell = font.metrics().height;
     const int height = static_cast<int>(std::min<std::size_t>(lines.size(), 1 << 16)) * cell;
 
     // Centring halves the rectangle and the line apart, each dropping its half pixel, as the
@@ -124,6 +133,8 @@ int draw_text(DeviceContext& dc, fonts::Font& font, TextDecorations decorations,
         top = rect.top + static_cast<long long>(rect.height()) / 2 - cell / 2;
     const int text_bottom =
         static_cast<int>(std::clamp(top - rect.top + height, -coordinate_limit, coordinate_limit));
+    // A line that ends at the rectangle's top still answers: 0 is the answer of a failure.
+    const int answer = text_bottom == 0 ? 1 : text_bottom;
 
     // Measuring places the text as drawing would: the bottom is the text's bottom.
     if (format & DT_CALCRECT) {
@@ -132,7 +143,7 @@ int draw_text(DeviceContext& dc, fonts::Font& font, TextDecorations decorations,
         rect.right = rect.left + widest;
         rect.bottom = static_cast<int>(std::clamp(rect.top + static_cast<long long>(text_bottom),
                                                   -coordinate_limit, coordinate_limit));
-        return text_bottom;
+        return answer;
     }
 
     Region clip = dc.clip();
@@ -162,7 +173,7 @@ int draw_text(DeviceContext& dc, fonts::Font& font, TextDecorations decorations,
         }
         y += cell;
     }
-    return text_bottom;
+    return answer;
 }
 
 }  // namespace platform::gdi

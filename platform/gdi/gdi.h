@@ -3,6 +3,7 @@
 #include "platform/fonts/font_cache.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/display_settings.h"
+#include "platform/gdi/draw_text.h"
 #include "platform/gdi/handle_table.h"
 #include "platform/gdi/line_memo.h"
 #include "platform/gdi/object_table.h"
@@ -121,9 +122,15 @@ public:
                       std::u16string_view text, const int* dx);
     BOOL get_text_extent_ex_point(HDC hdc, std::u16string_view text, int max_extent, int* fit,
                                   int* partial_extents, SIZE* size);
+    // DrawText of a text that the platform holds, as a count of characters.
     int draw_text(HDC hdc, std::u16string_view text, Rect& rect, UINT format);
+    // DrawText as a program calls it: count characters of string, or all of it up to its
+    // terminator when count is negative. string is not null.
+    int draw_text(HDC hdc, const char16_t* string, int count, Rect& rect, UINT format);
 
 private:
+    int draw_text(HDC hdc, std::u16string_view text, TextEnd end, Rect& rect, UINT format);
+
     struct SelectedFont {
         fonts::Font* font;
         TextDecorations decorations;

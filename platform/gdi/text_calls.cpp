@@ -61,12 +61,25 @@ BOOL Gdi::get_text_extent_ex_point(HDC hdc, std::u16string_view text, int max_ex
     return TRUE;
 }
 
-int Gdi::draw_text(HDC hdc, std::u16string_view text, Rect& rect, UINT format) {
+int Gdi::draw_text(HDC hdc, std::u16string_view text, TextEnd end, Rect& rect, UINT format) {
     DeviceContext* context = dc(hdc);
     if (!context) return 0;
     const std::optional<SelectedFont> font = selected_font(*context);
     if (!font) return 0;
-    return gdi::draw_text(*context, *font->font, font->decorations, text, rect, format, &m_lines);
+    return gdi::draw_text(*context, *font->font, font->decorations, text, end, rect, format,
+                          &m_lines);
+}
+
+int Gdi::draw_text(HDC hdc, std::u16string_view text, Rect& rect, UINT format) {
+    return draw_text(hdc, text, TextEnd::counted, rect, format);
+}
+
+int Gdi::draw_text(HDC hdc, const char16_t* string, int count, Rect& rect, UINT format) {
+    if (count < 0)
+        return draw_text(hdc, std::u16string_view(string), TextEnd::terminator, rect, format);
+    const TextEnd end = count == 0 && string[0] != u'\0' ? TextEnd::cut_short : TextEnd::counted;
+    return draw_text(hdc, std::u16string_view(string, static_cast<std::size_t>(count)), end, rect,
+                     format);
 }
 
 }  // namespace platform::gdi

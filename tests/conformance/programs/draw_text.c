@@ -23,32 +23,44 @@ static HFONT make_font(const WCHAR* face, int height, int weight) {
     return CreateFontIndirect(&font);
 }
 
-/* Draws text in rect and reports DrawText's answer and where the cell's pixels went. */
-static void placement(const char* name, const WCHAR* text, int left, int top, int right, int bottom,
-                      UINT format) {
+/* Draws the first count characters of text (all of them for -1) in rect and reports DrawText's
+   answer and where the cell's pixels went. */
+static void placement_of(const char* name, const WCHAR* text, int count, int left, int top,
+                         int right, int bottom, UINT format) {
     char label[96];
     RECT rect;
     int height;
     FillRect(canvas, &whole, (HBRUSH)GetStockObject(WHITE_BRUSH));
     SetRect(&rect, left, top, right, bottom);
-    height = DrawText(canvas, text, -1, &rect, format);
+    height = DrawText(canvas, text, count, &rect, format);
     snprintf(label, sizeof label, "%s.returns", name);
     observe(label, "%d", height);
     snprintf(label, sizeof label, "%s.cell", name);
     observe_cell(label, canvas, &whole, background);
 }
 
-static void calc_rect(const char* name, const WCHAR* text, int left, int top, int right, int bottom,
+static void placement(const char* name, const WCHAR* text, int left, int top, int right, int bottom,
                       UINT format) {
+    placement_of(name, text, -1, left, top, right, bottom, format);
+}
+
+/* Measures the first count characters of text (all of them for -1) in rect. */
+static void calc_rect_of(const char* name, const WCHAR* text, int count, int left, int top,
+                         int right, int bottom, UINT format) {
     char label[96];
     RECT rect;
     int height;
     SetRect(&rect, left, top, right, bottom);
-    height = DrawText(canvas, text, -1, &rect, format | DT_CALCRECT);
+    height = DrawText(canvas, text, count, &rect, format | DT_CALCRECT);
     snprintf(label, sizeof label, "%s.returns", name);
     observe(label, "%d", height);
     snprintf(label, sizeof label, "%s.rect", name);
     observe_rect(label, &rect);
+}
+
+static void calc_rect(const char* name, const WCHAR* text, int left, int top, int right, int bottom,
+                      UINT format) {
+    calc_rect_of(name, text, -1, left, top, right, bottom, format);
 }
 
 int main(void) {
@@ -119,6 +131,35 @@ int main(void) {
     calc_rect("body.calc_rect_empty_single_line", TEXT(""), 5, 5, 100, 60, DT_SINGLELINE);
     calc_rect("body.calc_rect_prefix", TEXT("&File"), 5, 5, 100, 60, DT_SINGLELINE);
     calc_rect("body.calc_rect_vcenter_two_lines", TEXT("File\nSelect"), 5, 5, 100, 60, DT_VCENTER);
+
+    /* No characters at all: a count of 0 measures nothing and leaves the rectangle, where an
+       empty string measures an empty line. */
+    calc_rect_of("body.calc_rect_count_zero", TEXT("File Select"), 0, 5, 5, 100, 60, 0);
+    calc_rect_of("body.calc_rect_count_zero_single_line", TEXT("File Select"), 0, 5, 5, 100, 60,
+                 DT_SINGLELINE);
+    calc_rect_of("body.calc_rect_count_zero_empty", TEXT(""), 0, 5, 5, 100, 60, 0);
+    calc_rect_of("body.calc_rect_null", NULL, -1, 5, 5, 100, 60, 0);
+    calc_rect("body.calc_rect_empty_word_break", TEXT(""), 5, 5, 100, 60, DT_WORDBREAK);
+    calc_rect("body.calc_rect_empty_bottom", TEXT(""), 5, 5, 100, 60, DT_SINGLELINE | DT_BOTTOM);
+    placement_of("body.count_zero", TEXT("File Select"), 0, 0, 0, 100, 30, DT_SINGLELINE);
+    placement_of("body.count_zero_lines", TEXT("File Select"), 0, 0, 0, 100, 30, 0);
+    placement("body.empty_lines", TEXT(""), 0, 0, 100, 30, 0);
+
+    /* A line whose bottom is the rectangle's top: the offset from the top is 0. */
+    calc_rect("body.calc_rect_bottom_no_rect", TEXT("File Select"), 0, 0, 0, 0,
+              DT_SINGLELINE | DT_BOTTOM);
+    calc_rect("body.calc_rect_bottom_no_height", TEXT("File Select"), 0, 60, 0, 60,
+              DT_SINGLELINE | DT_BOTTOM);
+    calc_rect("body.calc_rect_vcenter_line_above", TEXT("File Select"), 0, 15, 0, 0,
+              DT_SINGLELINE | DT_VCENTER);
+    calc_rect("body.calc_rect_vcenter_ends_at_top", TEXT("File Select"), 0, 16, 0, 0,
+              DT_SINGLELINE | DT_VCENTER);
+    calc_rect("body.calc_rect_bottom_above_top", TEXT("File Select"), 0, 20, 100, 10,
+              DT_SINGLELINE | DT_BOTTOM);
+    placement("body.bottom_no_height", TEXT("File Select"), 0, 30, 100, 30,
+              DT_SINGLELINE | DT_BOTTOM | DT_NOCLIP);
+    placement("body.vcenter_ends_at_top", TEXT("File Select"), 0, 16, 100, 0,
+              DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
 
     SelectObject(canvas, old_font);
     SelectObject(canvas, old_bitmap);

@@ -99,24 +99,26 @@ class DrawTextVerticalTest : public testing::TestWithParam<VerticalCase> {};
 
 // Windows centres a single line at rect_height / 2 - line_height / 2, each half rounded down,
 // and DT_CALCRECT places the line as drawing does: it answers the text's bottom and moves the
-// rectangle's bottom there. The opaque background shows the line's cell row for row.
+// rectangle's bottom there. A bottom at the rectangle's top is answered as 1, never as the 0 of
+// a failure. The opaque background shows the line's cell row for row.
 TEST_P(DrawTextVerticalTest, PlacesTheCellAndMeasuresDownToItsBottom) {
     const VerticalCase& c = GetParam();
     Gdi gdi(display());
     Canvas canvas(gdi, 80, 60, white);
     SelectedFont selected(gdi, canvas.dc, logfont(u"Tahoma", c.line_height));
     gdi.dc(canvas.dc)->set_bk_color(RGB(0, 0, 0));
-    const Rect rect{2, 8, 78, 8 + c.rect_height};
+    const Rect rect{2, 20, 78, 20 + c.rect_height};
     const int text_bottom = c.offset + c.line_height;
+    const int answer = text_bottom == 0 ? 1 : text_bottom;
 
     Rect measured = rect;
-    EXPECT_EQ(gdi.draw_text(canvas.dc, u"Ver-1.0", measured, c.format | DT_CALCRECT), text_bottom);
+    EXPECT_EQ(gdi.draw_text(canvas.dc, u"Ver-1.0", measured, c.format | DT_CALCRECT), answer);
     EXPECT_EQ(measured.top, rect.top);
     EXPECT_EQ(measured.bottom, rect.top + text_bottom);
     EXPECT_EQ(ink(canvas.surface(), white).count, 0);
 
     Rect drawn = rect;
-    EXPECT_EQ(gdi.draw_text(canvas.dc, u"Ver-1.0", drawn, c.format | DT_NOCLIP), text_bottom);
+    EXPECT_EQ(gdi.draw_text(canvas.dc, u"Ver-1.0", drawn, c.format | DT_NOCLIP), answer);
     const Ink cell = ink(canvas.surface(), white);
     EXPECT_EQ(cell.bounds.top, rect.top + c.offset);
     EXPECT_EQ(cell.bounds.bottom, rect.top + text_bottom);
@@ -131,7 +133,63 @@ INSTANTIATE_TEST_SUITE_P(Halves, DrawTextVerticalTest, testing::Values(
     VerticalCase{"EvenLineInAnOddRectangle", DT_SINGLELINE | DT_VCENTER, 35, 12, 11},
     VerticalCase{"LineTallerThanTheRectangle", DT_SINGLELINE | DT_VCENTER, 12, 17, -2},
     VerticalCase{"BottomLine", DT_SINGLELINE | DT_BOTTOM, 36, 17, 19},
-    VerticalCase{"CentringNeedsASingleLine", DT_VCENTER, 36, 17, 0}),
+    VerticalCase{"CentringNeedsASingleLine", DT_VCENTER, 36, 17, 0},
+    // The line's bottom at the rectangle's top, and above it.
+    VerticalCase{"BottomLineInARectangleOfNoHeight", DT_SINGLELINE | DT_BOTTOM, 0, 17, -17},
+    VerticalCase{"CentredLineEndingAtTheTop", DT_SINGLELINE | DT_VCENTER, -18, 17, -17},
+    VerticalCase{"BottomLineEndingAboveTheTop", DT_SINGLELINE | DT_BOTTOM, -3, 17, -20}),
+    [](const auto& info) { return info.param.name; });
+// clang-format on
+
+// DrawText as a program calls it, with no characters to draw: a count of 0 of a text that goes on
+// leaves the rectangle as it was; the empty string to its terminator measures no width, and a
+// line's height only with DT_SINGLELINE, wherever the line would be placed; a count of 0 of the
+// empty string is an empty line. Each answers a line's height and draws nothing.
+constexpr int line = 17;  // the cell of Tahoma at 17 pixels
+
+struct NothingCase {
+    std::string name;
+    const char16_t* text;
+    int count;
+    UINT format;
+    Rect measured;  // from {5, 5, 100, 60}
+};
+
+void PrintTo(const NothingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DrawTextNothingTest : public testing::TestWithParam<NothingCase> {};
+
+TEST_P(DrawTextNothingTest, AnswersALineAndDrawsNothing) {
+    const NothingCase& c = GetParam();
+    Gdi gdi(display());
+    Canvas canvas(gdi, 110, 70, white);
+    SelectedFont selected(gdi, canvas.dc, logfont(u"Tahoma", line));
+    gdi.dc(canvas.dc)->set_bk_color(RGB(0, 0, 0));
+    const Rect rect{5, 5, 100, 60};
+
+    Rect measured = rect;
+    EXPECT_EQ(gdi.draw_text(canvas.dc, c.text, c.count, measured, c.format | DT_CALCRECT), line);
+    EXPECT_EQ(measured, c.measured);
+    Rect drawn = rect;
+    EXPECT_EQ(gdi.draw_text(canvas.dc, c.text, c.count, drawn, c.format), line);
+    EXPECT_EQ(drawn, rect);
+    EXPECT_EQ(ink(canvas.surface(), white).count, 0);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Texts, DrawTextNothingTest, testing::Values(
+    NothingCase{"CountZero", u"File Select", 0, 0, {5, 5, 100, 60}},
+    NothingCase{"CountZeroSingleLine", u"File Select", 0, DT_SINGLELINE, {5, 5, 100, 60}},
+    NothingCase{"CountZeroBottom", u"File Select", 0, DT_SINGLELINE | DT_BOTTOM, {5, 5, 100, 60}},
+    NothingCase{"EmptyString", u"", -1, 0, {5, 5, 5, 5}},
+    NothingCase{"EmptyStringWordBreak", u"", -1, DT_WORDBREAK, {5, 5, 5, 5}},
+    NothingCase{"EmptyStringCentred", u"", -1, DT_VCENTER | DT_CENTER, {5, 5, 5, 5}},
+    NothingCase{"EmptyStringSingleLine", u"", -1, DT_SINGLELINE, {5, 5, 5, 5 + line}},
+    NothingCase{"EmptyStringSingleLineBottom", u"", -1, DT_SINGLELINE | DT_BOTTOM, {5, 5, 5, 5 + line}},
+    NothingCase{"EmptyStringSingleLineVCenter", u"", -1, DT_SINGLELINE | DT_VCENTER, {5, 5, 5, 5 + line}},
+    NothingCase{"CountZeroOfTheEmptyString", u"", 0, 0, {5, 5, 5, 5 + line}}),
     [](const auto& info) { return info.param.name; });
 // clang-format on
 
