@@ -6,10 +6,10 @@
 #include "platform/storage/host/host_errors.h"
 #include "platform/storage/host/host_names.h"
 #include "platform/storage/host/host_status.h"
+#include "platform/storage/host/read_only.h"
 #include "platform/storage/host/temporary_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,35 +27,37 @@ constexpr int max_folder_depth = 64;
 using namespace host;
 
 Result<std::unique_ptr<HostStorage>, std::string> HostStorage::open(
-    const std::filesystem::path& root, FolderChecks checks) {
+    const std::filesystem::path& root, FolderChecks checks, Access access) {
     const int fd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return "the panel's root folder " + root.string() +
                " cannot be used: " + std::strerror(errno);
     }
-    auto storage = std::make_unique<HostStorage>(Passkey{}, Descriptor(fd), checks);
+    std::unique_ptr<HostStorage> storage;
+    if (access == Access::read_only) {
+        storage = std::make_unique<ReadOnly>(Passkey{}, Descriptor(fd), checks);
+    } else {
+        storage = std::make_unique<HostStorage>(Passkey{}, Descriptor(fd), checks);
+    }
     if (const auto probe = storage->open_in_root("", O_PATH | O_DIRECTORY); !probe) {
         // Only a kernel without openat2 is to blame for ENOSYS; anything else is the folder's.
         return "the panel's root folder " + root.string() +
                " cannot be used: " + std::strerror(probe.error()) +
                (probe.error() == ENOSYS ? " (confining it needs openat2, Linux 5.6 or later)" : "");
     }
+    auto lock = RootLock::take(storage->m_root->fd.get(), root, access);
+    if (!lock) return lock.error();
+    storage->m_lock = std::move(*lock);
     storage->clean_up();
     return storage;
 }
 
 void HostStorage::clean_up() {
-    // Held shared while the storage lives: a run that finds it held leaves the temporaries to
-    // the run still writing them.
-    m_lock = Descriptor(openat(m_root->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!m_lock.valid()) return;
-    if (flock(m_lock.get(), LOCK_EX | LOCK_NB) == 0) {
-        struct stat status {};
-        if (fstat(m_root->fd.get(), &status) == 0) {
-            remove_temporaries(m_root->fd.get(), status.st_dev, max_folder_depth);
-        }
+    // Held shared by another storage, the root may have temporaries still being written.
+    if (!m_lock.exclusive()) return;
+    if (const auto mount = mount_of(m_root->fd.get())) {
+        remove_temporaries(m_root->fd.get(), *mount, max_folder_depth);
     }
-    flock(m_lock.get(), LOCK_SH);
 }
 
 HostStorage::HostStorage(Passkey, Descriptor root, FolderChecks checks) : m_checks(checks) {

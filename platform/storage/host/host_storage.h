@@ -5,6 +5,7 @@
 #include "platform/storage/host/case_index.h"
 #include "platform/storage/host/folder_watch.h"
 #include "platform/storage/host/host_status.h"
+#include "platform/storage/host/root_lock.h"
 #include "platform/storage/storage.h"
 
 #include <sys/stat.h>
@@ -28,8 +29,10 @@ namespace platform::storage {
 // folder is 0x10 and a file 0x20, plus 0x01 when its owner may not write it. Folders list
 // their entries in byte order of the host names, so every run sees the same order. Folders on
 // the way are kept open and checked again, name by name, on each request; or, where the kernel
-// can tell and watching pays, trusted while it tells of no folder moved or removed.
-class HostStorage final : public Storage {
+// can tell and watching pays, trusted while it tells of no folder moved or removed. The root is
+// locked while the storage lives (see RootLock): one storage that writes, or any number that
+// only read.
+class HostStorage : public Storage {
     struct Passkey {
         explicit Passkey() = default;
     };
@@ -46,9 +49,16 @@ public:
     };
     static constexpr unsigned requests_before_watching = 8192;
 
-    // The root must be an existing host folder; the error text says why it cannot be used.
+    // Read-only, the storage refuses every change with write_protect, as a write-protected
+    // medium does, so that a caller tells it from a file's own rights (access_denied); it
+    // cleans nothing up, and the root stays the readers' until the last one goes.
+    using Access = host::Access;
+
+    // The root must be an existing host folder that no other run uses (nor one inside or
+    // around it, see RootLock); the error text says why it cannot be used.
     static Result<std::unique_ptr<HostStorage>, std::string> open(
-        const std::filesystem::path& root, FolderChecks checks = FolderChecks::watched_when_busy);
+        const std::filesystem::path& root, FolderChecks checks = FolderChecks::watched_when_busy,
+        Access access = Access::read_write);
     HostStorage(Passkey, Descriptor root, FolderChecks checks);
     ~HostStorage() override;
     using Storage::open;
@@ -70,6 +80,7 @@ protected:
     Result<Descriptor> open_host_program(const PanelPath& path) override;
 
 private:
+    class ReadOnly;
     using FileId = host::FileId;
 
     // A host folder resolved inside the root. One reached from the root through real folders
@@ -167,15 +178,14 @@ private:
     // as it was although it moves the folder's change time.
     void note_change(host::FolderIndex* index, int folder, const Status& before,
                      const std::string& name, host::NameChange change);
-    // Takes the storage's share of the root and, where no other run holds it, removes the
-    // temporaries that runs cut short left behind.
+    // Removes the temporaries that runs cut short left behind, where the root is held alone.
     void clean_up();
 
     FolderChecks m_checks;
     unsigned m_requests = 0;  // checked by name, until watching starts
     host::FolderWatch m_watch;
     FolderRef m_root;
-    Descriptor m_lock;  // the root, read-only, locked shared while the storage lives
+    host::RootLock m_lock;
     std::unordered_map<std::string, FolderRef> m_folders;  // by host path, which is as written
     std::string m_folder_key;                              // reused for lookups
     host::CaseIndex m_index;

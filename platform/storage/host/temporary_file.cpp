@@ -1,6 +1,8 @@
 #include "platform/storage/host/temporary_file.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <atomic>
 #include <memory>
@@ -25,7 +27,17 @@ int link_unnamed(int fd, int folder, const char* name) {
 
 }  // namespace
 
-void remove_temporaries(int folder, dev_t device, int depth) {
+std::optional<Mount> mount_of(int fd) {
+    struct statx status {};
+    if (statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &status) != 0) {
+        return std::nullopt;
+    }
+    Mount mount{makedev(status.stx_dev_major, status.stx_dev_minor), std::nullopt};
+    if ((status.stx_mask & STATX_MNT_ID) != 0) mount.id = status.stx_mnt_id;
+    return mount;
+}
+
+void remove_temporaries(int folder, const Mount& mount, int depth) {
     const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     std::unique_ptr<DIR, DirectoryCloser> directory(fdopendir(fd));
@@ -33,21 +45,23 @@ void remove_temporaries(int folder, dev_t device, int depth) {
         ::close(fd);
         return;
     }
+    // Judged on the folder opened, not on a name that could be another by now.
+    if (mount_of(fd) != mount) return;
     while (const dirent* item = readdir(directory.get())) {
         const std::string_view name = item->d_name;
         if (name == "." || name == "..") continue;
         unsigned char kind = item->d_type;
-        struct stat status {};
-        if (kind == DT_UNKNOWN || kind == DT_DIR) {
+        if (kind == DT_UNKNOWN) {
+            struct stat status {};
             if (fstatat(fd, item->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
             kind = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN;
         }
         if (kind == DT_REG && is_temporary(name)) {
             unlinkat(fd, item->d_name, 0);
-        } else if (kind == DT_DIR && status.st_dev == device && depth > 0) {
+        } else if (kind == DT_DIR && depth > 0) {
             const Descriptor child(
                 openat(fd, item->d_name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (child.valid()) remove_temporaries(child.get(), device, depth - 1);
+            if (child.valid()) remove_temporaries(child.get(), mount, depth - 1);
         }
     }
 }

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,11 +24,17 @@
 
 namespace platform::storage::host {
 
-// Names of files being made: the ':' keeps every panel from naming, listing or replacing them.
+// Names of files being made, the prefix and 16 hex digits: the ':' keeps every panel from
+// naming, listing or replacing them.
 inline constexpr std::string_view temporary_prefix = ".vantrel:";
+inline constexpr std::size_t temporary_digits = 16;
 
+// Exactly a name Temporary makes: anything else with the prefix is a user's own.
 inline bool is_temporary(std::string_view name) {
-    return name.starts_with(temporary_prefix);
+    if (!name.starts_with(temporary_prefix)) return false;
+    const std::string_view digits = name.substr(temporary_prefix.size());
+    return digits.size() == temporary_digits &&
+           digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 // A file being made in the folder whose entry it is to become, so that the entry changes in one
@@ -75,8 +82,17 @@ private:
     FaultPlan* m_plan;
 };
 
-// Removes the temporaries that runs cut short left in a folder and the folders below it, on the
-// folder's own file system; links are not followed.
-void remove_temporaries(int folder, dev_t device, int depth);
+// The mount a folder lies on: its id where the kernel tells it (a bind mount of a folder of the
+// same file system has an id of its own), else its device alone.
+struct Mount {
+    dev_t device = 0;
+    std::optional<std::uint64_t> id;
+    bool operator==(const Mount&) const = default;
+};
+std::optional<Mount> mount_of(int fd);
+
+// Removes the temporaries that runs cut short left in a folder and the folders below it on the
+// same mount; links are not followed.
+void remove_temporaries(int folder, const Mount& mount, int depth);
 
 }  // namespace platform::storage::host

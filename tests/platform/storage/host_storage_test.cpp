@@ -93,8 +93,12 @@ TEST_F(HostStorageTest, SetAttributesKeepsTheWordAndTheOwnersWriteBit) {
     EXPECT_EQ(std::string(word, 4), std::string("\x27\0\0\0", 4));
     EXPECT_EQ(fs::status(root / "app.exe").permissions() & fs::perms::owner_write, fs::perms::none);
 
-    // A fresh storage on the same folder reads the same word.
-    EXPECT_EQ(storage_support::open_host(root)->attributes(u"\\APP.EXE"), 0x27u);
+    // A fresh storage on the same folder reads the same word; the root is one storage's at a
+    // time.
+    storage.reset();
+    storage = storage_support::open_host(root);
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage->attributes(u"\\APP.EXE"), 0x27u);
 
     ASSERT_EQ(storage->set_attributes(u"\\app.exe", FILE_ATTRIBUTE_ARCHIVE), Error::none);
     EXPECT_NE(fs::status(root / "app.exe").permissions() & fs::perms::owner_write, fs::perms::none);
@@ -390,19 +394,19 @@ INSTANTIATE_TEST_SUITE_P(Dispositions, HostCreateRace, ::testing::ValuesIn(raced
 TEST_F(HostStorageTest, TemporariesAreNeverListedAndGoWhenTheRootIsOpenedAlone) {
     write_host_file(root / "Desktop/a.lnk", "kept");
     write_host_file(root / "Desktop/.vantrel:0123456789abcdef", "cut short");
-    write_host_file(root / "Deep/Er/.vantrel:00", "cut short");
+    write_host_file(root / "Deep/Er/.vantrel:fedcba9876543210", "cut short");
     EXPECT_EQ(names(u"\\Desktop"), std::vector<std::u16string>{u"a.lnk"});
     EXPECT_EQ(storage->search(u"\\Desktop\\*").ok(), true);
     EXPECT_EQ(storage->search(u"\\Deep\\Er\\*").error(), Error::file_not_found);
 
-    // Another storage on the root: this one may still be writing them.
-    EXPECT_NE(storage_support::open_host(root), nullptr);
+    // Another storage on the root is refused: this one may still be writing them.
+    EXPECT_FALSE(HostStorage::open(root));
     EXPECT_TRUE(fs::exists(root / "Desktop/.vantrel:0123456789abcdef"));
 
     storage.reset();
     storage = storage_support::open_host(root);
     EXPECT_FALSE(fs::exists(root / "Desktop/.vantrel:0123456789abcdef"));
-    EXPECT_FALSE(fs::exists(root / "Deep/Er/.vantrel:00"));
+    EXPECT_FALSE(fs::exists(root / "Deep/Er/.vantrel:fedcba9876543210"));
     EXPECT_EQ(read_host_file(root / "Desktop/a.lnk"), "kept");
 }
 
