@@ -2,6 +2,7 @@
 
 #include "platform/storage/host/host_storage.h"
 #include "platform/storage/memory/memory_storage.h"
+#include "platform/storage/overlay/overlay_storage.h"
 
 #include <gtest/gtest.h>
 

@@ -33,7 +33,14 @@ struct Backend {
     // The names of a folder whose entries were made as "zeta", "Alpha", "mid", in that order.
     std::vector<std::u16string> listed_order;
     bool keeps_host_files;
+    // A case's fixture becomes the image below the storage tested (see settle).
+    bool fixture_in_image = false;
 };
+
+std::unique_ptr<Storage> overlay_on(const TempFolder& folder) {
+    return std::make_unique<platform::storage::OverlayStorage>(
+        storage_support::open_host(folder.path()));
+}
 
 const Backend backends[] = {
     {"memory",
@@ -44,7 +51,47 @@ const Backend backends[] = {
      [](const TempFolder& folder) { return storage_support::open_host(folder.path()); },
      {u"Alpha", u"mid", u"zeta"},
      true},
+    // Everything in the overlay, over an empty image.
+    {"overlay", overlay_on, {u"Alpha", u"mid", u"zeta"}, false},
+    // Everything the case made before it acts lies in the image, which the overlay only reads.
+    {"overlay_on_image", overlay_on, {u"Alpha", u"mid", u"zeta"}, false, true},
 };
+
+// Puts every entry beneath the folder into the other storage, with its word and bytes.
+void copy_tree(Storage& from, Storage& to, const std::u16string& folder = u"") {
+    const auto entries = from.list(folder.empty() ? u"\\" : folder);
+    ASSERT_TRUE(entries) << platform::text::to_utf8(folder);
+    for (const Entry& entry : *entries) {
+        const std::u16string path = folder + u"\\" + entry.name;
+        if (entry.is_folder()) {
+            ASSERT_EQ(to.add_folder(path, entry.attributes), Error::none);
+            copy_tree(from, to, path);
+        } else {
+            const auto bytes = from.read_file(path);
+            ASSERT_TRUE(bytes);
+            ASSERT_EQ(to.add_file(path, entry.attributes,
+                                  std::string_view(reinterpret_cast<const char*>(bytes->data()),
+                                                   bytes->size())),
+                      Error::none);
+        }
+    }
+}
+
+// Where a case's fixture belongs to the image, moves what the storage holds so far into the host
+// folder below it and opens the storage anew on it: from then on the case acts on an overlay over
+// an image holding its fixture. The image is written while no storage uses it, as a run would.
+void settle(const Backend& backend, std::unique_ptr<Storage>& storage, const TempFolder& folder) {
+    if (!backend.fixture_in_image) return;
+    platform::storage::MemoryStorage fixture;
+    copy_tree(*storage, fixture);
+    storage.reset();
+    {
+        const auto image = storage_support::open_host(folder.path());
+        ASSERT_TRUE(image);
+        copy_tree(fixture, *image);
+    }
+    storage = backend.make(folder);
+}
 
 // Names a case of a table run on every backend by both.
 const auto backend_and_case_name = [](const auto& info) {
@@ -71,6 +118,8 @@ protected:
         return found;
     }
 
+    void settle() { ::settle(GetParam(), storage, folder); }
+
     TempFolder folder;
     std::unique_ptr<Storage> storage;
 };
@@ -79,6 +128,7 @@ TEST_P(StorageTest, AddedFileHasItsAttributesAndBytes) {
     ASSERT_EQ(
         storage->add_file(u"\\Flash Disk\\Run\\Run1\\Panel.exe", FILE_ATTRIBUTE_ARCHIVE, "program"),
         Error::none);
+    settle();
     EXPECT_EQ(storage->attributes(u"\\Flash Disk\\Run\\Run1\\Panel.exe"), FILE_ATTRIBUTE_ARCHIVE);
     EXPECT_EQ(storage->attributes(u"\\Flash Disk\\Run"), FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_EQ(text_of(storage->read_file(u"\\Flash Disk\\Run\\Run1\\Panel.exe")), "program");
@@ -90,14 +140,19 @@ TEST_P(StorageTest, AddedFileHasItsAttributesAndBytes) {
 
 TEST_P(StorageTest, OnlyHostFilesOpenAsPrograms) {
     storage->add_file(u"\\Windows\\explorer.exe");
+    settle();
     const auto program = storage->open_program(u"\\windows\\EXPLORER.EXE");
-    EXPECT_EQ(program.error(), GetParam().keeps_host_files ? Error::none : Error::not_supported);
+    // A file of the image is a host file still.
+    EXPECT_EQ(program.error(), GetParam().keeps_host_files || GetParam().fixture_in_image
+                                   ? Error::none
+                                   : Error::not_supported);
     EXPECT_EQ(storage->open_program(u"\\").error(), Error::access_denied);
     EXPECT_EQ(storage->open_program(u"\\Windows\\a|b.exe").error(), Error::invalid_name);
 }
 
 TEST_P(StorageTest, LookupIgnoresCaseAndTheLeadingBackslash) {
     ASSERT_EQ(storage->add_file(u"\\Flash Disk\\SHORTCUT\\Vantrel.lnk"), Error::none);
+    settle();
     EXPECT_EQ(storage->attributes(u"Flash Disk\\SHORTCUT\\Vantrel.lnk"), FILE_ATTRIBUTE_ARCHIVE);
     EXPECT_EQ(storage->attributes(u"\\FLASH DISK\\shortcut\\vantrel.LNK"), FILE_ATTRIBUTE_ARCHIVE);
     const auto entry = storage->entry(u"\\flash disk\\shortcut\\VANTREL.lnk");
@@ -107,6 +162,7 @@ TEST_P(StorageTest, LookupIgnoresCaseAndTheLeadingBackslash) {
 
 TEST_P(StorageTest, MissingEntriesSayWhatIsMissing) {
     ASSERT_EQ(storage->add_file(u"\\Windows\\explorer.exe"), Error::none);
+    settle();
     EXPECT_EQ(storage->attributes(u"\\Windows\\Desktop"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(storage->entry(u"\\Windows\\Desktop").error(), Error::file_not_found);
     EXPECT_EQ(storage->entry(u"\\SD Card\\Run\\Run1").error(), Error::path_not_found);
@@ -133,6 +189,7 @@ TEST_P(StorageTest, CreateDirectoryMakesOneLevel) {
 
 TEST_P(StorageTest, CreateDirectoryRefusesAFileInTheWay) {
     ASSERT_EQ(storage->add_file(u"\\Flash Disk"), Error::none);
+    settle();
     EXPECT_EQ(storage->create_directory(u"\\Flash Disk"), Error::already_exists);
     EXPECT_EQ(storage->create_directory(u"\\Flash Disk\\SHORTCUT"), Error::path_not_found);
     EXPECT_EQ(storage->attributes(u"\\Flash Disk"), FILE_ATTRIBUTE_ARCHIVE);
@@ -150,9 +207,10 @@ class StorageAttributes : public ::testing::TestWithParam<std::tuple<Backend, At
 TEST_P(StorageAttributes, WordIsKeptAndTheFolderBitFollowsTheKind) {
     const auto& [backend, c] = GetParam();
     TempFolder folder;
-    const auto storage = backend.make(folder);
+    auto storage = backend.make(folder);
     const std::u16string path = u"\\Run\\entry";
     ASSERT_EQ(c.folder ? storage->add_folder(path) : storage->add_file(path), Error::none);
+    settle(backend, storage, folder);
     ASSERT_EQ(storage->set_attributes(path, c.set), Error::none);
     EXPECT_EQ(storage->attributes(path), c.read_back);
 }
@@ -177,6 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Words, StorageAttributes,
 TEST_P(StorageTest, SetAttributesOfAMissingEntryFails) {
     EXPECT_EQ(storage->set_attributes(u"\\nothing", FILE_ATTRIBUTE_HIDDEN), Error::file_not_found);
     ASSERT_EQ(storage->add_file(u"\\file"), Error::none);
+    settle();
     EXPECT_EQ(storage->set_attributes(u"\\file", INVALID_FILE_ATTRIBUTES),
               Error::invalid_parameter);
     EXPECT_EQ(storage->attributes(u"\\file"), FILE_ATTRIBUTE_ARCHIVE);
@@ -187,6 +246,7 @@ TEST_P(StorageTest, CopyMakesTheTargetWithBytesAndAttributes) {
               Error::none);
     ASSERT_EQ(storage->add_folder(u"\\Windows\\Desktop"), Error::none);
 
+    settle();
     EXPECT_EQ(
         storage->copy_file(u"Flash Disk\\SHORTCUT\\Tool.lnk", u"Windows\\Desktop\\Tool.lnk", false),
         Error::none);
@@ -199,6 +259,7 @@ TEST_P(StorageTest, CopyMakesTheTargetWithBytesAndAttributes) {
 TEST_P(StorageTest, CopyReplacesAnExistingTargetUnlessTold) {
     ASSERT_EQ(storage->add_file(u"\\from.lnk", FILE_ATTRIBUTE_ARCHIVE, "new"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\to.lnk", FILE_ATTRIBUTE_HIDDEN, "old and longer"), Error::none);
+    settle();
 
     EXPECT_EQ(storage->copy_file(u"\\from.lnk", u"\\TO.LNK", true), Error::file_exists);
     EXPECT_EQ(text_of(storage->read_file(u"\\to.lnk")), "old and longer");
@@ -222,10 +283,11 @@ class StorageCopyRefusal : public ::testing::TestWithParam<std::tuple<Backend, C
 TEST_P(StorageCopyRefusal, LeavesEverythingAsItWas) {
     const auto& [backend, c] = GetParam();
     TempFolder folder;
-    const auto storage = backend.make(folder);
+    auto storage = backend.make(folder);
     ASSERT_EQ(storage->add_file(u"\\a.lnk", FILE_ATTRIBUTE_ARCHIVE, "source"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\locked.lnk", 0x21, "read-only"), Error::none);
     ASSERT_EQ(storage->add_folder(u"\\Desktop"), Error::none);
+    settle(backend, storage, folder);
 
     EXPECT_EQ(storage->copy_file(c.from, c.to, false), c.error);
     EXPECT_EQ(text_of(storage->read_file(u"\\a.lnk")), "source");
@@ -256,6 +318,7 @@ TEST_P(StorageTest, FoldersListInTheBackendsOrder) {
     for (const char16_t* name : {u"\\Run\\zeta", u"\\Run\\Alpha", u"\\Run\\mid"}) {
         ASSERT_EQ(storage->add_file(name), Error::none);
     }
+    settle();
     EXPECT_EQ(names(u"\\run"), GetParam().listed_order);
     EXPECT_EQ(storage->list(u"\\Run\\zeta").error(), Error::path_not_found);
     EXPECT_EQ(storage->list(u"\\Nothing").error(), Error::path_not_found);
@@ -266,6 +329,7 @@ TEST_P(StorageTest, SearchMatchesTheLastComponent) {
     ASSERT_EQ(storage->add_file(u"\\Flash Disk\\SHORTCUT\\b.lnk"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\Flash Disk\\SHORTCUT\\Setup.EXE"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\Flash Disk\\SHORTCUT\\runexe"), Error::none);
+    settle();
 
     const auto shortcuts = storage->search(u"Flash Disk\\SHORTCUT\\*.lnk");
     ASSERT_TRUE(shortcuts);
@@ -285,6 +349,7 @@ TEST_P(StorageTest, SearchMatchesTheLastComponent) {
 
 TEST_P(StorageTest, SearchTellsAnEmptyResultFromAMissingFolder) {
     ASSERT_EQ(storage->add_folder(u"\\Flash Disk\\SHORTCUT"), Error::none);
+    settle();
     EXPECT_EQ(storage->search(u"\\Flash Disk\\SHORTCUT\\*.lnk").error(), Error::file_not_found);
     EXPECT_EQ(storage->search(u"\\Flash Disk\\SHORTCUT\\x.lnk").error(), Error::file_not_found);
     EXPECT_EQ(storage->search(u"\\SD Card\\Run\\Run1\\*.*").error(), Error::path_not_found);
@@ -296,6 +361,7 @@ TEST_P(StorageTest, CreateAlwaysEmptiesAnExistingFile) {
     ASSERT_EQ(
         storage->add_file(u"\\SHORTCUT\\app.lnk", FILE_ATTRIBUTE_ARCHIVE, std::string(100, 'x')),
         Error::none);
+    settle();
     auto file = storage->open(u"\\shortcut\\APP.lnk", mode(Disposition::create_always));
     ASSERT_TRUE(file) << static_cast<int>(file.error());
     EXPECT_TRUE(file->existed());
@@ -307,6 +373,7 @@ TEST_P(StorageTest, CreateAlwaysEmptiesAnExistingFile) {
 
 TEST_P(StorageTest, CreateAlwaysLeavesAReaderOfTheOldFileItsBytes) {
     ASSERT_EQ(storage->add_file(u"\\app.lnk", FILE_ATTRIBUTE_HIDDEN, "old"), Error::none);
+    settle();
     auto reader = storage->open(
         u"\\app.lnk",
         mode(Disposition::open_existing, {.read = true, .share_read = true, .share_write = true}));
@@ -327,6 +394,7 @@ TEST_P(StorageTest, CreateAlwaysLeavesAReaderOfTheOldFileItsBytes) {
 TEST_P(StorageTest, ReplaceTakesTheNameInOneStep) {
     ASSERT_EQ(storage->add_file(u"\\S\\app.lnk", FILE_ATTRIBUTE_ARCHIVE, "old"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\S\\new.tmp", FILE_ATTRIBUTE_HIDDEN, "new"), Error::none);
+    settle();
     EXPECT_EQ(storage->replace(u"\\s\\APP.LNK", u"\\S\\new.tmp"), Error::none);
     EXPECT_EQ(text_of(storage->read_file(u"\\S\\app.lnk")), "new");
     EXPECT_EQ(storage->attributes(u"\\S\\app.lnk"), FILE_ATTRIBUTE_HIDDEN);
@@ -346,11 +414,12 @@ class StorageReplaceRefusal : public ::testing::TestWithParam<std::tuple<Backend
 TEST_P(StorageReplaceRefusal, LeavesBothAsTheyWere) {
     const auto& [backend, c] = GetParam();
     TempFolder folder;
-    const auto storage = backend.make(folder);
+    auto storage = backend.make(folder);
     ASSERT_EQ(storage->add_file(u"\\old.lnk", FILE_ATTRIBUTE_ARCHIVE, "old"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\new.tmp", FILE_ATTRIBUTE_ARCHIVE, "new"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\locked.lnk", 0x21, "read-only"), Error::none);
     ASSERT_EQ(storage->add_folder(u"\\Desktop"), Error::none);
+    settle(backend, storage, folder);
     OpenMode reading;
     reading.sharing = {.read = true, .share_read = true};
     auto held = storage->open(u"\\old.lnk", reading);
@@ -429,13 +498,14 @@ std::map<std::u16string, std::string> tree_of(Storage& storage, const TempFolder
 TEST_P(StorageReplaceObjectStore, ReplacesThereAloneAndElsewhereChangesNothing) {
     const auto& [backend, c] = GetParam();
     TempFolder folder;
-    const auto storage = backend.make(folder);
+    auto storage = backend.make(folder);
     for (const char16_t* place : {u"", u"\\Windows", u"\\Temp", u"\\Windows\\Flash Disk",
                                   u"\\Flash Disk2", u"\\Flash Disk", u"\\SD Card\\Run\\Run1"}) {
         const std::u16string at(place);
         ASSERT_EQ(storage->add_file(at + u"\\a.lnk", FILE_ATTRIBUTE_ARCHIVE, "old"), Error::none);
         ASSERT_EQ(storage->add_file(at + u"\\new.tmp", FILE_ATTRIBUTE_HIDDEN, "new"), Error::none);
     }
+    settle(backend, storage, folder);
     auto expected = tree_of(*storage, folder, backend.keeps_host_files);
     if (c.error == Error::none) {
         // The replacement's bytes and word under the replaced file's name, in either view.
@@ -492,6 +562,7 @@ TEST_P(StorageTest, ACopyThatFailsLeavesTheOldTargetAndNoOtherEntry) {
     ASSERT_EQ(storage->add_file(u"\\from.lnk", FILE_ATTRIBUTE_ARCHIVE, std::string(5000, 'n')),
               Error::none);
     ASSERT_EQ(storage->add_file(u"\\D\\to.lnk", FILE_ATTRIBUTE_HIDDEN, "old"), Error::none);
+    settle();
     for (const auto call :
          {platform::storage::StoreCall::create, platform::storage::StoreCall::write,
           platform::storage::StoreCall::rename}) {
@@ -509,6 +580,7 @@ TEST_P(StorageTest, ACopyThatFailsLeavesTheOldTargetAndNoOtherEntry) {
 
 TEST_P(StorageTest, CreatedFileIsArchivedAndReadBack) {
     ASSERT_EQ(storage->add_folder(u"\\Flash Disk"), Error::none);
+    settle();
     {
         OpenMode created = mode(Disposition::create_new);
         created.attributes = FILE_ATTRIBUTE_HIDDEN;
@@ -533,6 +605,7 @@ TEST_P(StorageTest, CreatedFileIsArchivedAndReadBack) {
 
 TEST_P(StorageTest, ACreateThatFailsLeavesNoFile) {
     ASSERT_EQ(storage->add_folder(u"\\Flash Disk"), Error::none);
+    settle();
     OpenMode created = mode(Disposition::create_new);
     created.attributes = FILE_ATTRIBUTE_HIDDEN;
     std::size_t struck = 0;
@@ -565,9 +638,10 @@ class StorageOpenRefusal : public ::testing::TestWithParam<std::tuple<Backend, O
 TEST_P(StorageOpenRefusal, CreatesNothing) {
     const auto& [backend, c] = GetParam();
     TempFolder folder;
-    const auto storage = backend.make(folder);
+    auto storage = backend.make(folder);
     ASSERT_EQ(storage->add_file(u"\\Run\\app.exe", FILE_ATTRIBUTE_ARCHIVE, "app"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\Run\\locked.exe", 0x21, "locked"), Error::none);
+    settle(backend, storage, folder);
     OpenMode refused;
     refused.sharing = {.read = true, .write = true};
     refused.disposition = c.disposition;
@@ -600,6 +674,7 @@ INSTANTIATE_TEST_SUITE_P(Opens, StorageOpenRefusal,
 TEST_P(StorageTest, AnUnsharedOpenLocksTheFileUntilClosed) {
     ASSERT_EQ(storage->add_file(u"\\app.lnk", FILE_ATTRIBUTE_ARCHIVE, "kept"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\other.lnk"), Error::none);
+    settle();
     auto writer = storage->open(u"\\app.lnk", mode(Disposition::open_existing, {.write = true}));
     ASSERT_TRUE(writer);
 
@@ -616,6 +691,7 @@ TEST_P(StorageTest, AnUnsharedOpenLocksTheFileUntilClosed) {
 
 TEST_P(StorageTest, SharedReadersOpenTogether) {
     ASSERT_EQ(storage->add_file(u"\\app.lnk", FILE_ATTRIBUTE_ARCHIVE, "shared"), Error::none);
+    settle();
     const Sharing reader{.read = true, .share_read = true};
     auto first = storage->open(u"\\app.lnk", mode(Disposition::open_existing, reader));
     auto second = storage->open(u"\\app.lnk", mode(Disposition::open_existing, reader));
@@ -647,6 +723,7 @@ TEST_P(StorageTest, CopiesBesideOpenFilesAsTheCoreLibraryShares) {
     for (const Holder& holder : holders) {
         ASSERT_EQ(storage->add_file(u"\\src.lnk", FILE_ATTRIBUTE_ARCHIVE, "new"), Error::none);
         ASSERT_EQ(storage->add_file(u"\\dst.lnk", FILE_ATTRIBUTE_ARCHIVE, "old"), Error::none);
+        settle();
         auto open = storage->open(holder.held, mode(Disposition::open_existing, holder.sharing));
         ASSERT_TRUE(open);
         EXPECT_EQ(storage->copy_file(u"\\src.lnk", u"\\dst.lnk", false), holder.copied)
@@ -660,6 +737,7 @@ TEST_P(StorageTest, CopiesBesideOpenFilesAsTheCoreLibraryShares) {
 TEST_P(StorageTest, RemovingRefusesWhatTheCoreLibraryRefuses) {
     ASSERT_EQ(storage->add_file(u"\\Run\\locked.exe", 0x21), Error::none);
     ASSERT_EQ(storage->add_file(u"\\Run\\app.exe"), Error::none);
+    settle();
 
     EXPECT_EQ(storage->remove_file(u"\\Run\\locked.exe"), Error::access_denied);
     EXPECT_EQ(storage->remove_file(u"\\Run"), Error::access_denied);
@@ -713,12 +791,13 @@ class StorageMove : public ::testing::TestWithParam<std::tuple<Backend, MoveCase
 TEST_P(StorageMove, RenamesExactlyWhatItMoves) {
     const auto& [backend, c] = GetParam();
     TempFolder folder;
-    const auto storage = backend.make(folder);
+    auto storage = backend.make(folder);
     ASSERT_EQ(storage->add_file(u"\\Flash Disk\\Run\\app.exe", 0x21, "app"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\Flash Disk\\Run\\Sub\\inner.txt", 0x22, "inner"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\Flash Disk\\taken.txt", FILE_ATTRIBUTE_ARCHIVE, "taken"),
               Error::none);
     ASSERT_EQ(storage->add_folder(u"\\SD Card\\Run", 0x12), Error::none);
+    settle(backend, storage, folder);
     const auto before = tree(*storage);
 
     EXPECT_EQ(storage->move(c.from, c.to), c.error);
@@ -791,6 +870,7 @@ TEST_P(StorageTest, NothingOpenMoves) {
               Error::none);
     ASSERT_EQ(storage->add_file(u"\\Run\\other.txt"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\Runner\\open.txt"), Error::none);
+    settle();
     auto reader = storage->open(u"\\run\\sub\\OPEN.TXT", mode(Disposition::open_existing,
                                                               {.read = true, .share_read = true}));
     auto neighbour = storage->open(u"\\Runner\\open.txt", mode(Disposition::open_existing));
@@ -817,6 +897,7 @@ TEST_P(StorageTest, NothingOpenMoves) {
 TEST_P(StorageTest, MovedFileOpensUnderItsNewName) {
     ASSERT_EQ(storage->add_file(u"\\Run\\app.exe", FILE_ATTRIBUTE_ARCHIVE, "app"), Error::none);
     ASSERT_EQ(storage->add_folder(u"\\Bin"), Error::none);
+    settle();
     ASSERT_EQ(storage->move(u"\\Run\\app.exe", u"\\Bin\\tool.exe"), Error::none);
     EXPECT_EQ(names(u"\\Run"), std::vector<std::u16string>{});
     EXPECT_EQ(names(u"\\Bin"), std::vector<std::u16string>{u"tool.exe"});
@@ -830,6 +911,7 @@ TEST_P(StorageTest, MovedFileOpensUnderItsNewName) {
 TEST_P(StorageTest, NamesWithPercentAndHangulAreOrdinaryNames) {
     ASSERT_EQ(storage->add_folder(u"\\Windows\\바탕 화면"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\Run\\100%s %d.exe", FILE_ATTRIBUTE_ARCHIVE, "%s"), Error::none);
+    settle();
     EXPECT_EQ(
         storage->copy_file(u"\\Run\\100%s %d.exe", u"\\Windows\\바탕 화면\\100%s %d.exe", false),
         Error::none);
@@ -839,6 +921,7 @@ TEST_P(StorageTest, NamesWithPercentAndHangulAreOrdinaryNames) {
 
 TEST_P(StorageTest, AddFileReplacesContentAndRefusesAFolder) {
     ASSERT_EQ(storage->add_file(u"\\a.txt", 0x21, "long content"), Error::none);
+    settle();
     ASSERT_EQ(storage->add_file(u"\\A.TXT", FILE_ATTRIBUTE_ARCHIVE, "short"), Error::none);
     EXPECT_EQ(text_of(storage->read_file(u"\\a.txt")), "short");
     EXPECT_EQ(storage->attributes(u"\\a.txt"), FILE_ATTRIBUTE_ARCHIVE);
