@@ -9,9 +9,10 @@
 //
 // The wide printf (swprintf, swprintf_s, _snwprintf and CString::Format) with one conversion of
 // any flags, width, precision and size between literal texts: numbers read as the C library
-// prints them, characters, strings and pointers as the panel's printf describes them, an unknown
-// conversion as written; and each form stores, terminates, cuts and reports the text as it
-// promises.
+// prints them, but for the exponent's three digits at least, characters, strings and pointers as
+// the panel's printf describes them, %n as the count of the text before it, an unknown
+// conversion as its character alone, which swprintf_s refuses; and each form stores,
+// terminates, cuts and reports the text as it promises.
 #include <afxstr.h>
 #include <windows.h>
 
@@ -22,6 +23,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -267,7 +269,8 @@ enum class Argument {
     floating,
     wide_text,
     narrow_text,
-    pointer
+    pointer,
+    count  // %n: where the count of characters so far goes
 };
 
 struct ConversionKind {
@@ -276,9 +279,11 @@ struct ConversionKind {
     const char* const* sizes;  // the size prefixes that may go with it, ending in nullptr
 };
 
-const char* const integer_sizes[] = {"", "h", "l", "ll", "I64", "I32", "w", nullptr};
-const char* const floating_sizes[] = {"", "l", nullptr};
-const char* const text_sizes[] = {"", "h", "l", "w", nullptr};
+// F and N, taken and ignored, may stand beside any other size.
+const char* const integer_sizes[] = {"",  "h", "l", "ll", "I64",  "I32",
+                                     "w", "F", "N", "Nh", nullptr};
+const char* const floating_sizes[] = {"", "l", "F", nullptr};
+const char* const text_sizes[] = {"", "h", "l", "w", "N", "Fl", nullptr};
 const char* const no_sizes[] = {"", nullptr};
 
 // The argument a conversion reads; strings and characters are sorted out by their letter.
@@ -292,7 +297,6 @@ constexpr ConversionKind conversion_kinds[] = {
     {'e', Argument::floating, floating_sizes},
     {'E', Argument::floating, floating_sizes},
     {'f', Argument::floating, floating_sizes},
-    {'F', Argument::floating, floating_sizes},
     {'g', Argument::floating, floating_sizes},
     {'G', Argument::floating, floating_sizes},
     {'c', Argument::int32, text_sizes},
@@ -301,8 +305,8 @@ constexpr ConversionKind conversion_kinds[] = {
     {'S', Argument::wide_text, text_sizes},
     {'p', Argument::pointer, no_sizes},
     {'%', Argument::none, no_sizes},
-    // Unknown to the panel: copied as written, %n above all.
-    {'n', Argument::none, no_sizes},
+    {'n', Argument::count, no_sizes},
+    // Unknown to the panel: the character alone. (F is a size, no conversion.)
     {'k', Argument::none, no_sizes},
     {'L', Argument::none, no_sizes},
 };
@@ -323,8 +327,9 @@ struct Conversion {
     bool has(char flag) const { return flags.find(flag) != std::string::npos; }
     bool width_star() const { return width == "*"; }
     bool precision_star() const { return precision == ".*"; }
+    bool unknown() const { return argument == Argument::none && kind->letter != '%'; }
     bool narrow() const {
-        const bool wide_size = size == "l" || size == "w";
+        const bool wide_size = size.find_first_of("lw") != std::string::npos;
         return kind->letter == 'c' || kind->letter == 's' ? size == "h" : !wide_size;
     }
     int field_width() const {
@@ -411,6 +416,37 @@ std::u16string widened(std::string_view ascii) {
     return {ascii.begin(), ascii.end()};
 }
 
+// A finite floating-point number as the C library prints it, but with the exponent of at least
+// three digits that the panel's writes; then its field, filled as C fills it.
+std::u16string floating_field(const Conversion& conversion, double value) {
+    const int precision = conversion.field_precision();
+    std::string spec = "%" + conversion.flags;
+    if (precision >= 0) spec += "." + std::to_string(precision);
+    spec += conversion.kind->letter;
+    const int length = std::snprintf(nullptr, 0, spec.c_str(), value);
+    std::string number(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(number.data(), number.size(), spec.c_str(), value);
+    number.resize(length);
+    const std::size_t e = number.find_first_of("eE");
+    if (e != std::string::npos) {
+        const std::size_t digits = number.size() - (e + 2);
+        if (digits < 3) number.insert(e + 2, 3 - digits, '0');
+    }
+    const std::size_t width = static_cast<std::size_t>(conversion.field_width());
+    if (number.size() < width) {
+        const std::size_t fill = width - number.size();
+        if (conversion.left()) {
+            number.append(fill, ' ');
+        } else if (conversion.has('0')) {
+            const bool signed_number = number[0] == '-' || number[0] == '+' || number[0] == ' ';
+            number.insert(signed_number ? 1 : 0, fill, '0');
+        } else {
+            number.insert(0, fill, ' ');
+        }
+    }
+    return widened(number);
+}
+
 // A field as the panel's printf fills it for characters, strings and pointers: zeros only when
 // asked for and allowed, spaces otherwise.
 std::u16string filled(const Conversion& conversion, std::u16string body, bool zeros_allowed) {
@@ -437,7 +473,9 @@ std::u16string text_field(const Conversion& conversion, const Unit* text) {
 // What the conversion must give for its value, the C library's printf being the judge of numbers.
 template <class Value>
 std::u16string expected_field(const Conversion& conversion, Value value, auto... stars) {
-    if constexpr (std::is_pointer_v<Value> && !std::is_same_v<Value, void*>) {
+    if constexpr (std::is_same_v<Value, int*>) {
+        return u"";
+    } else if constexpr (std::is_pointer_v<Value> && !std::is_same_v<Value, void*>) {
         return text_field(conversion, value);
     } else if constexpr (std::is_same_v<Value, void*>) {
         char digits[32];
@@ -447,19 +485,19 @@ std::u16string expected_field(const Conversion& conversion, Value value, auto...
     } else {
         const char letter = conversion.kind->letter;
         if (letter == '%') return u"%";
-        if (conversion.argument == Argument::none) {
-            const std::string written = conversion.spec(conversion.size);
-            return widened(written);
-        }
+        if (conversion.unknown()) return std::u16string(1, static_cast<char16_t>(letter));
         if (letter == 'c' || letter == 'C') {
             const auto unit =
                 static_cast<char16_t>(conversion.narrow() ? static_cast<unsigned char>(value)
                                                           : static_cast<char16_t>(value));
             return filled(conversion, std::u16string(1, unit), true);
         }
+        if constexpr (std::is_floating_point_v<Value>) {
+            if (std::isfinite(value)) return floating_field(conversion, value);
+        }
         // C reads h as the panel does and ll for the panel's 64-bit sizes; l, w and I32 are
-        // the panel's 32 bits, C's default.
-        const std::string c_size = conversion.size == "h"                                ? "h"
+        // the panel's 32 bits, C's default; F and N are nothing.
+        const std::string c_size = conversion.size.find('h') != std::string::npos        ? "h"
                                    : conversion.size == "ll" || conversion.size == "I64" ? "ll"
                                                                                          : "";
         const std::string spec = conversion.spec(c_size);
@@ -523,12 +561,21 @@ void check_printf(const FormatCase& c, Arguments... arguments) {
             "\"");
     }
 
-    check_bounded(
-        c,
-        [&](WCHAR* buffer, std::size_t room) {
-            return swprintf_s(buffer, room, format, arguments...);
-        },
-        true);
+    if (c.conversion.unknown()) {
+        std::vector<WCHAR> buffer(c.room + guard_units, wide_guard);
+        require(swprintf_s(buffer.data(), c.room, format, arguments...) == -1 &&
+                    (c.room == 0 || buffer[0] == u'\0') &&
+                    std::all_of(buffer.begin() + std::min<std::size_t>(c.room, 1), buffer.end(),
+                                [](WCHAR unit) { return unit == wide_guard; }),
+                "swprintf_s refuses an unknown conversion: an empty buffer and -1");
+    } else {
+        check_bounded(
+            c,
+            [&](WCHAR* buffer, std::size_t room) {
+                return swprintf_s(buffer, room, format, arguments...);
+            },
+            true);
+    }
     check_bounded(
         c,
         [&](WCHAR* buffer, std::size_t room) {
@@ -603,6 +650,13 @@ void check_format(FuzzedDataProvider& data) {
             check_with_value(c, before, after,
                              reinterpret_cast<void*>(data.ConsumeIntegral<std::uintptr_t>()));
             break;
+        case Argument::count: {
+            int counted = -1;
+            check_with_value(c, before, after, &counted);
+            require(counted == static_cast<int>(before.text.size()),
+                    "%n stores the count of the characters before it");
+            break;
+        }
     }
 }
 

@@ -90,15 +90,20 @@ errno_t checked(const char* routine, errno_t error) {
     return error == 0 || error == STRUNCATE ? error : invalid_parameter(routine, error, error);
 }
 
-// The checked printf variants: a null argument, or a text that does not fit where the caller
-// asked for no cut, goes to the invalid-parameter handler.
+// The checked printf variants: a null argument, a conversion the library does not know, or a
+// text that does not fit where the caller asked for no cut, goes to the invalid-parameter
+// handler.
 int print_checked(const char* routine, WCHAR* buffer, size_t count, size_t max_count,
                   const WCHAR* format, va_list args) {
     if (buffer == nullptr || count == 0 || format == nullptr) {
         return invalid_parameter(routine, EINVAL, -1);
     }
-    const text::CheckedStore stored =
-        text::store_checked(buffer, count, max_count, text::format(format, args));
+    const text::Formatted formatted = text::format_checked(format, args);
+    if (!formatted.well_formed) {
+        buffer[0] = u'\0';
+        return invalid_parameter(routine, EINVAL, -1);
+    }
+    const text::CheckedStore stored = text::store_checked(buffer, count, max_count, formatted.text);
     return stored.error == 0 ? stored.written
                              : invalid_parameter(routine, stored.error, stored.written);
 }

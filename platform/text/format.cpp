@@ -47,15 +47,15 @@ public:
     Formatter(const Formatter&) = delete;
     Formatter& operator=(const Formatter&) = delete;
 
-    std::u16string run() {
+    Formatted run() {
         while (m_at < m_format.size()) {
             const std::size_t percent = m_format.find(u'%', m_at);
             m_out.append(m_format.substr(m_at, percent - m_at));
             if (percent == std::u16string_view::npos) break;
             m_at = percent + 1;
-            convert(percent);
+            convert();
         }
-        return std::move(m_out);
+        return {std::move(m_out), !m_malformed};
     }
 
 private:
@@ -122,31 +122,40 @@ private:
         spec.precision = precision < 0 ? -1 : std::min(precision, max_field);
     }
 
+    // The sizes, in any order. F and N, the far and near pointers of 16-bit code, are taken
+    // and ignored, as the library of the device's era does: %Fs is %s, and %F no conversion.
     void read_size(Spec& spec) {
-        const std::u16string_view rest = m_format.substr(m_at);
-        if (rest.starts_with(u"I64") || rest.starts_with(u"ll")) {
-            spec.size = IntegerSize::bits64;
-            m_at += rest[0] == u'I' ? 3 : 2;
-        } else if (rest.starts_with(u"I32")) {
-            m_at += 3;
-        } else if (peek() == u'l' || peek() == u'w') {
-            spec.wide = true;
-            ++m_at;
-        } else if (peek() == u'h') {
-            spec.size = IntegerSize::bits16;
-            spec.narrow = true;
-            ++m_at;
+        while (!at_end()) {
+            const std::u16string_view rest = m_format.substr(m_at);
+            if (rest.starts_with(u"I64") || rest.starts_with(u"ll")) {
+                spec.size = IntegerSize::bits64;
+                m_at += rest[0] == u'I' ? 3 : 2;
+            } else if (rest.starts_with(u"I32")) {
+                m_at += 3;
+            } else if (peek() == u'l' || peek() == u'w') {
+                spec.wide = true;
+                ++m_at;
+            } else if (peek() == u'h') {
+                spec.size = IntegerSize::bits16;
+                spec.narrow = true;
+                ++m_at;
+            } else if (peek() == u'F' || peek() == u'N') {
+                ++m_at;
+            } else {
+                return;
+            }
         }
     }
 
-    void convert(std::size_t percent) {
+    void convert() {
         Spec spec;
         read_flags(spec);
         read_width(spec);
         read_precision(spec);
         read_size(spec);
+        // A conversion cut off by the format's end prints nothing.
         if (at_end()) {
-            m_out.append(m_format.substr(percent));
+            m_malformed = true;
             return;
         }
         spec.conversion = m_format[m_at++];
@@ -182,15 +191,32 @@ private:
             case u'e':
             case u'E':
             case u'f':
-            case u'F':
             case u'g':
             case u'G':
                 put_floating(spec);
                 break;
+            case u'n':
+                store_count(spec);
+                break;
             default:
-                m_out.append(m_format.substr(percent, m_at - percent));
+                // A conversion the library does not know prints its character alone, without
+                // its flags or width.
+                m_out += spec.conversion;
+                m_malformed = true;
                 break;
         }
+    }
+
+    // %n stores the count of characters formatted so far, in a short with h and in an int
+    // otherwise, and prints nothing. The desktop C library has refused it by default since 2005,
+    // through the invalid-parameter handler; the device's library is of the older line, which
+    // stores the count in every variant of the family, the checked ones too.
+    void store_count(const Spec& spec) {
+        const int count = static_cast<int>(std::min<std::size_t>(m_out.size(), INT_MAX));
+        if (spec.size == IntegerSize::bits16)
+            *va_arg(m_args, short*) = static_cast<short>(count);
+        else
+            *va_arg(m_args, int*) = count;
     }
 
     void put_field(const Spec& spec, std::u16string_view prefix, std::u16string_view body,
@@ -319,10 +345,19 @@ private:
         put_field(spec, u"", body, false);
     }
 
+    // The library of the device's era writes an exponent with at least three digits:
+    // 1.000000e+008, where C's own conversion writes 1.000000e+08.
+    static void widen_exponent(std::string& number) {
+        const std::size_t e = number.find('e');
+        if (e == std::string::npos) return;
+        const std::size_t digits = number.size() - (e + 2);
+        if (digits < 3) number.insert(e + 2, 3 - digits, '0');
+    }
+
     void put_floating(const Spec& spec) {
         const double value = va_arg(m_args, double);
         const char16_t kind = spec.conversion;
-        const bool upper = kind == u'E' || kind == u'F' || kind == u'G';
+        const bool upper = kind == u'E' || kind == u'G';
         const std::chars_format style =
             (kind == u'e' || kind == u'E')   ? std::chars_format::scientific
             : (kind == u'g' || kind == u'G') ? std::chars_format::general
@@ -343,6 +378,7 @@ private:
                                  .ptr;
             buffer.resize(end - buffer.data());
         }
+        if (std::isfinite(value)) widen_exponent(buffer);
         if (upper) make_ascii_upper(buffer);
         put_field(spec, sign_of(spec, std::signbit(value)), widen(buffer),
                   spec.zero && std::isfinite(value));
@@ -352,11 +388,16 @@ private:
     std::va_list m_args;
     std::size_t m_at = 0;
     std::u16string m_out;
+    bool m_malformed = false;
 };
 
 }  // namespace
 
 std::u16string format(std::u16string_view format, std::va_list args) {
+    return Formatter(format, args).run().text;
+}
+
+Formatted format_checked(std::u16string_view format, std::va_list args) {
     return Formatter(format, args).run();
 }
 

@@ -7,12 +7,22 @@
 
 namespace platform::text {
 
-// The panel's wide printf. %s and %ls take a UTF-16 string, %hs and %S a byte string whose bytes
-// each become one character (as the C library's "C" locale reads them); %c takes a UTF-16 unit,
-// %hc and %C a byte. Also %d %i %u %o %x %X %p %e %E %f %g %G %%, the flags - + space # 0,
-// width and precision (either may be *), and the sizes h, l, ll and I64. l means 32 bits, as
-// long is on the panel. A conversion it does not know is copied as written.
+// The panel's wide printf, as the C library of the device's era has it. %s and %ls take a UTF-16
+// string, %hs and %S a byte string whose bytes each become one character (as the C library's
+// "C" locale reads them); %c takes a UTF-16 unit, %hc and %C a byte. Also %d %i %u %o %x %X %p
+// %e %E %f %g %G %n %%, the flags - + space # 0, width and precision (either may be *), and the
+// sizes h, l, ll, I32 and I64, and F and N, which are ignored. l means 32 bits, as long is on
+// the panel. An exponent has at least three digits. A conversion it does not know prints its
+// character alone; one cut off by the format's end prints nothing.
 std::u16string format(std::u16string_view format, std::va_list args);
+
+// The text, and whether the format held only conversions the library knows, each whole: the
+// checked variants (swprintf_s, _snwprintf_s) refuse any other as an invalid parameter.
+struct Formatted {
+    std::u16string text;
+    bool well_formed;
+};
+Formatted format_checked(std::u16string_view format, std::va_list args);
 
 // How the printf family's variants hand a formatted text to the caller's buffer.
 

@@ -51,6 +51,8 @@ int checked_copy(char16_t* dest, std::size_t capacity, const char16_t* src) {
 
 int checked_copy_prefix(char16_t* dest, std::size_t capacity, const char16_t* src,
                         std::size_t count) {
+    // Nothing to copy to nowhere is no error.
+    if (dest == nullptr && capacity == 0 && count == 0) return 0;
     if (dest == nullptr || capacity == 0) return EINVAL;
     return copy_at(dest, capacity, 0, src, count,
                    count == truncate_to_fit ? Overflow::truncate : Overflow::fail);

@@ -17,7 +17,8 @@ inline constexpr std::size_t truncate_to_fit = static_cast<std::size_t>(-1);
 // src and its terminator; ERANGE when they don't fit.
 int checked_copy(char16_t* dest, std::size_t capacity, const char16_t* src);
 
-// At most count characters of src, then a terminator.
+// At most count characters of src, then a terminator. A count of 0 needs no src; with no dest
+// and no capacity either, it is no error.
 int checked_copy_prefix(char16_t* dest, std::size_t capacity, const char16_t* src,
                         std::size_t count);
 

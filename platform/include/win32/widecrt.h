@@ -43,7 +43,8 @@ typedef void (*_invalid_parameter_handler)(const char16_t* expression, const cha
 _invalid_parameter_handler _set_invalid_parameter_handler(_invalid_parameter_handler handler);
 
 // The checked forms return 0 or an errno value; on failure dest is left empty. wcsncpy_s with
-// _TRUNCATE copies what fits and returns STRUNCATE, which is no failure.
+// _TRUNCATE copies what fits and returns STRUNCATE, which is no failure; with a count of 0 it
+// needs no src, and with no dest and a count of 0 it is no error.
 errno_t wcscpy_s(char16_t* dest, size_t count, const char16_t* src);
 errno_t wcsncpy_s(char16_t* dest, size_t count, const char16_t* src, size_t max_count);
 errno_t wcscat_s(char16_t* dest, size_t count, const char16_t* src);
@@ -63,7 +64,8 @@ errno_t wcscat_s(char16_t (&dest)[N], const char16_t* src) {
 // The panel's swprintf is the old unbounded form, with no count.
 int swprintf(char16_t* buffer, const char16_t* format, ...);
 int vswprintf(char16_t* buffer, const char16_t* format, va_list args);
-// A text that does not fit with its terminator is a failure: an empty buffer and -1.
+// A text that does not fit with its terminator is a failure: an empty buffer and -1. So is a
+// conversion the library does not know, which the unchecked forms print as its character alone.
 int swprintf_s(char16_t* buffer, size_t count, const char16_t* format, ...);
 int vswprintf_s(char16_t* buffer, size_t count, const char16_t* format, va_list args);
 // At most max_count characters and a terminator, -1 when the text was cut; _TRUNCATE cuts it

@@ -1,6 +1,8 @@
 /* The C library's wide formatter and string routines as a launcher uses them: conversions,
    flags, widths and sizes through swprintf_s; how _snwprintf and the unbounded swprintf hand
-   back their text; and the checked copies with room enough or with _TRUNCATE. */
+   back their text; what the older library does where later ones differ (exponents, unknown
+   conversions, the F and N sizes, %n); and the checked copies with room enough, with _TRUNCATE
+   or with nothing to copy. */
 #include "observe.h"
 
 #include <stdarg.h>
@@ -36,8 +38,37 @@ static void truncated(const char* name, size_t count) {
     report(name, returned, text, 8);
 }
 
+/* The unbounded swprintf, which has no invalid-parameter check to make. */
+static void WINAPIV unbounded(const char* name, const WCHAR* format, ...) {
+    WCHAR text[ROOM];
+    int returned;
+    va_list args;
+    va_start(args, format);
+    returned = vswprintf(text, format, args);
+    va_end(args);
+    report(name, returned, text, -1);
+}
+
 static void copied(const char* name, errno_t returned, const WCHAR* text) {
     report(name, (int)returned, text, -1);
+}
+
+/* A handler that returns, so that a call the library refuses shows what it does after. It has
+   the C library's convention, as WINAPIV has for the variadic calls. */
+#ifndef __cdecl
+#define __cdecl
+#endif
+
+static int handler_calls;
+
+static void __cdecl count_call(const WCHAR* expression, const WCHAR* function, const WCHAR* file,
+                               unsigned int line, uintptr_t reserved) {
+    (void)expression;
+    (void)function;
+    (void)file;
+    (void)line;
+    (void)reserved;
+    ++handler_calls;
 }
 
 int main(void) {
@@ -68,6 +99,8 @@ int main(void) {
     formatted("fixed", TEXT("%.2f|%8.3f|%-8.1f|%f"), 3.14159, 2.5, -1.25, 0.1);
     formatted("exponent", TEXT("%e|%.2E"), 12345.678, 0.000123);
     formatted("general", TEXT("%g|%g|%g|%G"), 0.0001, 0.00001, 123456789.0, 1e20);
+    formatted("exponent_three_digits", TEXT("%e|%E|%.0e|%e|%.3e"), 1e8, 1e-8, 5e100, 1e-300, 0.0);
+    formatted("general_exponents", TEXT("%g|%G|%.3g|%g|%#g"), 1e8, 1.5e-10, 1e100, 1e-300, 1e-5);
     formatted("launch_path", TEXT("\\Flash Disk\\Run\\Run1\\%s"), TEXT("Panel.exe"));
 
     returned = swprintf_s(text, 4, TEXT("%s"), TEXT("abc"));
@@ -80,6 +113,27 @@ int main(void) {
 
     returned = swprintf(text, TEXT("%s\\%s"), TEXT("Windows"), TEXT("Desktop"));
     report("swprintf_unbounded", returned, text, -1);
+
+    /* Conversions the library of the device's era takes otherwise than a later one. The
+       checked form refuses an unknown one: a handler that returns lets it go on to fail. */
+    _set_invalid_parameter_handler(count_call);
+    unbounded("unknown_conversion", TEXT("[%b][%3b][%-3k]|%d"), 5);
+    formatted("unknown_conversion.checked", TEXT("[%b]|%d"), 5);
+    unbounded("far_near", TEXT("%Fs|%Ns|%Fd|%Nx|%.1Ff|%-4Nd|"), TEXT("far"), TEXT("near"), 5, 255,
+              2.5, 7);
+    unbounded("capital_f", TEXT("[%F]"), 1.5);
+    {
+        int written[2] = {-1, -1};
+        int checked_written = -1;
+        returned = swprintf(text, TEXT("abc%n|%n%s"), &written[0], &written[1], TEXT("de"));
+        report("count_so_far", returned, text, -1);
+        observe("count_so_far.stored", "%d %d", written[0], written[1]);
+        handler_calls = 0;
+        formatted("count_so_far.checked", TEXT("ab%n|%d"), &checked_written, 3);
+        observe("count_so_far.checked.stored", "%d", checked_written);
+        observe("count_so_far.checked.handler_calls", "%d", handler_calls);
+    }
+    _set_invalid_parameter_handler(NULL);
 
     copied("wcscpy_s.fits", wcscpy_s(eight_units, 8, TEXT("1234567")), eight_units);
     copied("wcscat_s.fits", wcscat_s(eight_units, 8, TEXT("")), eight_units);
@@ -94,6 +148,9 @@ int main(void) {
            eight_units);
     copied("wcsncpy_s.face_name", wcsncpy_s(eight_units, 8, TEXT("NanumGothicCoding"), _TRUNCATE),
            eight_units);
+    copied("wcsncpy_s.nothing_to_nowhere", wcsncpy_s(NULL, 0, TEXT("abc"), 0), NULL);
+    wcscpy_s(eight_units, 8, TEXT("old"));
+    copied("wcsncpy_s.nothing_from_null", wcsncpy_s(eight_units, 8, NULL, 0), eight_units);
     observe("memcpy_s.fits", "%d", (int)memcpy_s(eight_units, sizeof eight_units, "xy", 2));
 
     wcscpy_s(text, ROOM, TEXT("PANEL.Exe"));

@@ -66,13 +66,47 @@ INSTANTIATE_TEST_SUITE_P(Conversions, SwprintfTest, testing::Values(
     PrintCase{u"-9000000000 18446744073709551615",
               [](WCHAR* b) { return swprintf(b, u"%I64d %llu", -9000000000LL, 18446744073709551615ULL); }},
     PrintCase{u"4464", [](WCHAR* b) { return swprintf(b, u"%hd", 70000); }},
-    PrintCase{u"  3.1|+2.50|1.234568e+04|1E-10|0.0001",
+    PrintCase{u"  3.1|+2.50|1.234568e+004|1E-010|0.0001",
               [](WCHAR* b) { return swprintf(b, u"%5.1f|%+.2f|%e|%G|%g", 3.14159, 2.5, 12345.678, 1e-10, 0.0001); }},
     PrintCase{u"-001.5", [](WCHAR* b) { return swprintf(b, u"%06.1f", -1.5); }},
-    PrintCase{u"a=1, b=x (ok)", [](WCHAR* b) { return swprintf(b, u"a=%d, b=%s (%hs)", 1, u"x", "ok"); }},
-    // Unknown conversions and a lone % at the end are copied as written.
-    PrintCase{u"%y 5 %", [](WCHAR* b) { return swprintf(b, u"%y %d %", 5); }}));
+    PrintCase{u"a=1, b=x (ok)", [](WCHAR* b) { return swprintf(b, u"a=%d, b=%s (%hs)", 1, u"x", "ok"); }}));
+
+// The library of the device's era, where a later one differs.
+INSTANTIATE_TEST_SUITE_P(OlderLibrary, SwprintfTest, testing::Values(
+    // An exponent has at least three digits, in every floating form.
+    PrintCase{u"1.000000e+008|1.000000E-008|5e+100|1.000000e-300|0.000e+000",
+              [](WCHAR* b) { return swprintf(b, u"%e|%E|%.0e|%e|%.3e", 1e8, 1e-8, 5e100, 1e-300, 0.0); }},
+    PrintCase{u"1e+008|1.5E-010|1e+100|1e-300|1.00000e-005|2.e+000",
+              [](WCHAR* b) { return swprintf(b, u"%g|%G|%.3g|%g|%#g|%#.0e", 1e8, 1.5e-10, 1e100, 1e-300, 1e-5, 2.0); }},
+    PrintCase{u"[   1.00e+005][1.00E+005   ][-001.00e+005]",
+              [](WCHAR* b) { return swprintf(b, u"[%12.2e][%-12.2E][%012.2e]", 1e5, 1e5, -1e5); }},
+    // An unknown conversion prints its character alone, without flags or width; its * still
+    // takes an argument.
+    PrintCase{u"[b][b][k][y][y]|9 y 5",
+              [](WCHAR* b) { return swprintf(b, u"[%b][%3b][%-3k][%ly][%*y]|%d %y %d", 4, 9, 5); }},
+    // A conversion cut off by the end prints nothing.
+    PrintCase{u"a|", [](WCHAR* b) { return swprintf(b, u"a|%"); }},
+    PrintCase{u"a|", [](WCHAR* b) { return swprintf(b, u"a|%-5l"); }},
+    // F and N are sizes, taken and ignored anywhere among the others; %F is no conversion.
+    PrintCase{u"far|near|5|ff|2.5|7   |4464",
+              [](WCHAR* b) { return swprintf(b, u"%Fs|%Ns|%Fd|%Nx|%.1Ff|%-4Nd|%hFd", u"far", u"near", 5, 255, 2.5, 7, 70000); }},
+    PrintCase{u"[]", [](WCHAR* b) { return swprintf(b, u"[%F]", 1.5); }}));
 // clang-format on
+
+TEST(SwprintfCountTest, StoresTheCharactersFormattedSoFar) {
+    WCHAR buffer[32];
+    int counts[2] = {-1, -1};
+    EXPECT_EQ(swprintf(buffer, u"abc%n|%s%n", &counts[0], u"de", &counts[1]), 6);
+    EXPECT_EQ(std::u16string(buffer), u"abc|de");
+    EXPECT_EQ(counts[0], 3);
+    EXPECT_EQ(counts[1], 6);
+
+    // With h the count is a short, and nothing past it is written.
+    short halves[2] = {-1, -1};
+    EXPECT_EQ(swprintf(buffer, u"%d%hn", 1234, &halves[0]), 4);
+    EXPECT_EQ(halves[0], 4);
+    EXPECT_EQ(halves[1], -1);
+}
 
 TEST(SwprintfPointerTest, IsUpperCaseHexOfFullWidth) {
     WCHAR buffer[64];
@@ -106,6 +140,37 @@ TEST_F(SwprintfSTest, ArrayFormTakesTheArraysSize) {
     EXPECT_EQ(buffer[0], u'\0');
     EXPECT_EQ(calls, 1);
 }
+
+// The checked forms take %n as the others do, and refuse an unknown conversion or one cut off:
+// the buffer emptied, the handler called, -1.
+TEST_F(SwprintfSTest, CountIsStoredWithoutTheHandler) {
+    WCHAR buffer[8];
+    int count = -1;
+    EXPECT_EQ(swprintf_s(buffer, 8, u"ab%n|%d", &count, 3), 4);
+    EXPECT_EQ(std::u16string(buffer), u"ab|3");
+    EXPECT_EQ(count, 2);
+    count = -1;
+    EXPECT_EQ(_snwprintf_s(buffer, 8, _TRUNCATE, u"abcdefghij%n", &count), -1);
+    EXPECT_EQ(count, 10);
+    EXPECT_EQ(calls, 0);
+}
+
+class SwprintfSMalformedTest : public ReturningHandler,
+                               public testing::WithParamInterface<const char16_t*> {};
+
+TEST_P(SwprintfSMalformedTest, IsAnInvalidParameter) {
+    WCHAR buffer[8] = u"old";
+    EXPECT_EQ(swprintf_s(buffer, 8, GetParam(), 5), -1);
+    EXPECT_EQ(buffer[0], u'\0');
+    EXPECT_EQ(calls, 1);
+    std::u16string(u"old").copy(buffer, 4);
+    EXPECT_EQ(_snwprintf_s(buffer, 8, _TRUNCATE, GetParam(), 5), -1);
+    EXPECT_EQ(buffer[0], u'\0');
+    EXPECT_EQ(calls, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SwprintfSMalformedTest,
+                         testing::Values(u"[%b]", u"%d%3k", u"%F", u"ab%", u"%d %-5"));
 
 TEST_F(SwprintfSTest, NullArgumentsAreInvalid) {
     WCHAR buffer[4] = u"old";

@@ -141,6 +141,43 @@ TEST_F(CheckedCopyTest, WcsncpySCopiesAPrefixOrTruncatesOnRequest) {
     EXPECT_EQ(calls, 1);  // a cut asked for is no failure
 }
 
+// wcsncpy_s of no characters, into a buffer of 4 holding "old" or into none.
+struct NothingCopiedCase {
+    const char* name;
+    bool to_buffer;
+    size_t size;
+    bool from_text;
+    int result;
+    std::u16string left;  // the buffer afterwards, up to its terminator
+    int calls;            // of the invalid-parameter handler
+};
+
+void PrintTo(const NothingCopiedCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class WcsncpySNothingTest : public ReturningHandler,
+                            public testing::WithParamInterface<NothingCopiedCase> {};
+
+TEST_P(WcsncpySNothingTest, NeedsNoSourceAndNoDestinationOfNoSize) {
+    const NothingCopiedCase& c = GetParam();
+    WCHAR buffer[4] = u"old";
+    EXPECT_EQ(wcsncpy_s(c.to_buffer ? buffer : nullptr, c.size, c.from_text ? u"abc" : nullptr, 0),
+              c.result);
+    EXPECT_EQ(std::u16string(buffer), c.left);
+    EXPECT_EQ(calls, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, WcsncpySNothingTest,
+    testing::Values(NothingCopiedCase{"nothing_to_nowhere", false, 0, true, 0, u"old", 0},
+                    NothingCopiedCase{"nothing_from_nowhere", false, 0, false, 0, u"old", 0},
+                    NothingCopiedCase{"nothing_empties_the_buffer", true, 4, true, 0, u"", 0},
+                    NothingCopiedCase{"nothing_needs_no_source", true, 4, false, 0, u"", 0},
+                    NothingCopiedCase{"no_buffer_of_a_size", false, 4, true, EINVAL, u"old", 1},
+                    NothingCopiedCase{"a_buffer_of_no_size", true, 0, true, EINVAL, u"old", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CheckedCopyTest, WcscatSAppendsOrFailsWhole) {
     WCHAR buffer[8] = u"Run";
     EXPECT_EQ(wcscat_s(buffer, 8, u"1\\a"), 0);
