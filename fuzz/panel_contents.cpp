@@ -9,7 +9,9 @@
 // to itself, a file, nothing), what lies in them (files; hard links to files outside the root and
 // inside it; symbolic links inside, outside, absolute, dangling and to themselves; pipes;
 // folders), the attribute words of entries (any 32-bit word, or a value of another length), the
-// code page, and the renames the second thread makes, over and over, while the launcher boots.
+// code page, the renames the second thread makes, over and over, while the launcher boots, and
+// whether the boot runs on an overlay over the root, as a check's does: then nothing of the root
+// may change at all but by those renames.
 #include <afxwin.h>
 
 #include "fuzz/support/host_tree.h"
@@ -19,6 +21,7 @@
 #include "platform/panel/panel.h"
 #include "platform/storage/descriptor.h"
 #include "platform/storage/host/host_storage.h"
+#include "platform/storage/overlay/overlay_storage.h"
 #include "platform/trace/trace.h"
 
 #include <fcntl.h>
@@ -465,14 +468,21 @@ private:
     std::jthread m_thread;
 };
 
-void boot(const fs::path& root, unsigned code_page) {
+void boot(const fs::path& root, unsigned code_page, bool on_overlay) {
     platform::Profile profile = platform::default_profile();
     profile.root = root;
     profile.code_page = code_page;
     profile.display = {64, 48, 16};
-    auto storage = platform::storage::HostStorage::open(root);
-    require(storage.ok(), "the panel's folder opens as a storage: " + storage.error());
-    platform::Panel panel(profile, std::move(*storage), platform::clock::Mode::simulated);
+    using platform::storage::HostStorage;
+    auto host = HostStorage::open(
+        root, HostStorage::FolderChecks::watched_when_busy,
+        on_overlay ? HostStorage::Access::read_only : HostStorage::Access::read_write);
+    require(host.ok(), "the panel's folder opens as a storage: " + host.error());
+    std::unique_ptr<platform::storage::Storage> storage = std::move(*host);
+    if (on_overlay) {
+        storage = std::make_unique<platform::storage::OverlayStorage>(std::move(storage));
+    }
+    platform::Panel panel(profile, std::move(storage), platform::clock::Mode::simulated);
     {
         const platform::PanelScope scope(panel);
         AfxWinMain(NULL, NULL, const_cast<LPTSTR>(u""), SW_SHOWNORMAL);
@@ -480,6 +490,27 @@ void boot(const fs::path& root, unsigned code_page) {
     require(panel.trace().events_named("shell_execute").size() == 1,
             "the automatic boot starts one program");
     require(panel.handles().open_count() == 0, "the boot leaves no handle open");
+}
+
+// Every entry of the root by its identity, which renames keep: its kind and permissions, its
+// attribute word, a file's bytes and a link's target.
+std::map<FileId, std::string> root_by_identity(const fs::path& root) {
+    std::map<FileId, std::string> entries;
+    fuzzing::walk_tree(root, [&entries](const fuzzing::TreeEntry& entry) {
+        std::string described = std::to_string(entry.status.st_mode) + " ";
+        char word[16] = {};
+        const std::string path = "/proc/self/fd/" + std::to_string(entry.folder) + "/" + entry.name;
+        const ssize_t length = lgetxattr(path.c_str(), "user.ce.attributes", word, sizeof word);
+        described += std::string(word, length > 0 ? length : 0) + " ";
+        if (S_ISREG(entry.status.st_mode)) described += fuzzing::file_bytes(entry);
+        if (S_ISLNK(entry.status.st_mode)) {
+            char target[4096];
+            const ssize_t size = readlinkat(entry.folder, entry.name, target, sizeof target);
+            described += std::string(target, size > 0 ? size : 0);
+        }
+        entries[{entry.status.st_dev, entry.status.st_ino}] = described;
+    });
+    return entries;
 }
 
 void check_nothing_lost(const RootFiles& before, const RootFiles& after,
@@ -531,19 +562,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     const fuzzing::TreeContents outside_before =
         fuzzing::tree_contents(sandbox.scratch(), sandbox.root_in_scratch);
+    const bool on_overlay = data.chance();
     const RootFiles before = root_files(sandbox.root());
+    const auto identities_before =
+        on_overlay ? root_by_identity(sandbox.root()) : std::map<FileId, std::string>{};
+    const fuzzing::TreeContents root_before =
+        on_overlay ? fuzzing::tree_contents(sandbox.root()) : fuzzing::TreeContents{};
     if (builder.renames().empty()) {
-        boot(sandbox.root(), code_page);
+        boot(sandbox.root(), code_page, on_overlay);
     } else {
         static Renamer renamer(sandbox.root());
         const auto renaming = renamer.rename_during(builder.renames());
-        boot(sandbox.root(), code_page);
+        boot(sandbox.root(), code_page, on_overlay);
     }
     const fuzzing::TreeContents outside_after =
         fuzzing::tree_contents(sandbox.scratch(), sandbox.root_in_scratch);
     require(outside_after == outside_before,
             "nothing outside the panel's root changes:" +
                 fuzzing::tree_changes(outside_before, outside_after));
+    if (on_overlay) {
+        // The renames move names and touch the folders' times; nothing else may change.
+        if (builder.renames().empty()) {
+            require(fuzzing::tree_contents(sandbox.root()) == root_before,
+                    "a boot on the overlay changes nothing of the root:" +
+                        fuzzing::tree_changes(root_before, fuzzing::tree_contents(sandbox.root())));
+        }
+        require(root_by_identity(sandbox.root()) == identities_before,
+                "a boot on the overlay adds, removes or changes no entry of the root");
+        return 0;
+    }
     check_nothing_lost(before, root_files(sandbox.root()), builder.shortcuts_may_reach_desktop());
     return 0;
 }
