@@ -173,6 +173,7 @@ HWND DialogManager::create_dialog(const resources::DialogTemplate& dialog, HINST
         m_windows.destroy_window(window);
         return nullptr;
     }
+    default_from_template(window);
     const HWND first = next_tab_item(window, nullptr, false);
     const LRESULT focus =
         m_windows.send(window, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), init);
@@ -364,17 +365,44 @@ LRESULT DialogManager::default_dialog_proc(HWND dialog, UINT message, WPARAM wpa
             return 0;
         case WM_GETFONT:
             return state ? reinterpret_cast<LRESULT>(state->font) : 0;
-        case DM_GETDEFID:
-            return state ? MAKELRESULT(state->default_id, DC_HASDEFID) : 0;
-        case DM_SETDEFID:
-            if (state) state->default_id = static_cast<WORD>(wparam);
+        case DM_GETDEFID: {
+            const WORD id = state_of(dialog).default_id;
+            return id ? MAKELRESULT(id, DC_HASDEFID) : 0;
+        }
+        case DM_SETDEFID: {
+            const auto id = static_cast<WORD>(wparam);
+            state_of(dialog).default_id = id;
+            show_default_look(dialog, m_windows.dialog_item(dialog, id));
             return TRUE;
+        }
+        case WM_NEXTDLGCTL:
+            move_focus(dialog, wparam, lparam);
+            return 0;
         case WM_NCDESTROY:
             forget(dialog);
             return m_windows.default_window_proc(dialog, message, wparam, lparam);
         default:
             return m_windows.default_window_proc(dialog, message, wparam, lparam);
     }
+}
+
+DialogManager::Dialog& DialogManager::state_of(HWND dialog) {
+    const auto [it, made] = m_dialogs.try_emplace(dialog);
+    if (made) it->second.base_units = base_units(nullptr);
+    return it->second;
+}
+
+// A default push button of the template gives the dialog its default ID; of several, the last
+// one does and the others are drawn plain.
+void DialogManager::default_from_template(HWND dialog) {
+    HWND chosen = nullptr;
+    for (HWND child = m_windows.related_window(dialog, GW_CHILD); child;
+         child = m_windows.related_window(child, GW_HWNDNEXT)) {
+        if (!(m_windows.send(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) continue;
+        if (chosen) m_windows.send(chosen, BM_SETSTYLE, BS_PUSHBUTTON, FALSE);
+        chosen = child;
+    }
+    if (chosen) state_of(dialog).default_id = static_cast<WORD>(m_windows.control_id(chosen));
 }
 
 // The control that had the focus when the dialog was last left, else the first tab stop.

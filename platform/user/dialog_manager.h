@@ -5,6 +5,7 @@
 
 #include <winuser.h>
 
+#include <cstddef>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -51,16 +52,24 @@ public:
     // The program's dialogs have the commands that reach them traced.
     bool is_program_dialog(HWND dialog) const;
 
+    // Also the procedure of a window whose class is a dialog's (DLGWINDOWEXTRA, DefDlgProc)
+    // without being made from a template: its default ID starts as IDOK.
     LRESULT default_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
     bool is_dialog_message(HWND dialog, MSG& message);
+    // The controls are searched in z-order, which is the template's order; a child that is a
+    // control parent (WS_EX_CONTROLPARENT), visible and enabled, is searched through for the
+    // controls it holds and is never found itself. The next (or previous) visible, enabled
+    // WS_TABSTOP control, going round; the control itself when none qualifies.
     HWND next_tab_item(HWND dialog, HWND control, bool previous) const;
-    // The children of a window in the group a child is in, in z-order and whatever their state:
-    // from the WS_GROUP child at or before it (or the first child) up to the next WS_GROUP child.
-    // Empty when the control is not a child of the window.
+    // The controls in the group a child of the window is in, whatever their state, in the order
+    // of the group: from the control with WS_GROUP at or before it, going back round past the
+    // first control to the last, up to the next one with WS_GROUP. Empty when the control is not
+    // one of the window's controls.
     std::vector<HWND> group_of(HWND dialog, HWND control) const;
     // The next (or previous) visible, enabled control in the control's group, going round within
-    // the group; the control itself when no other qualifies. Without a control, the search starts
-    // before the first child (after the last one when going back).
+    // the group; the control itself when no other qualifies, nothing for a control outside the
+    // dialog. Without a control, the search starts at the first control (at the last one when
+    // going back).
     HWND next_group_item(HWND dialog, HWND control, bool previous) const;
     bool map_dialog_rect(HWND dialog, gdi::Rect& rect);
     // The units of a dialog made by create, or of the system font for any other window.
@@ -90,16 +99,34 @@ private:
     gdi::Size measure_base_units(HFONT font);
     bool create_items(HWND dialog, const resources::DialogTemplate& dialog_template,
                       HINSTANCE instance, const Dialog& state);
+    // The state of a dialog, made on first use for a window of a dialog's class that no template
+    // made.
+    Dialog& state_of(HWND dialog);
     void focus_first_control(HWND dialog);
-    WORD default_button(HWND dialog, HWND focus);
     void press(HWND dialog, WORD id);
+    void press_default(HWND dialog);
     bool dialog_keys(HWND dialog, MSG& message);
     void arrow_key(HWND dialog, WPARAM key);
-    std::vector<HWND> children(HWND dialog) const;
-    // The child of the dialog that is the control or holds it, else nullptr.
-    HWND direct_child(HWND dialog, HWND control) const;
-    bool can_focus(HWND control) const;
+    void move_focus(HWND dialog, WPARAM wparam, LPARAM lparam);
+    void show_default_look(HWND dialog, HWND chosen);
+    void default_from_template(HWND dialog);
     void forget(HWND dialog);
+
+    // Navigation: the dialog's controls in the order the keyboard visits them.
+    struct Stop {
+        HWND window;
+        // A control parent walked through: the entries up to `end` are the controls it holds.
+        bool holds_controls;
+        bool starts_group;
+        std::size_t end;
+    };
+    std::vector<Stop> navigation_order(HWND dialog) const;
+    void add_in_order(HWND parent, std::vector<Stop>& order) const;
+    std::size_t position_of(const std::vector<Stop>& order, HWND control) const;
+    std::vector<std::size_t> group_at(const std::vector<Stop>& order, std::size_t at) const;
+    DWORD style_of(HWND window) const;
+    bool can_focus(HWND control) const;
+    bool is_push_button(HWND control);
 
     WindowManager& m_windows;
     trace::Trace& m_trace;

@@ -350,8 +350,15 @@ TEST_P(DialogKeys, DialogKeysPressTheirButtons) {
     EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(GetParam().command, BN_CLICKED)}));
 }
 
+// A push button the dialog gave the focus at its start is no default one: Return gives IDOK.
+// Tab makes the push button it reaches look the default one, and Return then presses it.
 const KeyCase key_cases[] = {
-    {"return_presses_the_focused_push_button", {VK_RETURN}, 0, {first_button}, first_button},
+    {"return_on_the_first_push_button_gives_ok", {VK_RETURN}, IDOK, {first_button}, IDOK},
+    {"return_presses_the_push_button_tab_reached",
+     {VK_TAB, VK_RETURN},
+     0,
+     {first_button, third_button},
+     third_button},
     {"escape_gives_cancel", {VK_ESCAPE}, IDCANCEL, {first_button}, IDCANCEL},
     {"tab_skips_what_is_no_tab_stop",
      {VK_TAB, VK_TAB, VK_ESCAPE},
