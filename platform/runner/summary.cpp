@@ -3,6 +3,8 @@
 #include "platform/runner/check/run_entry_rule.h"
 #include "platform/text/utf.h"
 
+#include <winuser.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -43,7 +45,9 @@ void Summary::observe(const trace::Event& event) {
     } else if (name == "dialog") {
         m_setup_dialog = true;
         m_setup_shown = event.value("ok", false);
-    } else if (name == "command") {
+    } else if (name == "command" && event.value("notification", 0) == BN_CLICKED) {
+        // Other notifications (a button's double click, its focus) reach the dialog as commands
+        // too, and are traced as such, but are no click of the person's.
         std::string command = std::to_string(event.value("id", 0));
         if (const std::string control = trimmed(text_of(event, "control")); !control.empty())
             command += " (" + control + ")";

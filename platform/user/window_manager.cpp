@@ -401,6 +401,7 @@ LRESULT WindowManager::send(HWND handle, UINT message, WPARAM wparam, LPARAM lpa
         const std::u16string control(stored_text(dialog_item(handle, LOWORD(wparam))));
         m_trace.record({{"event", "command"},
                         {"id", LOWORD(wparam)},
+                        {"notification", HIWORD(wparam)},
                         {"control", trace::text_value(control.c_str())}});
     }
     return window->proc(handle, message, wparam, lparam);

@@ -2,8 +2,11 @@
 #include "support/host_panel.h"
 
 #include <gtest/gtest.h>
+#include <winuser.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,6 +83,28 @@ TEST_F(SetupDialogTest, TracesEachCommandThatReachesTheDialog) {
     // The controls' texts come from the dialog's template.
     EXPECT_EQ(controls, (std::vector<std::string>{"Create Shortcut ", "EXIT"}));
     EXPECT_NE(run.out.find("commands: 1000 (Create Shortcut) 1003 (EXIT)\n"), std::string::npos)
+        << run.out;
+}
+
+// The second of two quick taps is a double click: the skinned button's parent hears it as a
+// BN_DOUBLECLICKED, twice (the button hands its press and its double click on to the system's
+// button), besides the two clicks. The trace holds all four commands with their notification;
+// the summary lists the clicks.
+TEST_F(SetupDialogTest, DoubleTapIsTracedAsItsNotificationsAndSummedUpAsTwoClicks) {
+    const auto run =
+        play(TAP_CREATE_SHORTCUT + "\n"s + TAP_CREATE_SHORTCUT + "\n" + TAP_EXIT + "\n");
+
+    std::vector<std::pair<int, int>> commands;
+    for (const auto& command : run.events("command"))
+        commands.emplace_back(command["id"], command["notification"]);
+    const std::vector<std::pair<int, int>> expected = {{1000, BN_CLICKED},
+                                                       {1000, BN_DOUBLECLICKED},
+                                                       {1000, BN_DOUBLECLICKED},
+                                                       {1000, BN_CLICKED},
+                                                       {1003, BN_CLICKED}};
+    EXPECT_EQ(commands, expected);
+    EXPECT_NE(run.out.find("commands: 1000 (Create Shortcut) 1000 (Create Shortcut) 1003 (EXIT)\n"),
+              std::string::npos)
         << run.out;
 }
 

@@ -325,6 +325,52 @@ TEST_F(Dialogs, TappingAButtonSendsItsCommand) {
     EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(second_button, BN_CLICKED)}));
 }
 
+// Every WM_COMMAND that reaches a program's dialog is traced with the notification it carries:
+// a button's double click and its focus reach the dialog as commands too.
+struct TracedCommandCase {
+    const char* name;
+    DWORD style;  // of the third button
+    int taps;
+    std::vector<int> notifications;
+};
+
+class TracedCommands : public Dialogs, public ::testing::WithParamInterface<TracedCommandCase> {};
+
+TEST_P(TracedCommands, CarryTheirNotification) {
+    DialogSpec spec = three_buttons(DS_ABSALIGN);
+    spec.items[3].style = WS_CHILD | WS_VISIBLE | GetParam().style;
+    const DialogBytes bytes(spec);
+    const SIZE base = base_units_of(9, u"Tahoma");
+    const int frame = GetSystemMetrics(SM_CXDLGFRAME);
+    const int x = pixels(10, base.cx, 4) + frame + pixels(95, base.cx, 4) + 5;
+    const int y = pixels(20, base.cy, 8) + frame + GetSystemMetrics(SM_CYCAPTION) +
+                  pixels(30, base.cy, 8) + 5;
+    std::vector<user_test::Step> steps;
+    for (int tap = 0; tap < GetParam().taps; ++tap)
+        for (const user_test::Step& step : user_test::tap(x, y)) steps.push_back(step);
+    steps.push_back(user_test::key(VK_ESCAPE));
+    ScriptedInput input(std::move(steps));
+
+    EXPECT_EQ(DialogBoxIndirectParamW(NULL, bytes.get(), NULL, test_dialog_proc, 0), IDCANCEL);
+    std::vector<int> traced;
+    for (const auto& event : panel.events("command"))
+        if (event.value("id", 0) == third_button) traced.push_back(event.value("notification", -1));
+    EXPECT_EQ(traced, GetParam().notifications);
+}
+
+const TracedCommandCase traced_command_cases[] = {
+    {"tap_on_a_push_button", BS_PUSHBUTTON, 1, {BN_CLICKED}},
+    {"double_tap_on_a_push_button", BS_PUSHBUTTON, 2, {BN_CLICKED, BN_CLICKED}},
+    {"double_tap_on_an_owner_drawn_button", BS_OWNERDRAW, 2, {BN_CLICKED, BN_DOUBLECLICKED}},
+    {"double_tap_on_a_notifying_button",
+     BS_PUSHBUTTON | BS_NOTIFY,
+     2,
+     {BN_SETFOCUS, BN_CLICKED, BN_DOUBLECLICKED, BN_KILLFOCUS}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Taps, TracedCommands, ::testing::ValuesIn(traced_command_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct KeyCase {
     const char* name;
     std::vector<unsigned> keys;
