@@ -11,12 +11,13 @@
 #include "platform/runner/after_launch.h"
 #include "platform/runner/bundled_panel.h"
 #include "platform/runner/check/check_command.h"
-#include "platform/runner/check/scratch_copy.h"
 #include "platform/runner/launcher_boot.h"
 #include "platform/runner/options.h"
+#include "platform/runner/overlay_panel.h"
 #include "platform/runner/panel_argument.h"
 #include "platform/runner/summary.h"
 #include "platform/storage/host/host_storage.h"
+#include "platform/storage/overlay/overlay_storage.h"
 #include "platform/text/utf.h"
 #include "platform/trace/trace.h"
 #include "platform/trace/trace_file.h"
@@ -134,12 +135,13 @@ Step<std::unique_ptr<trace::TraceFile>> open_outputs(const Options& options,
 struct ChosenPanel {
     Profile profile;
     std::filesystem::path shown;
-    std::unique_ptr<check::ScratchFolder> scratch;  // the throwaway copy booted, with --scratch
+    // With --scratch: the image below and what the run's boots write, which only they see.
+    OverlayLayers overlay;
 };
 
 // A bundled panel, by its name or the path of its profile, is booted from its copy in the state
-// folder, never from the sources; with --scratch every panel is booted from a throwaway copy
-// instead, and its image is only read.
+// folder, never from the sources; with --scratch every panel is booted on an overlay of its image
+// instead, and the image is only read.
 Step<ChosenPanel> resolve_panel(const Options& options) {
     Result<PanelSource> read =
         panel_source(options.panel ? options.panel->string()
@@ -148,15 +150,11 @@ Step<ChosenPanel> resolve_panel(const Options& options) {
     PanelSource& source = *read;
     ChosenPanel chosen{source.profile,
                        source.profile_file.empty() ? source.profile.root : source.profile_file,
-                       nullptr};
+                       {}};
     if (options.scratch) {
-        std::error_code error;
-        chosen.scratch =
-            std::make_unique<check::ScratchFolder>(std::filesystem::temp_directory_path(error));
-        if (error) return Failure{"no folder for the scratch copy: " + error.message()};
-        if (const Result<void> copied = check::copy_panel(source, *chosen.scratch); !copied)
-            return Failure{"--scratch: " + copied.error()};
-        chosen.profile.root = chosen.scratch->path();
+        Result<OverlayLayers> layers = overlay_panel(source);
+        if (!layers) return Failure{"--scratch: " + layers.error()};
+        chosen.overlay = std::move(*layers);
     } else if (!source.bundled.empty()) {
         const Result<std::filesystem::path> bundled =
             prepare_bundled_panel(source.bundled, bundled_panels_folder(), user_state_folder());
@@ -237,10 +235,22 @@ Step<BootOutcome> run_launcher(Boots& boots, Panel& panel, int number,
     return BootOutcome{end.code, false};
 }
 
+// The storage of one boot: the panel's root, or an overlay of it on the run's layers, where a
+// boot sees what the boots before it wrote.
+Step<std::unique_ptr<storage::Storage>> open_storage(const ChosenPanel& panel) {
+    if (panel.overlay) {
+        return std::unique_ptr<storage::Storage>(
+            std::make_unique<storage::OverlayStorage>(panel.overlay));
+    }
+    auto opened = storage::HostStorage::open(panel.profile.root);
+    if (!opened) return Failure{opened.error()};
+    return std::unique_ptr<storage::Storage>(std::move(*opened));
+}
+
 // One boot on a fresh panel, its summary, and the run's screenshot after the last one.
 Step<BootOutcome> boot_once(Boots& boots, int number, const std::u16string& command_line) {
-    auto storage = storage::HostStorage::open(boots.panel.profile.root);
-    if (!storage) return Failure{storage.error()};
+    Step<std::unique_ptr<storage::Storage>> storage = open_storage(boots.panel);
+    if (!storage) return storage.error();
     Panel panel(boots.panel.profile, std::move(*storage), clock::Mode::real);
     boots.drawing = &panel.gdi();
 
@@ -323,7 +333,7 @@ int run(std::span<const std::string_view> args) {
     const Step<ChosenPanel> panel = resolve_panel(options);
     if (!panel) return fail(panel.error());
 
-    report << summary_heading(panel->shown, panel->scratch != nullptr);
+    report << summary_heading(panel->shown, panel->overlay != nullptr);
     Boots boots{options, *panel, report, std::move(*trace_file), std::move(*script)};
     const Step<int> code = boot_panel(boots);
     if (!code) return fail(code.error());

@@ -30,7 +30,8 @@ constexpr OptionSpec option_specs[] = {
          options.panel = value;
          return std::string();
      }},
-    {"--scratch", "", "boot a throwaway copy of the panel's image, which is left as it is",
+    {"--scratch", "",
+     "boot the panel's image only to read it, holding what the run writes in memory until its end",
      [](Options& options, std::string_view) {
          options.scratch = true;
          return std::string();

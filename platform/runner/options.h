@@ -13,7 +13,7 @@ namespace platform::runner {
 
 struct Options {
     std::optional<std::filesystem::path> panel;  // a profile, a bundled name or a folder
-    bool scratch = false;                        // boot a throwaway copy of the panel's image
+    bool scratch = false;  // boot on an overlay of the panel's image, which is only read
     std::optional<std::filesystem::path> trace;
     std::u16string command_line;  // what the launcher gets as its command line
     bool help = false;

@@ -33,9 +33,9 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-std::string summary_heading(const std::filesystem::path& panel, bool scratch) {
+std::string summary_heading(const std::filesystem::path& panel, bool overlaid) {
     return "vantrel " VANTREL_VERSION ", panel " + panel.string() +
-           (scratch ? " (on a scratch copy)" : "") + "\n";
+           (overlaid ? " (the image only read, what the run writes held in memory)" : "") + "\n";
 }
 
 void Summary::observe(const trace::Event& event) {

@@ -12,8 +12,8 @@
 namespace platform::runner {
 
 // The summary's first line: the program's version and the panel it boots (its profile, or the
-// root of a panel booted with the default settings), and whether on a scratch copy.
-std::string summary_heading(const std::filesystem::path& panel, bool scratch = false);
+// root of a panel booted with the default settings), and whether on an overlay of its image.
+std::string summary_heading(const std::filesystem::path& panel, bool overlaid = false);
 
 // Watches the panel's trace and tells a person, in a few lines, which path the launcher took
 // and what it copied and started.

@@ -155,10 +155,11 @@ protected:
     testing_support::ProcessResult check(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {VANTREL_BINARY, "check"});
         testing_support::ProcessSetup setup;
-        setup.environment = {"TMPDIR=" + (m_folder / "scratch").string()};
-        fs::create_directories(m_folder / "scratch");
+        // A folder that is not there: the check needs none, and makes none.
+        setup.environment = {"TMPDIR=" + temporary_folder().string()};
         return run_process(arguments, setup, patience);
     }
+    fs::path temporary_folder() const { return m_folder / "temporary"; }
     fs::path m_folder;
 };
 
@@ -202,7 +203,7 @@ TEST_F(CheckCommand, FindsEachDefectWithItsCodeAndPathAndLeavesTheImagesAsTheyWe
         }
         EXPECT_EQ(folder_snapshot(m_folder / c.label), before[c.label]);
     }
-    EXPECT_TRUE(fs::is_empty(m_folder / "scratch"));
+    EXPECT_FALSE(fs::exists(temporary_folder()));
 }
 
 // A profile inside an image is the image's word, not the user's: it may not have the check run
@@ -240,11 +241,11 @@ TEST_F(CheckCommand, RunsNoProgramOfTheImageAndReadsNoRootOutsideIt) {
         ASSERT_EQ(reports[i]["findings"].size(), 1u) << reports[i].dump();
         EXPECT_EQ(reports[i]["findings"][0]["code"], "root_outside_image");
     }
-    EXPECT_TRUE(fs::is_empty(m_folder / "scratch"));
+    EXPECT_FALSE(fs::exists(temporary_folder()));
 }
 
-// The scratch copy keeps the image's links as links: a listed empty folder below one is not made
-// through it, and the folder it leads to stays as it was.
+// A listed empty folder below a link of the image is not made through it, and the folder the link
+// leads to stays as it was.
 TEST_F(CheckCommand, MakesNoListedFolderThroughALink) {
     const fs::path outside = m_folder / "outside";
     fs::create_directories(outside);
@@ -264,35 +265,7 @@ TEST_F(CheckCommand, MakesNoListedFolderThroughALink) {
     EXPECT_EQ(reports[0]["findings"][0]["code"], "unreadable");
     EXPECT_NE(reports[0]["findings"][0]["message"].get<std::string>().find("is a link"),
               std::string::npos);
-    EXPECT_TRUE(fs::is_empty(m_folder / "scratch"));
-}
-
-// A check killed leaves its scratch copies; the next one removes those of processes that are
-// gone, and nothing else.
-TEST_F(CheckCommand, RemovesTheCopiesThatAKilledCheckLeft) {
-    const fs::path scratch = m_folder / "scratch";
-    // No process has a number this high: pid_max is at most 4194304.
-    const fs::path abandoned = scratch / "vantrel-scratch-999999999-3";
-    write_file(abandoned / "Flash Disk/SHORTCUT/a.lnk", "left by a killed check");
-    fs::permissions(abandoned / "Flash Disk", fs::perms::owner_read | fs::perms::owner_exec);
-    const std::vector<fs::path> kept = {
-        scratch / ("vantrel-scratch-" + std::to_string(getpid()) + "-1"),  // a live process's
-        scratch / "vantrel-scratch-999999999-x",
-        scratch / "vantrel-scratch--1",
-        scratch / "panel-999999999-1",
-        scratch / "notes",
-    };
-    for (const fs::path& folder : kept) write_file(folder / "file", "not the check's to remove");
-    const fs::path panel = m_folder / "clean";
-    make_clean_root(panel);
-
-    const auto result = check({panel.string()});
-
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_FALSE(fs::exists(abandoned));
-    for (const fs::path& folder : kept) {
-        EXPECT_EQ(read_host_file(folder / "file"), "not the check's to remove") << folder;
-    }
+    EXPECT_FALSE(fs::exists(temporary_folder()));
 }
 
 TEST_F(CheckCommand, ReportsEveryPanelOfAFleetOnce) {

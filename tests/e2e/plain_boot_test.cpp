@@ -1,4 +1,4 @@
-// Plain boots of a panel named as check names one: a folder, a throwaway copy, a bundled panel's
+// Plain boots of a panel named as check names one: a folder, an overlay of it, a bundled panel's
 // profile by its path; and what the summary says of a program passed over.
 #include "support/folder_snapshot.h"
 #include "support/host_panel.h"
@@ -18,21 +18,22 @@ constexpr std::chrono::seconds patience{60};
 
 const fs::path repository_panels = fs::path(VANTREL_SOURCE_DIR) / "panels";
 
-// build/vantrel, headless, with its state and scratch copies in the test's own folders.
+// build/vantrel, headless, with its state in the test's own folder and a temporary folder that is
+// not there: no boot needs one, and none makes one.
 class PlainBoot : public testing::Test {
 protected:
     PlainBoot() {
         panel.add_file("Flash Disk/Run/Run1/Panel.exe");
         panel.add_file("Windows/explorer.exe");
         panel.add_folder("Windows/Desktop");
-        fs::create_directories(scratch());
     }
     fs::path state() const { return panel.folder() / "state"; }
-    fs::path scratch() const { return panel.folder() / "scratch"; }
+    fs::path temporary() const { return panel.folder() / "temporary"; }
     ProcessResult boot(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {VANTREL_BINARY, "--display", "headless"});
         testing_support::ProcessSetup setup;
-        setup.environment = {"XDG_STATE_HOME=" + state().string(), "TMPDIR=" + scratch().string()};
+        setup.environment = {"XDG_STATE_HOME=" + state().string(),
+                             "TMPDIR=" + temporary().string()};
         return testing_support::run_process(arguments, setup, patience);
     }
 
@@ -62,8 +63,8 @@ TEST_P(PanelArgumentBoot, BootsThePanelTheFolderHolds) {
     EXPECT_TRUE(panel.exists("Flash Disk/SHORTCUT/Vantrel.lnk"));
 }
 
-// The same boot on a throwaway copy leaves the image as it was, attribute words included, and
-// leaves no copy behind.
+// The same boot on an overlay leaves the image as it was, attribute words included, and writes
+// nothing anywhere else.
 TEST_P(PanelArgumentBoot, ScratchLeavesTheImageAsItWas) {
     const fs::path argument = GetParam().argument(panel);
     const auto before = folder_snapshot(panel.root());
@@ -71,11 +72,13 @@ TEST_P(PanelArgumentBoot, ScratchLeavesTheImageAsItWas) {
     const ProcessResult run = boot({"--scratch", "--panel", argument.string()});
 
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find(" (on a scratch copy)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" (the image only read, what the run writes held in memory)\n"),
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("started: \\Flash Disk\\Run\\Run1\\Panel.exe\n"), std::string::npos)
         << run.out;
     EXPECT_EQ(folder_snapshot(panel.root()), before);
-    EXPECT_TRUE(fs::is_empty(scratch()));
+    EXPECT_FALSE(fs::exists(temporary()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,7 +136,7 @@ void PrintTo(const BundledPath& c, std::ostream* out) {
 class BundledPanelByPath : public PlainBoot, public testing::WithParamInterface<BundledPath> {};
 
 // The repository's panels are only read: a boot by path goes to the state copy, as a boot by
-// name does, and a scratch boot to no copy that stays.
+// name does, and a boot with --scratch to none at all.
 TEST_P(BundledPanelByPath, LeavesTheRepositoryAsItWas) {
     const BundledPath& c = GetParam();
     const auto before = folder_snapshot(repository_panels);
@@ -148,7 +151,7 @@ TEST_P(BundledPanelByPath, LeavesTheRepositoryAsItWas) {
     const fs::path copy = state() / "vantrel/panels/default";
     if (c.scratch) {
         EXPECT_FALSE(fs::exists(state()));
-        EXPECT_TRUE(fs::is_empty(scratch()));
+        EXPECT_FALSE(fs::exists(temporary()));
     } else {
         EXPECT_NE(run.out.find(", panel " + (copy / "panel.toml").string() + "\n"),
                   std::string::npos)

@@ -2,7 +2,6 @@
 
 #include "platform/display/screenshot.h"
 #include "platform/runner/check/panel_check.h"
-#include "platform/runner/check/scratch_copy.h"
 #include "platform/runner/check/worker_pool.h"
 
 #include <unistd.h>
@@ -25,10 +24,10 @@ constexpr int exit_usage = 2;
 
 constexpr std::string_view usage =
     "usage: vantrel check [--jobs N] [--json FILE] [--setup] [--screenshots DIR] PANEL...\n\n"
-    "Boots each panel on a scratch copy of its image, headless and with no input, and reports\n"
-    "what the launcher did and what is wrong with the image. PANEL is a profile file, a bundled\n"
-    "panel's name, a folder holding panel.toml, or a panel's root folder (booted with the\n"
-    "default settings). The images are only read.\n\n"
+    "Boots each panel on its image, headless and with no input, and reports what the launcher\n"
+    "did and what is wrong with the image. PANEL is a profile file, a bundled panel's name, a\n"
+    "folder holding panel.toml, or a panel's root folder (booted with the default settings).\n"
+    "The images are only read: what a boot writes is held in memory and dropped after it.\n\n"
     "  --jobs N     check N panels at a time (default: the number of cores)\n"
     "  --json FILE  write one JSON object a panel to FILE (JSON Lines)\n"
     "  --setup      also boot each panel with -DEV, as its setup shortcut does\n"
@@ -164,11 +163,6 @@ int run_check_command(std::span<const std::string_view> args) {
             return fail("--screenshots: " + error, exit_usage);
         settings.screenshot_folder = *options.screenshots;
     }
-    std::error_code error;
-    settings.scratch_folder = std::filesystem::temp_directory_path(error);
-    if (error) return fail("no folder for the scratch copies: " + error.message(), exit_usage);
-    remove_abandoned_scratch_folders(settings.scratch_folder);
-
     ProgressBar bar(options.panels.size(), options.panels.size() > 1 && isatty(STDERR_FILENO));
     const std::vector<std::string> lines = run_pool(
         options.panels.size(), options.jobs,

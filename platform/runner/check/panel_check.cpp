@@ -7,10 +7,10 @@
 #include "platform/runner/after_launch.h"
 #include "platform/runner/bundled_panel.h"
 #include "platform/runner/check/boot_findings.h"
-#include "platform/runner/check/scratch_copy.h"
 #include "platform/runner/launcher_boot.h"
+#include "platform/runner/overlay_panel.h"
 #include "platform/runner/panel_argument.h"
-#include "platform/storage/host/host_storage.h"
+#include "platform/storage/overlay/overlay_storage.h"
 #include "platform/user/window_manager.h"
 
 #include <cctype>
@@ -26,7 +26,8 @@ public:
     bool next(input::InputEvent&) override { return false; }
 };
 
-// Boots the launcher once on the copy; explain reads the trace and the storage it left.
+// Boots the launcher once on a fresh overlay of the image; explain reads the trace and the
+// storage it left.
 using Explain = std::function<void(storage::Storage&, const std::vector<trace::Event>&)>;
 
 // Where a boot's picture goes, and what writing it met.
@@ -35,12 +36,14 @@ struct Picture {
     std::string error;
 };
 
-std::string boot(const Profile& profile, std::u16string command_line, const Explain& explain,
+std::string boot(const runner::PanelSource& source, const Profile& profile,
+                 std::u16string command_line, const Explain& explain,
                  const OwnShortcut* own = nullptr, BootSurvey* survey = nullptr,
                  Picture* picture = nullptr) {
-    auto storage = storage::HostStorage::open(profile.root);
-    if (!storage) return storage.error();
-    Panel panel(profile, std::move(*storage), clock::Mode::simulated);
+    const Result<runner::OverlayLayers> layers = runner::overlay_panel(source);
+    if (!layers) return layers.error();
+    Panel panel(profile, std::make_unique<storage::OverlayStorage>(*layers),
+                clock::Mode::simulated);
     NoInput no_input;
     panel.windows().set_input_source(&no_input);
     if (own != nullptr && survey != nullptr) *survey = survey_before_boot(panel.storage(), *own);
@@ -99,12 +102,7 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
         return report;
     }
 
-    const ScratchFolder scratch(settings.scratch_folder);
-    if (const Result<void> copied = copy_panel(source, scratch); !copied)
-        return unreadable(std::move(report), copied.error());
-
     Profile profile = source.profile;
-    profile.root = scratch.path();
     // A check runs none of the image's programs, whatever its profile asks.
     profile.shell.run_host_programs = false;
     const OwnShortcut& own = own_shortcut_for(profile);
@@ -114,7 +112,7 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
         picture = Picture{screenshot_file(*settings.screenshot_folder, index, argument), {}};
     }
     std::string error = boot(
-        profile, u"",
+        source, profile, u"",
         [&](storage::Storage& storage, const std::vector<trace::Event>& trace) {
             explain_boot(storage, profile, own, survey, trace, report);
         },
@@ -124,10 +122,10 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
                                    "the panel's picture could not be written: " + picture->error});
     }
     if (error.empty() && settings.setup) {
-        error =
-            boot(profile, u"-DEV", [&](storage::Storage&, const std::vector<trace::Event>& trace) {
-                explain_setup_boot(trace, report);
-            });
+        error = boot(source, profile, u"-DEV",
+                     [&](storage::Storage&, const std::vector<trace::Event>& trace) {
+                         explain_setup_boot(trace, report);
+                     });
     }
     if (!error.empty()) return unreadable(std::move(report), error);
     return report;

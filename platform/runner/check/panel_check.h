@@ -10,8 +10,7 @@
 namespace platform::runner::check {
 
 struct CheckSettings {
-    bool setup = false;                    // boot once more with "-DEV"
-    std::filesystem::path scratch_folder;  // where the scratch copies are made, one at a time
+    bool setup = false;  // boot once more with "-DEV"
     // Where each panel's screen after its automatic boot is written, when pictures are asked for.
     std::optional<std::filesystem::path> screenshot_folder;
 };
@@ -21,8 +20,8 @@ std::filesystem::path screenshot_file(const std::filesystem::path& folder, std::
                                       const std::string& argument);
 
 // Boots the panel the argument names (a profile file, a bundled panel's name, a folder with
-// panel.toml, or a panel's root folder) on a scratch copy of its image and reports what the
-// launcher did and what is wrong with the image. The image itself is only read.
+// panel.toml, or a panel's root folder) on an overlay of its image, each boot on a fresh one, and
+// reports what the launcher did and what is wrong with the image. The image itself is only read.
 PanelReport check_panel(const std::string& argument, const CheckSettings& settings,
                         std::size_t index = 0);
 
