@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz_* binary of a fuzz build for a bounded time each and fails on the first crash.
 # usage: fuzz/run.sh BUILD_DIR [SECONDS]   (SECONDS a target, default 20)
-# Corpora grow in BUILD_DIR/fuzz-corpus/<target>, crash inputs land in BUILD_DIR/fuzz-artifacts.
+# Corpora grow in BUILD_DIR/fuzz-corpus/<target>, crash inputs land in BUILD_DIR/fuzz-artifacts;
+# a target that fails is reported with the inputs it wrote, or as having written none.
 # A target starts from its seeds (fuzz/corpus/<target>) and from the inputs that once crashed it
 # (tests/data/fuzz/<target>); its dictionary, if any, is fuzz/<target>.dict.
 set -euo pipefail
@@ -40,9 +41,19 @@ for binary in "${targets[@]}"; do
         [[ -d $folder ]] && seeds+=("$folder")
     done
     echo "== $name: $seconds s"
-    if ! "$binary" "${options[@]}" "$corpus" "${seeds[@]}"; then
+    # The inputs of earlier runs stay in the folder: only one this run wrote is named.
+    started=$(date +%s.%N)
+    status=0
+    "$binary" "${options[@]}" "$corpus" "${seeds[@]}" || status=$?
+    if [[ $status -ne 0 ]]; then
         failed+=("$name")
-        echo "== $name FAILED; the input is in $artifacts: keep it in tests/data/fuzz/$target" >&2
+        mapfile -t written < <(find "$artifacts" -maxdepth 1 -type f -newermt "@$started" | sort)
+        if [[ ${#written[@]} -eq 0 ]]; then
+            echo "== $name FAILED with status $status and wrote no input; see its output above" >&2
+        fi
+        for input in "${written[@]}"; do
+            echo "== $name FAILED; the input is $input: keep it in tests/data/fuzz/$target" >&2
+        done
     fi
 done
 
