@@ -59,7 +59,8 @@ fuzz:
 	@cmake --build --preset fuzz -j $(JOBS)
 	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
-# A .deb of the program, its window module and the bundled panels, in build/.
+# A .deb of the program, its modules, the bundled panels, the manual page, the bash completion
+# and the copyright file, in build/.
 package: configure
 	@scripts/deps.sh package
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target vantrel

@@ -40,8 +40,9 @@ target_include_directories(platform_ground INTERFACE
 # A touch of memory the panel's program may not touch throws from the instruction that made it
 # (platform/panel/access_trap.h), in the platform and in everything built on it.
 target_compile_options(platform_ground INTERFACE -fnon-call-exceptions)
-target_compile_definitions(platform_ground INTERFACE
-    VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VANTREL_VERSION="${PROJECT_VERSION}")
+# The sources' folder is no part of it: a program looks only relative to itself
+# (platform/install/).
+target_compile_definitions(platform_ground INTERFACE VANTREL_VERSION="${PROJECT_VERSION}")
 
 # The files below platform/ that belong to TARGET: those under its claims for which no longer
 # claim of another owner matches.

@@ -22,8 +22,16 @@ fs::path program_folder() {
     return program.parent_path();
 }
 
-fs::path installed_panels_folder() {
-    return from_program_folder(VANTREL_INSTALLED_PANELS_FOLDER);
+std::vector<fs::path> module_folders() {
+    const fs::path folder = program_folder();
+    if (folder.empty()) return {};
+    return {folder, from_program_folder(VANTREL_INSTALLED_MODULE_FOLDER)};
+}
+
+std::vector<fs::path> panels_folders() {
+    const fs::path folder = program_folder();
+    if (folder.empty()) return {};
+    return {from_program_folder(VANTREL_INSTALLED_PANELS_FOLDER), folder / "panels"};
 }
 
 }  // namespace platform::install

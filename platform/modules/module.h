@@ -12,9 +12,9 @@ namespace platform::modules {
 // A module is loaded on first use and stays loaded for the rest of the run: what it makes runs
 // its code.
 
-// The address of the module's entry point named symbol, the module looked for beside the
-// program first, so that an installed copy finds its own, then in the build; else why there
-// is none.
+// The address of the module's entry point named symbol, the module looked for in the folders of
+// install::module_folders(), beside the program first; else why there is none, naming every
+// place looked in when the module is in none.
 Result<void*, std::string> entry_point(std::string_view module, const char* symbol);
 
 // The entry point as the function it is.

@@ -108,11 +108,14 @@ fs::path user_state_folder() {
 }
 
 fs::path bundled_panels_folder() {
-    // An installed program has its own copy; the build tree's program boots the sources'.
-    const fs::path installed = install::installed_panels_folder();
-    std::error_code error;
-    if (!installed.empty() && fs::is_directory(installed, error)) return installed;
-    return fs::path(VANTREL_SOURCE_DIR) / "panels";
+    // An installed program has its own copy; the build's programs have a link to the sources'.
+    // With neither, the installation's folder, which an error then names.
+    const std::vector<fs::path> folders = install::panels_folders();
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        if (fs::is_directory(folder, error)) return folder;
+    }
+    return folders.empty() ? fs::path() : folders.front();
 }
 
 bool is_bundled_panel(const fs::path& bundle_folder, std::string_view name) {

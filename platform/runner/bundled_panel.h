@@ -29,8 +29,8 @@ Result<void> create_folders_within(const std::filesystem::path& top,
 // $XDG_STATE_HOME/vantrel, else $HOME/.local/state/vantrel; empty when neither is set.
 std::filesystem::path user_state_folder();
 
-// The panels that ship with the program, one folder each (panel.toml and its root fs/): an
-// installed program's own, else the sources'.
+// The panels that ship with the program, one folder each (panel.toml and its root fs/): the first
+// of install::panels_folders() that is a folder, else the installation's.
 std::filesystem::path bundled_panels_folder();
 
 // Whether the bundle has a panel of that name (a folder holding panel.toml).

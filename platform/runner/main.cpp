@@ -9,6 +9,7 @@
 #include "platform/panel/profile_loader.h"
 #include "platform/result.h"
 #include "platform/runner/after_launch.h"
+#include "platform/runner/authoring/commands.h"
 #include "platform/runner/bundled_panel.h"
 #include "platform/runner/check/check_command.h"
 #include "platform/runner/launcher_boot.h"
@@ -317,6 +318,12 @@ Step<> close_outputs(Boots& boots) {
 
 int run(std::span<const std::string_view> args) {
     if (!args.empty() && args.front() == "check") return check::run_check_command(args.subspan(1));
+    if (!args.empty() && args.front() == "init")
+        return authoring::run_init_command(args.subspan(1));
+    if (!args.empty() && args.front() == "shortcut")
+        return authoring::run_shortcut_command(args.subspan(1));
+    if (!args.empty() && args.front() == "attrib")
+        return authoring::run_attrib_command(args.subspan(1));
     const Step<Options> parsed = parse_arguments(args);
     if (!parsed) return fail(parsed.error());
     const Options& options = *parsed;

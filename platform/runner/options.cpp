@@ -176,6 +176,12 @@ std::string usage_text() {
     }
     text += "\nprofile keys (all optional, shown with their defaults):\n" +
             platform::profile_keys_text();
+    text +=
+        "\ncommands (vantrel COMMAND --help for each):\n"
+        "  check     boot panel images headless and report what is wrong with them\n"
+        "  init      lay out a new panel image that boots and checks clean\n"
+        "  shortcut  write the shell's text shortcut to a program, as the launcher does\n"
+        "  attrib    show or set the attribute words of an image's files on the host\n";
     return text;
 }
 
