@@ -7,6 +7,7 @@
 #include "platform/runner/after_launch.h"
 #include "platform/runner/bundled_panel.h"
 #include "platform/runner/check/boot_findings.h"
+#include "platform/runner/check/image_walk.h"
 #include "platform/runner/launcher_boot.h"
 #include "platform/runner/overlay_panel.h"
 #include "platform/runner/panel_argument.h"
@@ -101,6 +102,7 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
                                        source.panel_folder.string() + ": nothing there is read"});
         return report;
     }
+    explain_image(source.profile.root, report);
 
     Profile profile = source.profile;
     // A check runs none of the image's programs, whatever its profile asks.
