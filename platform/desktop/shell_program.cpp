@@ -22,16 +22,29 @@ void ShellProgram::run() {
     while (windows.get_message(message, nullptr, 0, 0)) {
         windows.translate_message(message);
         windows.dispatch_message(message);
+        // Let go only here, out of the stand-in's own window procedure.
+        if (m_stand_in && m_stand_in->ended()) leave_stand_in();
     }
+}
+
+void ShellProgram::show_desktop() {
+    m_desktop = std::make_unique<Desktop>(
+        m_services, [this](const shell::ShellRequest& request) { take_screen(request); });
+    m_desktop->show();
+}
+
+// The desktop is back: uncovered where it lay under the stand-in, shown anew where the
+// launcher's program had the screen alone.
+void ShellProgram::leave_stand_in() {
+    m_stand_in.reset();
+    if (!m_desktop) show_desktop();
 }
 
 // The desktop comes with the panel's shell; once it runs, the shell started again opens a
 // window of its own like any other program.
 void ShellProgram::take_screen(const shell::ShellRequest& started) {
     if (!m_desktop && shell::is_panel_shell(*started.resolved)) {
-        m_desktop = std::make_unique<Desktop>(
-            m_services, [this](const shell::ShellRequest& request) { take_screen(request); });
-        m_desktop->show();
+        show_desktop();
     } else if (started.host_started) {
         wait_for_host_program();
     } else {

@@ -24,7 +24,8 @@ enum class GoingOn {
 // What the panel runs once its launcher has ended, as the device does: the program the launcher
 // had the shell start takes the screen and the panel goes on. The panel's own shell is its
 // desktop; a panel program stands in a window of its own, unless it runs on the host, when the
-// panel waits for it to end.
+// panel waits for it to end. A stand-in that ends its program brings back the desktop, so that
+// one shortcut can be tried after another.
 class ShellProgram {
 public:
     ShellProgram(const PanelServices& services, GoingOn going_on);
@@ -38,6 +39,9 @@ public:
 
 private:
     void take_screen(const shell::ShellRequest& started);
+    void show_desktop();
+    // Once a stand-in has ended its program.
+    void leave_stand_in();
     void wait_for_host_program();
 
     PanelServices m_services;

@@ -4,9 +4,12 @@
 #include "platform/desktop/window_object.h"
 #include "platform/gdi/gdi.h"
 #include "platform/text/code_page.h"
+#include "platform/trace/trace.h"
 #include "platform/user/window_manager.h"
 
 #include <winuser.h>
+
+#include <utility>
 
 namespace platform::desktop {
 namespace {
@@ -17,6 +20,9 @@ constexpr COLORREF text_color = RGB(255, 255, 255);
 constexpr COLORREF note_color = RGB(176, 188, 204);
 constexpr int note_id = 4;  // the last of the lines
 constexpr int side_margin = 24;
+constexpr int close_box_size = 28;
+constexpr int close_box_margin = 8;
+constexpr int close_cross_inset = 7;  // from the box's edge to its cross
 
 struct LineStyle {
     int font_height;
@@ -32,12 +38,20 @@ std::u16string file_name_of(const std::u16string& path) {
 
 }  // namespace
 
+gdi::Rect close_box_of(int screen_width) {
+    const int right = screen_width - close_box_margin;
+    return {right - close_box_size, close_box_margin, right, close_box_margin + close_box_size};
+}
+
 StandIn::StandIn(const PanelServices& services, const std::u16string& program,
                  const std::optional<std::u16string>& command_line)
-    : m_services(services) {
+    : m_services(services), m_program(program) {
     user::WindowManager& windows = m_services.windows;
     gdi::Gdi& gdi = windows.gdi();
     m_background = gdi.create_solid_brush(background_color);
+    m_close_ink = gdi.create_solid_brush(text_color);
+    m_close_frame = gdi.create_solid_brush(note_color);
+    m_close_box = close_box_of(windows.system_metric(SM_CXSCREEN));
     for (std::size_t index = 0; index < styles.size(); ++index)
         m_fonts[index] = create_shell_font(gdi, m_services.code_page.number(),
                                            styles[index].font_height, styles[index].bold);
@@ -60,7 +74,7 @@ StandIn::~StandIn() {
     if (m_window) m_services.windows.destroy_window(m_window);
     gdi::Gdi& gdi = m_services.windows.gdi();
     for (const HFONT font : m_fonts) gdi.delete_object(font);
-    gdi.delete_object(m_background);
+    for (const HBRUSH brush : {m_background, m_close_ink, m_close_frame}) gdi.delete_object(brush);
 }
 
 // The lines are the panel's static controls, one above the other around the middle, each as
@@ -113,10 +127,58 @@ void StandIn::add_lines(const std::u16string& program,
     }
 }
 
+// A frame, and a cross of two-pixel steps from corner to corner, as the desktop draws its arrows.
+void StandIn::paint_close_box(HDC dc) {
+    gdi::Gdi& gdi = m_services.windows.gdi();
+    const gdi::Rect& box = m_close_box;
+    gdi.fill_rect(dc, {box.left, box.top, box.right, box.top + 1}, m_close_frame);
+    gdi.fill_rect(dc, {box.left, box.bottom - 1, box.right, box.bottom}, m_close_frame);
+    gdi.fill_rect(dc, {box.left, box.top, box.left + 1, box.bottom}, m_close_frame);
+    gdi.fill_rect(dc, {box.right - 1, box.top, box.right, box.bottom}, m_close_frame);
+    const int first = close_cross_inset;
+    const int last = close_box_size - close_cross_inset - 2;
+    for (int step = 0; step <= last - first; ++step) {
+        const int down = box.top + first + step;
+        gdi.fill_rect(dc, {box.left + first + step, down, box.left + first + step + 2, down + 2},
+                      m_close_ink);
+        gdi.fill_rect(dc, {box.left + last - step, down, box.left + last - step + 2, down + 2},
+                      m_close_ink);
+    }
+}
+
+void StandIn::end(const char* by) {
+    if (m_ended) return;
+    m_ended = true;
+    m_services.trace.record(
+        {{"event", "program_end"}, {"file", trace::text_value(m_program.c_str())}, {"by", by}});
+}
+
 LRESULT StandIn::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     user::WindowManager& windows = m_services.windows;
     gdi::Gdi& gdi = windows.gdi();
     switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint_struct;
+            if (const HDC dc = windows.begin_paint(window, paint_struct)) paint_close_box(dc);
+            windows.end_paint(window, paint_struct);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            if (wparam == VK_ESCAPE) end("escape");
+            return 0;
+        // The box is a button: the press that began on it ends the program where it is let go
+        // on it.
+        case WM_LBUTTONDOWN:
+            m_close_pressed = m_close_box.contains({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+            if (m_close_pressed) windows.set_capture(window);
+            return 0;
+        case WM_LBUTTONUP: {
+            const bool pressed = std::exchange(m_close_pressed, false);
+            if (windows.capture() == window) windows.release_capture();
+            if (pressed && m_close_box.contains({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}))
+                end("close_box");
+            return 0;
+        }
         case WM_ERASEBKGND: {
             const gdi::Rect client = windows.client_rect(window).value_or(gdi::Rect{});
             gdi.fill_rect(reinterpret_cast<HDC>(wparam), client, m_background);

@@ -5,6 +5,7 @@
 
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/shell_program.h"
+#include "platform/desktop/stand_in.h"
 #include "platform/runner/after_launch.h"
 #include "platform/text/utf.h"
 #include "platform/user/window_testing.h"
@@ -26,6 +27,7 @@ using testing_support::InputEvents;
 using testing_support::Inspect;
 using testing_support::LazyInput;
 using testing_support::PanelTest;
+using testing_support::Press;
 using namespace std::string_literals;
 
 constexpr int screen_width = 800;
@@ -330,6 +332,113 @@ const StartCase start_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, StandInTest, testing::ValuesIn(start_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Escape, or a tap on the close box, ends the program a stand-in stands for; the desktop comes
+// back, shown anew where the launcher's program had the screen, so that another shortcut can be
+// tried.
+struct LeaveCase {
+    const char* name;
+    bool opened_on_the_desktop;  // else started by the launcher, with no desktop yet
+    testing_support::InputStep leave;
+    std::optional<std::string> by;  // the program's end as traced; none when it goes on
+};
+void PrintTo(const LeaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void tap_at(InputEvents& events, int x, int y) {
+    events.push_back(platform::input::StylusDown{x, y});
+    events.push_back(platform::input::StylusUp{x, y});
+}
+
+const Rect close_box = platform::desktop::close_box_of(screen_width);
+
+std::string active_title() {
+    char16_t title[256] = {};
+    GetWindowTextW(GetActiveWindow(), title, 256);
+    return platform::text::to_utf8(title);
+}
+
+class StandInLeaveTest : public DesktopTest, public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(StandInLeaveTest, EndsTheProgramAndBringsBackTheDesktop) {
+    const LeaveCase& c = GetParam();
+    test.storage().add_folder(u"\\Windows\\Desktop");
+    add_shortcut(u"\\Windows\\Desktop\\Tool.lnk", shortcut_to("\\Windows\\tool.exe"));
+    test.storage().add_file(u"\\Windows\\tool.exe");
+    std::vector<testing_support::InputStep> steps;
+    if (c.opened_on_the_desktop) {
+        launch(u"explorer.exe");
+        steps.push_back([this](InputEvents& events) {
+            const Rect cell = cells_of(desktop_event()).at(0);
+            tap_at(events, cell.left + 4, cell.top + 4);
+            tap_at(events, cell.left + 4, cell.top + 4);
+        });
+    } else {
+        launch(u"\\Windows\\tool.exe");
+    }
+    HWND stand_in = nullptr;
+    std::string before;
+    steps.push_back(Inspect{[&] {
+        stand_in = GetActiveWindow();
+        before = active_title();
+    }});
+    steps.push_back(c.leave);
+    bool stand_in_left = false;
+    std::string after;
+    bool desktop_under_the_box = false;
+    steps.push_back(Inspect{[&] {
+        stand_in_left = !IsWindow(stand_in);
+        after = active_title();
+        desktop_under_the_box = user_test::screen_rgb(close_box.left + 4, close_box.top + 4) ==
+                                user_test::on_screen(GetSysColor(COLOR_BACKGROUND));
+    }});
+    LazyInput input(std::move(steps));
+
+    ShellProgram(platform::runner::shell_services(test.panel()), GoingOn::until_switched_off).run();
+
+    ASSERT_TRUE(input.finished());
+    EXPECT_EQ(before, "\\Windows\\tool.exe");
+    const auto ends = test.events("program_end");
+    if (!c.by) {
+        EXPECT_TRUE(ends.empty());
+        EXPECT_FALSE(stand_in_left);
+        EXPECT_EQ(after, before);
+        return;
+    }
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0],
+              (platform::trace::Event{
+                  {"event", "program_end"}, {"file", "\\Windows\\tool.exe"}, {"by", *c.by}}));
+    EXPECT_TRUE(stand_in_left);
+    EXPECT_EQ(after, "Desktop");
+    EXPECT_TRUE(desktop_under_the_box) << "the desktop is not drawn where the stand-in was";
+    EXPECT_EQ(test.events("desktop").size(), 1u);
+}
+
+const LeaveCase leave_cases[] = {
+    {"escape_on_the_launchers_program", false, Press{VK_ESCAPE}, "escape"},
+    {"close_box_on_the_launchers_program", false,
+     [](InputEvents& events) { tap_at(events, close_box.left + 2, close_box.bottom - 3); },
+     "close_box"},
+    {"escape_on_a_program_opened_on_the_desktop", true, Press{VK_ESCAPE}, "escape"},
+    {"close_box_on_a_program_opened_on_the_desktop", true,
+     [](InputEvents& events) { tap_at(events, close_box.right - 2, close_box.top + 1); },
+     "close_box"},
+    {"another_key_goes_on", false, Press{VK_RETURN}, std::nullopt},
+    {"a_tap_beside_the_box_goes_on", false,
+     [](InputEvents& events) { tap_at(events, close_box.left - 1, close_box.top + 4); },
+     std::nullopt},
+    {"a_press_on_the_box_let_go_beside_it_goes_on", false,
+     [](InputEvents& events) {
+         events.push_back(platform::input::StylusDown{close_box.left + 4, close_box.top + 4});
+         events.push_back(platform::input::StylusUp{close_box.left + 4, close_box.bottom + 10});
+     },
+     std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Leaving, StandInLeaveTest, testing::ValuesIn(leave_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopTest, NothingStartedShowsNothing) {
