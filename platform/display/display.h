@@ -18,6 +18,8 @@ public:
     virtual void present(const gdi::Surface& surface) = 0;
     // Whether a person can see the screen, so that the panel goes on for them.
     virtual bool watched() const = 0;
+    // From another thread: a wait for input returns, and the display gives no more.
+    virtual void interrupt() {}
 };
 
 // A display that opened, with something a person should know though it did (why there is no

@@ -33,8 +33,15 @@ OpenedDisplay headless() {
 
 }  // namespace
 
+std::string missing_desktop() {
+    if (has_desktop()) return {};
+    return "DISPLAY (or WAYLAND_DISPLAY) is unset: there is no desktop to open a window on";
+}
+
 Result<OpenedDisplay> open_display(std::optional<DisplayKind> kind, const ScreenSource& screen) {
     if (kind == DisplayKind::headless || (!kind && !has_desktop())) return headless();
+    // SDL would try its drivers one after another and name only the last one's failure.
+    if (std::string missing = missing_desktop(); !missing.empty()) return missing;
     Result<std::unique_ptr<Display>> window = open_window(screen);
     if (window) return OpenedDisplay{std::move(*window), {}};
     if (kind == DisplayKind::window) return window.error();

@@ -4,8 +4,12 @@
 #include "platform/text/text_file.h"
 #include "platform/text/utf.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -183,6 +187,24 @@ Result<Script> load_script(const std::filesystem::path& file) {
     const text::TextFileResult read = text::read_text_file(file, script_size_limit);
     if (!read.text) return file.string() + ": cannot read: " + read.error;
     return parse_script(*read.text, file.string());
+}
+
+// No more than one byte past the limit is read, so an input that never ends costs what one just
+// too large does.
+Result<Script> read_script(int descriptor, std::string name) {
+    std::string text;
+    char buffer[65536];
+    while (text.size() <= script_size_limit) {
+        const std::size_t wanted = std::min(sizeof buffer, script_size_limit + 1 - text.size());
+        const ssize_t count = ::read(descriptor, buffer, wanted);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return name + ": cannot read: " + std::strerror(errno);
+        if (count == 0) break;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    if (text.size() > script_size_limit)
+        return name + ": cannot read: it is larger than " + text::size_text(script_size_limit);
+    return parse_script(text, std::move(name));
 }
 
 }  // namespace platform::input

@@ -48,5 +48,8 @@ inline constexpr std::size_t script_line_limit = 64 * 1024;
 Result<Script> parse_script(std::string_view text, std::string name);
 // Reads a regular file of at most script_size_limit bytes.
 Result<Script> load_script(const std::filesystem::path& file);
+// Reads what an open descriptor gives until its end (a pipe, a terminal, a file), at most
+// script_size_limit bytes; name stands for it in messages.
+Result<Script> read_script(int descriptor, std::string name);
 
 }  // namespace platform::input

@@ -48,6 +48,12 @@ bool ScriptInput::take_screenshot(const ScriptStep& step, const Screenshot& scre
     return false;
 }
 
+InputEnd ScriptInput::end() const {
+    if (!m_error.empty()) return InputEnd::script_stopped;
+    if (m_next < m_script.steps.size() || m_waiting > 0) return InputEnd::not_ended;
+    return m_follow_on ? m_follow_on->end() : InputEnd::script_over;
+}
+
 void ScriptInput::frame_ready(const gdi::Surface& screen) {
     if (m_follow_on) m_follow_on->frame_ready(screen);
 }

@@ -29,6 +29,8 @@ public:
     // One command at a time, a wait only as long as the time asked for; input is dropped.
     bool pass_time(std::chrono::milliseconds at_most) override;
     void frame_ready(const gdi::Surface& screen) override;
+    // The follow-on's end once it has taken over.
+    InputEnd end() const override;
 
     // Why the script stopped before its end (a screenshot that could not be written), naming
     // the script and the line; empty otherwise.

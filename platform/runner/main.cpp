@@ -16,6 +16,7 @@
 #include "platform/runner/options.h"
 #include "platform/runner/overlay_panel.h"
 #include "platform/runner/panel_argument.h"
+#include "platform/runner/stop_signals.h"
 #include "platform/runner/summary.h"
 #include "platform/storage/host/host_storage.h"
 #include "platform/storage/overlay/overlay_storage.h"
@@ -24,6 +25,8 @@
 #include "platform/trace/trace_file.h"
 #include "platform/user/message_boxes.h"
 #include "platform/user/window_manager.h"
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -35,7 +38,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -94,10 +96,12 @@ Step<Options> parse_arguments(std::span<const std::string_view> args) {
     return std::move(*parsed);
 }
 
-// A bad script line stops the run before the panel boots.
+// A bad script line stops the run before the panel boots. "-" is standard input, read to its end.
 Step<std::optional<input::Script>> read_script(const Options& options) {
     if (!options.input) return std::optional<input::Script>();
-    Result<input::Script> read = input::load_script(*options.input);
+    Result<input::Script> read = *options.input == "-"
+                                     ? input::read_script(STDIN_FILENO, "standard input")
+                                     : input::load_script(*options.input);
     if (!read) return Failure{"--input: " + read.error()};
     return std::optional<input::Script>(std::move(*read));
 }
@@ -174,12 +178,16 @@ struct Boots {
     const Options& options;
     const ChosenPanel& panel;
     std::ostream& report;
+    StopSignals& signals;
     std::unique_ptr<trace::TraceFile> trace_file;
     std::optional<input::Script> script;  // until the display opens and it plays there
     std::unique_ptr<display::Display> display = nullptr;
     std::optional<input::ScriptInput> scripted = std::nullopt;
     // The booted panel's drawing layer; its screen is made only when something needs it.
     gdi::Gdi* drawing = nullptr;
+
+    // A stop asked for later has no display left to wake.
+    ~Boots() { signals.set_wake(nullptr); }
 };
 
 // At the first boot: the display, with the script playing in front of it.
@@ -191,17 +199,18 @@ Step<> open_display(Boots& boots) {
     if (!opened) return Failure{opened.error()};
     if (!opened->notice.empty()) std::cerr << "vantrel: " << opened->notice << "\n";
     boots.display = std::move(opened->display);
+    boots.signals.set_wake([display = boots.display.get()] { display->interrupt(); });
     if (boots.script) {
-        boots.scripted.emplace(std::move(*boots.script),
-                               input::ScriptHooks{[](unsigned milliseconds) {
-                                                      std::this_thread::sleep_for(
-                                                          std::chrono::milliseconds(milliseconds));
-                                                  },
-                                                  [&boots](const std::filesystem::path& file) {
-                                                      return display::write_screenshot(
-                                                          boots.drawing->screen(), file);
-                                                  }},
-                               boots.display.get());
+        // Nobody takes over from a script on a headless screen: its end switches the panel off.
+        boots.scripted.emplace(
+            std::move(*boots.script),
+            input::ScriptHooks{[&boots](unsigned milliseconds) {
+                                   boots.signals.wait(std::chrono::milliseconds(milliseconds));
+                               },
+                               [&boots](const std::filesystem::path& file) {
+                                   return display::write_screenshot(boots.drawing->screen(), file);
+                               }},
+            boots.display->watched() ? boots.display.get() : nullptr);
     }
     return {};
 }
@@ -210,6 +219,8 @@ Step<> open_display(Boots& boots) {
 struct BootOutcome {
     int code = 0;
     bool reset = false;
+    bool for_screenshot = false;  // headless, only to draw the screen for --screenshot
+    int signal = 0;               // what stopped the run, as its summary says
 };
 
 // The launcher on the booted panel, and the panel going on after it where someone sees its
@@ -225,15 +236,17 @@ Step<BootOutcome> run_launcher(Boots& boots, Panel& panel, int number,
     // stops the run before the launcher changes anything.
     if (boots.trace_file && !boots.trace_file->error().empty())
         return Failure{boots.trace_file->error(), exit_output};
+    const bool for_screenshot =
+        !boots.display->watched() && !boots.scripted && boots.options.screenshot;
     const BootEnd end = boot_launcher(panel, command_line);
-    if (end.reset) return BootOutcome{0, true};
-    if (end.fault) return BootOutcome{exit_fault, false};
+    if (end.reset) return BootOutcome{0, true, for_screenshot};
+    if (end.fault) return BootOutcome{exit_fault, false, for_screenshot};
     if (boots.display->watched() || boots.scripted)
         go_on_after_launch(panel, desktop::GoingOn::until_switched_off);
-    else if (boots.options.screenshot)
+    else if (for_screenshot)
         go_on_after_launch(panel, desktop::GoingOn::first_frame);
     panel.trace().record({{"event", "exit"}, {"code", end.code}});
-    return BootOutcome{end.code, false};
+    return BootOutcome{end.code, false, for_screenshot};
 }
 
 // The storage of one boot: the panel's root, or an overlay of it on the run's layers, where a
@@ -272,11 +285,14 @@ Step<BootOutcome> boot_once(Boots& boots, int number, const std::u16string& comm
     if (number > 1) boots.display->present(boots.drawing->screen());
     input::InputSource* source = boots.display.get();
     if (boots.scripted) source = &*boots.scripted;
-    panel.windows().set_input_source(source);
-    const Step<BootOutcome> outcome = run_launcher(boots, panel, number, command_line);
+    StoppableInput input(*source, boots.signals);
+    panel.windows().set_input_source(&input);
+    Step<BootOutcome> outcome = run_launcher(boots, panel, number, command_line);
     panel.windows().set_input_source(nullptr);
     if (!outcome) return outcome;
     summary.look_at_launch_folders(panel.storage());
+    outcome->signal = boots.signals.signal();
+    summary.set_end({input.end(), outcome->for_screenshot, outcome->signal});
 
     if (boots.options.boots > 1) boots.report << "boot " << number << ":\n";
     boots.report << summary.text();
@@ -290,8 +306,8 @@ Step<BootOutcome> boot_once(Boots& boots, int number, const std::u16string& comm
     return outcome;
 }
 
-// Boots until the launcher ends without a reset, or the boots asked for are done. The last
-// boot's status.
+// Boots until the launcher ends without a reset, or the boots asked for are done, or a signal
+// stops the run. The last boot's status, or 128 + the signal.
 Step<int> boot_panel(Boots& boots) {
     std::u16string command_line = boots.options.command_line;
     int code = 0;
@@ -299,6 +315,7 @@ Step<int> boot_panel(Boots& boots) {
         const Step<BootOutcome> outcome = boot_once(boots, number, command_line);
         if (!outcome) return outcome.error();
         code = outcome->code;
+        if (outcome->signal != 0) return 128 + outcome->signal;
         if (!outcome->reset || number == boots.options.boots) break;
         // At power-on the launcher has an empty command line.
         command_line.clear();
@@ -331,6 +348,10 @@ int run(std::span<const std::string_view> args) {
         std::cout << (options.help ? usage_text() : version_text());
         return finish(0);
     }
+    if (options.display == display::DisplayKind::window) {
+        if (const std::string missing = display::missing_desktop(); !missing.empty())
+            return fail(Failure{"--display window: " + missing});
+    }
     std::ostream& report = report_stream(options);
 
     Step<std::optional<input::Script>> script = read_script(options);
@@ -341,7 +362,8 @@ int run(std::span<const std::string_view> args) {
     if (!panel) return fail(panel.error());
 
     report << summary_heading(panel->shown, panel->overlay != nullptr);
-    Boots boots{options, *panel, report, std::move(*trace_file), std::move(*script)};
+    StopSignals signals;
+    Boots boots{options, *panel, report, signals, std::move(*trace_file), std::move(*script)};
     const Step<int> code = boot_panel(boots);
     if (!code) return fail(code.error());
     if (const Step<> closed = close_outputs(boots); !closed) return fail(closed.error());

@@ -51,7 +51,8 @@ constexpr OptionSpec option_specs[] = {
          return "--display is window or headless, not " + std::string(value);
      }},
     {"--input", "SCRIPT",
-     "play SCRIPT's stylus, key, text, wait and screenshot commands as the input",
+     "play SCRIPT's stylus, key, text, wait and screenshot commands as the input (- for "
+     "standard input, read to its end before the boot)",
      [](Options& options, std::string_view value) {
          options.input = value;
          return std::string();
@@ -165,7 +166,8 @@ std::string usage_text() {
         "path of its profile, is booted from a copy made on first use in\n"
         "$XDG_STATE_HOME/vantrel (or ~/.local/state/vantrel).\n"
         "Exit status: the launcher's (0) when the run went through, 2 for bad arguments or\n"
-        "input, 1 when the trace, the summary or a screenshot cannot be written.\n\n"
+        "input, 1 when the trace, the summary or a screenshot cannot be written, 128 + N\n"
+        "when signal N (SIGHUP, SIGINT, SIGTERM) stopped the run; a second one ends it at once.\n\n"
         "options:\n";
     for (const auto& spec : option_specs) {
         std::string line = "  ";

@@ -1,6 +1,7 @@
 #include "platform/runner/summary.h"
 
 #include "platform/runner/check/run_entry_rule.h"
+#include "platform/runner/stop_signals.h"
 #include "platform/text/utf.h"
 
 #include <winuser.h>
@@ -73,6 +74,9 @@ void Summary::observe(const trace::Event& event) {
     } else if (name == "reset") {
         m_reset = text_of(event, "by") == "power_manager" ? "by the power manager"
                                                           : "by the reset driver";
+    } else if (name == "host_program_end") {
+        m_program_status.reset();
+        if (!event.value("ended_by_panel", false)) m_program_status = event.value("status", 0);
     }
 }
 
@@ -127,9 +131,43 @@ std::string Summary::text() const {
         out << "\n";
     }
     if (!m_reset.empty()) out << "reset: " << m_reset << "\n";
-    if (m_switched_off) out << "switched off: the input ran out\n";
     if (!m_fault.empty()) out << "the launcher faulted: " << m_fault << "\n";
+    if (const std::string why = end_line(); !why.empty()) out << why << "\n";
     return out.str();
+}
+
+// A reset or a fault says itself why the boot ended.
+std::string Summary::end_line() const {
+    using input::InputEnd;
+    if (m_end.signal != 0) {
+        return "stopped: by " + signal_name(m_end.signal) + ", so the run ends with status " +
+               std::to_string(128 + m_end.signal);
+    }
+    if (!m_reset.empty() || !m_fault.empty()) return {};
+    if (m_switched_off) {
+        switch (m_end.input) {
+            case InputEnd::nobody_there:
+                return m_end.for_screenshot
+                           ? "switched off: the first frame was drawn for the screenshot"
+                           : "switched off: nobody gives a headless panel input";
+            case InputEnd::script_stopped:
+                return "switched off: the script stopped at a screenshot it could not write";
+            case InputEnd::window_closed:
+                return "switched off: the window was closed";
+            case InputEnd::window_lost:
+                return "switched off: the window was lost with its connection to the X server";
+            case InputEnd::interrupted:
+                return "switched off: the run was interrupted";
+            case InputEnd::not_ended:
+            case InputEnd::script_over:
+                break;
+        }
+        return "switched off: the input ran out";
+    }
+    if (m_program_status)
+        return "ended: the launcher's program ended, with status " +
+               std::to_string(*m_program_status);
+    return "ended: with the launcher";
 }
 
 }  // namespace platform::runner

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/input/input_event.h"
 #include "platform/storage/storage.h"
 #include "platform/trace/trace.h"
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +17,15 @@ namespace platform::runner {
 // root of a panel booted with the default settings), and whether on an overlay of its image.
 std::string summary_heading(const std::filesystem::path& panel, bool overlaid = false);
 
+// How a boot's run ended, as far as its trace cannot tell.
+struct RunEnd {
+    input::InputEnd input = input::InputEnd::not_ended;  // why the panel's input gave up
+    bool for_screenshot = false;  // headless with --screenshot and no script: one frame to draw
+    int signal = 0;               // the signal that stopped the run, or 0
+};
+
 // Watches the panel's trace and tells a person, in a few lines, which path the launcher took
-// and what it copied and started.
+// and what it copied and started; its last line says why the run ended.
 class Summary {
 public:
     void observe(const trace::Event& event);
@@ -25,6 +34,7 @@ public:
     // After the boot: when the shell started, why the launch folders' programs were passed over,
     // read from the storage the launcher searched.
     void look_at_launch_folders(storage::Storage& storage);
+    void set_end(const RunEnd& end) { m_end = end; }
     std::string text() const;
 
 private:
@@ -42,6 +52,10 @@ private:
     std::vector<std::string> m_passed_over;
     std::string m_reset;
     std::string m_fault;
+    std::optional<int> m_program_status;  // a host program that ended by itself
+    RunEnd m_end;
+
+    std::string end_line() const;
 };
 
 }  // namespace platform::runner

@@ -205,13 +205,14 @@ INSTANTIATE_TEST_SUITE_P(Shortcuts, DesktopOpenTest, testing::ValuesIn(open_case
                          [](const auto& info) { return std::string(info.param.name); });
 
 // How long the panel goes on after the launcher, headless: as long as a script plays, once for a
-// picture, or not at all.
+// picture, or not at all; the summary's last line says which.
 struct EndCase {
     const char* name;
     // "SCRIPT" stands for a script that double-taps the first icon, "PICTURE" for a PNG file.
     std::vector<std::string> arguments;
     bool panel_program;               // a program in the launch folder, else the shell
     std::vector<std::string> events;  // from the launcher's start on
+    std::string last_line;            // of the summary
 };
 
 class RunEndTest : public testing::TestWithParam<EndCase> {};
@@ -235,22 +236,30 @@ TEST_P(RunEndTest, GoesOnAsLongAsTheModeSays) {
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(events_from_the_start(run), c.events);
+    EXPECT_EQ(testing_support::last_line(run.out), c.last_line) << run.out;
 }
 
 const EndCase end_cases[] = {
-    {"plain_headless_boot_ends_with_the_launcher", {}, false, {"shell_execute", "exit"}},
+    {"plain_headless_boot_ends_with_the_launcher",
+     {},
+     false,
+     {"shell_execute", "exit"},
+     "ended: with the launcher"},
     {"screenshot_draws_the_first_frame",
      {"--screenshot", "PICTURE"},
      false,
-     {"shell_execute", "window", "desktop", "power_off", "exit"}},
+     {"shell_execute", "window", "desktop", "power_off", "exit"},
+     "switched off: the first frame was drawn for the screenshot"},
     {"script_plays_to_its_end",
      {"--input", "SCRIPT"},
      false,
-     {"shell_execute", "window", "desktop", "shell_execute", "window", "power_off", "exit"}},
+     {"shell_execute", "window", "desktop", "shell_execute", "window", "power_off", "exit"},
+     "switched off: the input ran out"},
     {"panel_program_stands_in",
      {"--screenshot", "PICTURE"},
      true,
-     {"shell_execute", "window", "power_off", "exit"}},
+     {"shell_execute", "window", "power_off", "exit"},
+     "switched off: the first frame was drawn for the screenshot"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, RunEndTest, testing::ValuesIn(end_cases),
@@ -264,6 +273,7 @@ struct HostProgramCase {
     const char* program;
     std::vector<std::string> events;  // from the launcher's start on
     bool finished;                    // the program got to its last line
+    std::string last_line;            // of the summary
 };
 
 class HostProgramRunTest : public testing::TestWithParam<HostProgramCase> {};
@@ -290,6 +300,7 @@ TEST_P(HostProgramRunTest, ThePanelWaitsForItWhileItGoesOn) {
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(events_from_the_start(run), c.events);
+    EXPECT_EQ(testing_support::last_line(run.out), c.last_line) << run.out;
     if (!c.script) {
         // Not waited for, it may still be about to leave its marker in the panel's folder, which
         // would then outlive the test.
@@ -314,13 +325,20 @@ const HostProgramCase host_program_cases[] = {
      "wait 10000\n",
      "sleep 0.1",
      {"shell_execute", "host_program_end", "exit"},
-     true},
+     true,
+     "ended: the launcher's program ended, with status 0"},
     {"still_running_at_the_switch_off",
      "wait 50\n",
      "sleep 30",
      {"shell_execute", "power_off", "host_program_end", "exit"},
-     false},
-    {"not_waited_for_without_a_script", nullptr, "true", {"shell_execute", "exit"}, true},
+     false,
+     "switched off: the input ran out"},
+    {"not_waited_for_without_a_script",
+     nullptr,
+     "true",
+     {"shell_execute", "exit"},
+     true,
+     "ended: with the launcher"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, HostProgramRunTest, testing::ValuesIn(host_program_cases),

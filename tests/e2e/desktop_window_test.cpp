@@ -1,5 +1,5 @@
 // The desktop in a real window on a private X server: pixel for pixel the headless screenshot of
-// the same boot, shown until the window is closed.
+// the same boot, shown until the window is closed, and how the run ends when the window goes.
 #include "desktop_panels.h"
 #include "support/x_server.h"
 
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -30,15 +31,7 @@ protected:
         return testing_support::wait_until(running, holds, PATIENCE);
     }
 
-    // Closing the window is what SDL makes of its program being asked to stop.
-    void close(const std::string& window) {
-        std::string error;
-        const auto pid = testing_support::run_program({"xdotool", "getwindowpid", window}, error);
-        ASSERT_TRUE(pid) << error;
-        ASSERT_TRUE(
-            testing_support::run_program({"kill", "-TERM", pid->substr(0, pid->find('\n'))}, error))
-            << error;
-    }
+    void close(const std::string& window) { close_window(window); }
 
     HostPanel m_panel;
 };
@@ -77,6 +70,7 @@ TEST_P(DesktopWindowTest, ShowsTheHeadlessScreenUntilClosed) {
     ASSERT_NO_FATAL_FAILURE(close(window));
     const auto run = running.finish(PATIENCE);
     EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testing_support::last_line(run.out), "switched off: the window was closed");
     ASSERT_GE(run.trace.size(), 2u);
     EXPECT_EQ(run.trace[run.trace.size() - 2]["event"], "power_off");
     EXPECT_EQ(run.trace.back()["event"], "exit");
@@ -116,5 +110,77 @@ TEST_F(DesktopWindow, ClosingTheWindowEndsTheHostProgramWaitedFor) {
     ASSERT_GT(pid, 0);
     EXPECT_NE(kill(pid, 0), 0) << "the program outlived the panel";
 }
+
+// However the window goes, the run ends with its summary, whose last line says how.
+enum class WindowEnd {
+    closed,        // as a window manager's close button asks
+    killed,        // its client killed from outside (xdotool windowkill, as xkill does)
+    server_ended,  // the X server itself goes
+    signal,        // the program is asked to stop
+};
+
+struct WindowEndCase {
+    const char* name;
+    WindowEnd end;
+    int status;
+    std::string last_line;
+};
+void PrintTo(const WindowEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WindowEndTest : public DesktopWindow, public testing::WithParamInterface<WindowEndCase> {};
+
+TEST_P(WindowEndTest, EndsTheRunWithItsSummary) {
+    const WindowEndCase& c = GetParam();
+    desktop_testing::furnish(m_panel, desktop_testing::desktop_case("a_few"));
+    // A server of its own, so that the others' tests keep theirs.
+    std::optional<testing_support::XServer> own_server;
+    testing_support::ProcessSetup setup;
+    if (c.end == WindowEnd::server_ended) {
+        own_server.emplace();
+        ASSERT_EQ(own_server->error(), "");
+        setup.environment = {"DISPLAY=" + own_server->display()};
+    }
+    RunningPanel running = m_panel.start({"--display", "window"}, setup);
+    ASSERT_TRUE(poll(running, [&] {
+        return !testing_support::events_named(running.trace(), "desktop").empty();
+    })) << running.finish(PATIENCE).err;
+
+    switch (c.end) {
+        case WindowEnd::closed:
+            ASSERT_NO_FATAL_FAILURE(close(window_named("Vantrel panel")));
+            break;
+        case WindowEnd::killed:
+            xdotool({"windowkill", window_named("Vantrel panel")});
+            break;
+        case WindowEnd::server_ended:
+            own_server.reset();
+            break;
+        case WindowEnd::signal:
+            ASSERT_TRUE(running.signal(SIGTERM));
+            break;
+    }
+    const auto run = running.finish(PATIENCE);
+
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(testing_support::last_line(run.out), c.last_line) << run.out << run.err;
+    ASSERT_GE(run.trace.size(), 2u);
+    EXPECT_EQ(run.trace[run.trace.size() - 2]["event"], "power_off");
+    EXPECT_EQ(run.trace.back()["event"], "exit");
+}
+
+const WindowEndCase window_end_cases[] = {
+    {"closed", WindowEnd::closed, 0, "switched off: the window was closed"},
+    {"killed_from_outside", WindowEnd::killed, 0,
+     "switched off: the window was lost with its connection to the X server"},
+    {"server_ended", WindowEnd::server_ended, 0,
+     "switched off: the window was lost with its connection to the X server"},
+    {"terminated", WindowEnd::signal, 128 + SIGTERM,
+     "stopped: by SIGTERM, so the run ends with status 143"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, WindowEndTest, testing::ValuesIn(window_end_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -68,7 +69,7 @@ std::string read_host_file(const std::filesystem::path& file) {
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command, const ProcessSetup& setup) {
-    const int in_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int in_fd = open(setup.input ? setup.input->c_str() : "/dev/null", O_RDONLY | O_CLOEXEC);
     const int out_fd =
         setup.output ? open(setup.output->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
                      : output_file(m_out);
@@ -139,6 +140,11 @@ bool ChildProcess::running() {
     return m_pid > 0;
 }
 
+// Not yet reaped, the ID is still the program's.
+bool ChildProcess::signal(int number) {
+    return running() && kill(m_pid, number) == 0;
+}
+
 ProcessResult ChildProcess::finish(std::optional<std::chrono::milliseconds> patience) {
     if (patience) {
         const auto deadline = std::chrono::steady_clock::now() + *patience;
@@ -161,6 +167,12 @@ std::vector<nlohmann::json> json_lines(const std::string& text) {
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         events.push_back(nlohmann::json::parse(text.substr(start, end - start)));
     return events;
+}
+
+std::string last_line(const std::string& text) {
+    const std::string_view lines =
+        std::string_view(text).substr(0, text.find_last_not_of('\n') + 1);
+    return std::string(lines.substr(lines.rfind('\n') + 1));
 }
 
 std::vector<nlohmann::json> events_named(const std::vector<nlohmann::json>& trace,
@@ -221,11 +233,13 @@ std::map<std::string, std::string> HostPanel::tree() const {
     return entries;
 }
 
-HostPanel::Run HostPanel::boot(const std::vector<std::string>& arguments) const {
-    return start(arguments).finish();
+HostPanel::Run HostPanel::boot(const std::vector<std::string>& arguments,
+                               const ProcessSetup& setup) const {
+    return start(arguments, setup).finish();
 }
 
-RunningPanel HostPanel::start(const std::vector<std::string>& arguments) const {
+RunningPanel HostPanel::start(const std::vector<std::string>& arguments,
+                              const ProcessSetup& setup) const {
     std::filesystem::remove(trace_file());
     // Headless unless a test asks for the window: a desktop session must not get windows.
     std::vector<std::string> command = {VANTREL_BINARY, "--panel", profile().string(), "--trace",
@@ -234,7 +248,7 @@ RunningPanel HostPanel::start(const std::vector<std::string>& arguments) const {
         std::find(arguments.begin(), arguments.end(), "--display") != arguments.end();
     if (!display_chosen) command.insert(command.end(), {"--display", "headless"});
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return RunningPanel(ChildProcess(command), trace_file());
+    return RunningPanel(ChildProcess(command, setup), trace_file());
 }
 
 RunningPanel::RunningPanel(ChildProcess process, std::filesystem::path trace_file)

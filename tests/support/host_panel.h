@@ -42,12 +42,14 @@ struct ProcessSetup {
     };
     // Initialised here, so that a setup written with designated members may leave it out.
     std::optional<User> user = std::nullopt;
+    // A file its standard input reads, instead of nothing.
+    std::optional<std::filesystem::path> input = std::nullopt;
 };
 
 // A program started and not waited for, so that a test can drive it while it runs. It runs in
 // a process group of its own, so that a kill reaches whatever it started too. Its standard
-// input is empty; its output is kept in files until it ends. One still running when this goes
-// is killed.
+// input is empty unless the setup names a file; its output is kept in files until it ends. One
+// still running when this goes is killed.
 class ChildProcess {
 public:
     explicit ChildProcess(const std::vector<std::string>& command, const ProcessSetup& setup = {});
@@ -59,6 +61,8 @@ public:
 
     // Whether it still runs; a program that could not start does not.
     bool running();
+    // Sends the signal to the program alone, not to its group; false when it has ended.
+    bool signal(int number);
     // Waits for its end; with patience, one still running after it is killed with its group.
     ProcessResult finish(std::optional<std::chrono::milliseconds> patience = std::nullopt);
 
@@ -77,6 +81,9 @@ ProcessResult run_process(const std::vector<std::string>& command, const Process
 
 // The events of a trace written as JSON Lines; a last line still being written is left out.
 std::vector<nlohmann::json> json_lines(const std::string& text);
+
+// The last line of a program's output, without its newline.
+std::string last_line(const std::string& text);
 
 // The events of a trace that have that name.
 std::vector<nlohmann::json> events_named(const std::vector<nlohmann::json>& trace,
@@ -118,9 +125,10 @@ public:
     };
     // Runs build/vantrel with --panel and --trace of this panel, then the arguments given;
     // headless unless they choose a display.
-    Run boot(const std::vector<std::string>& arguments = {}) const;
+    Run boot(const std::vector<std::string>& arguments = {}, const ProcessSetup& setup = {}) const;
     // The same, without waiting for the end.
-    RunningPanel start(const std::vector<std::string>& arguments = {}) const;
+    RunningPanel start(const std::vector<std::string>& arguments = {},
+                       const ProcessSetup& setup = {}) const;
 
 private:
     std::filesystem::path m_folder;
@@ -132,6 +140,7 @@ public:
     RunningPanel(ChildProcess process, std::filesystem::path trace_file);
 
     bool running() { return m_process.running(); }
+    bool signal(int number) { return m_process.signal(number); }
     // The events written so far. Each is flushed as it happens; a line still being written is
     // left for the next look.
     std::vector<nlohmann::json> trace() const;

@@ -1,5 +1,6 @@
 #include "support/x_server.h"
 
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -215,6 +216,22 @@ std::string XServerTest::window_named(const std::string& title) {
     const auto end = found->find('\n');
     EXPECT_NE(end, std::string::npos) << "no window named " << title;
     return found->substr(0, end);
+}
+
+void XServerTest::close_window(const std::string& window) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "cannot connect to " << s_server->display();
+    const Window id = std::stoul(window);
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = id;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, id, False, NoEventMask, &close);
+    XCloseDisplay(display);
+    EXPECT_NE(sent, 0) << "the close did not reach window " << window;
 }
 
 void XServerTest::xdotool(std::vector<std::string> args) {

@@ -64,6 +64,9 @@ protected:
     // The window of that title as the X server names it, for xwd and xdotool.
     std::string window_named(const std::string& title);
     void xdotool(std::vector<std::string> args);
+    // Asks the window's program to close it, as a window manager's close button does
+    // (WM_DELETE_WINDOW); the server has no window manager to do it.
+    void close_window(const std::string& window);
 
 private:
     static inline std::optional<XServer> s_server;

@@ -11,6 +11,7 @@ public:
     void present(const gdi::Surface&) override {}
     bool watched() const override { return false; }
     bool next(input::InputEvent&) override { return false; }
+    input::InputEnd end() const override { return input::InputEnd::nobody_there; }
 };
 
 }  // namespace platform::display

@@ -10,14 +10,19 @@ namespace platform::display {
 class SdlVideo {
 public:
     SdlVideo() : m_started(SDL_Init(SDL_INIT_VIDEO) == 0) {}
-    ~SdlVideo() { SDL_Quit(); }
+    ~SdlVideo() {
+        if (m_quit) SDL_Quit();
+    }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
     bool started() const { return m_started; }
+    // SDL stays as it is until the process ends.
+    void leave_running() { m_quit = false; }
 
 private:
     bool m_started;
+    bool m_quit = true;
 };
 
 struct SdlDestroy {

@@ -5,6 +5,7 @@
 #include <fileapi.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -122,5 +123,94 @@ TEST(SummaryCopies, CountsEachCopyOnceByItsFolder) {
               std::string::npos)
         << summary.text();
 }
+
+using platform::input::InputEnd;
+using platform::runner::RunEnd;
+
+const Event switched_off = {{"event", "power_off"}};
+
+Event host_program_end(int status, bool ended_by_panel) {
+    return {{"event", "host_program_end"},
+            {"file", "\\Flash Disk\\Run\\Run1\\Panel.exe"},
+            {"status", status},
+            {"ended_by_panel", ended_by_panel}};
+}
+
+// The last line says why the boot's run ended, from its trace and what the run tells it.
+struct EndCase {
+    std::string name;
+    std::vector<Event> trace;
+    RunEnd end;
+    std::string last_line;
+};
+
+void PrintTo(const EndCase& test_case, std::ostream* out) {
+    *out << test_case.name;
+}
+
+class SummaryEndTest : public testing::TestWithParam<EndCase> {};
+
+TEST_P(SummaryEndTest, LastLineSaysWhyTheRunEnded) {
+    const EndCase& c = GetParam();
+    platform::runner::Summary summary;
+    summary.observe(started("explorer.exe"));
+    for (const Event& event : c.trace) summary.observe(event);
+    summary.set_end(c.end);
+
+    const std::string text = summary.text();
+    ASSERT_TRUE(text.ends_with("\n")) << text;
+    const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+    EXPECT_EQ(last, c.last_line + "\n") << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SummaryEndTest,
+    testing::Values(
+        EndCase{"NothingWentOnAfterTheLauncher", {}, {}, "ended: with the launcher"},
+        EndCase{"TheLaunchersHostProgramEnded",
+                {host_program_end(3, false)},
+                {},
+                "ended: the launcher's program ended, with status 3"},
+        EndCase{"FirstFrameForTheScreenshot",
+                {switched_off},
+                {InputEnd::nobody_there, true, 0},
+                "switched off: the first frame was drawn for the screenshot"},
+        EndCase{"HeadlessWithoutAScreenshot",
+                {switched_off},
+                {InputEnd::nobody_there, false, 0},
+                "switched off: nobody gives a headless panel input"},
+        EndCase{"ScriptRanOut",
+                {switched_off},
+                {InputEnd::script_over, false, 0},
+                "switched off: the input ran out"},
+        EndCase{"ScriptScreenshotFailed",
+                {switched_off},
+                {InputEnd::script_stopped, false, 0},
+                "switched off: the script stopped at a screenshot it could not write"},
+        EndCase{"WindowClosed",
+                {switched_off, host_program_end(137, true)},
+                {InputEnd::window_closed, false, 0},
+                "switched off: the window was closed"},
+        EndCase{"WindowLost",
+                {switched_off},
+                {InputEnd::window_lost, false, 0},
+                "switched off: the window was lost with its connection to the X server"},
+        EndCase{"Signal",
+                {switched_off},
+                {InputEnd::interrupted, false, SIGTERM},
+                "stopped: by SIGTERM, so the run ends with status 143"},
+        EndCase{"SignalAfterTheLauncher",
+                {},
+                {InputEnd::not_ended, false, SIGINT},
+                "stopped: by SIGINT, so the run ends with status 130"},
+        EndCase{"ResetSaysItself",
+                {{{"event", "reset"}, {"by", "reset_driver"}}},
+                {},
+                "reset: by the reset driver"},
+        EndCase{"FaultSaysItself",
+                {{{"event", "fault"}, {"kind", "access_violation"}, {"detail", "at 0x0"}}},
+                {},
+                "the launcher faulted: access violation: at 0x0"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
