@@ -203,6 +203,7 @@ struct UnreadableCase {
     const char* path;  // below the root
     const char* panel_path;
     const char* remedy;
+    int failed_copies;  // as a plain boot of the image by the same user counts them
 };
 
 class UnreadableEntry : public HostileImage, public testing::WithParamInterface<UnreadableCase> {};
@@ -235,6 +236,7 @@ TEST_P(UnreadableEntry, IsAFindingOfItsOwnAndThePanelIsStillChecked) {
     const nlohmann::json report = only_report(report_file());
     EXPECT_EQ(report["mode"], "automatic") << result.err << report.dump();
     EXPECT_EQ(report["started"], "\\Flash Disk\\Run\\Run1\\Panel.exe");
+    EXPECT_EQ(report["failed"], c.failed_copies) << report.dump();
     const auto found = findings_of(report);
     const auto unreadable = found.find(std::string("entry_unreadable ") + c.panel_path);
     ASSERT_NE(unreadable, found.end()) << report.dump();
@@ -251,10 +253,11 @@ TEST_P(UnreadableEntry, IsAFindingOfItsOwnAndThePanelIsStillChecked) {
 INSTANTIATE_TEST_SUITE_P(
     ModeZero, UnreadableEntry,
     testing::Values(UnreadableCase{"file_the_boot_never_reads", "Windows/notes.txt",
-                                   "\\Windows\\notes.txt", "chmod a+r"},
-                    UnreadableCase{"folder", "Windows/Private", "\\Windows\\Private", "chmod a+rx"},
+                                   "\\Windows\\notes.txt", "chmod a+r", 0},
+                    UnreadableCase{"folder", "Windows/Private", "\\Windows\\Private", "chmod a+rx",
+                                   0},
                     UnreadableCase{"shortcut_the_boot_copies", "Flash Disk/SHORTCUT/Calculator.lnk",
-                                   "\\Flash Disk\\SHORTCUT\\Calculator.lnk", "chmod a+r"}),
+                                   "\\Flash Disk\\SHORTCUT\\Calculator.lnk", "chmod a+r", 1}),
     [](const testing::TestParamInfo<UnreadableCase>& info) {
         return std::string(info.param.label);
     });

@@ -194,6 +194,12 @@ Error OverlayStorage::copy_content(const PanelPath& from, const PanelPath& to,
     const std::shared_ptr<FileBytes> copied =
         source->node != nullptr ? source->node->bytes
                                 : m_layers->lower_bytes(source->lower, source->entry);
+    // A host folder's copy reads its source: one the image keeps from this user fails as there.
+    if (const auto& lower = copied->lower()) {
+        auto opened = m_layers->lower().open(
+            lower->text(), {.sharing = {.read = true, .share_read = true, .share_write = true}});
+        if (!opened) return opened.error();
+    }
     const DWORD attributes =
         source->node != nullptr ? source->node->attributes : source->entry.attributes;
     // The steps fail where a host folder's would; the copy takes the target's place only whole.
