@@ -31,14 +31,6 @@ int output_file(std::filesystem::path& path) {
     return fd;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool address_sanitizer = true;
-#elif defined(__has_feature)
-constexpr bool address_sanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool address_sanitizer = false;
-#endif
-
 // The variables a child gets: the setup's, then a sanitizer's memory cap, then the inherited.
 std::vector<std::string> child_environment(const ProcessSetup& setup) {
     std::vector<std::string> variables = setup.environment;

@@ -15,6 +15,16 @@
 
 namespace testing_support {
 
+// Whether this build runs under AddressSanitizer, whose shadow memory alone passes any cap on the
+// address space.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+inline constexpr bool address_sanitizer = __has_feature(address_sanitizer);
+#else
+inline constexpr bool address_sanitizer = false;
+#endif
+
 // The bytes of a file on the host; empty when it cannot be read.
 std::string read_host_file(const std::filesystem::path& file);
 

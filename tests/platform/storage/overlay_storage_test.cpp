@@ -2,6 +2,7 @@
 // the image, and everything beside it, stays as it was.
 #include "storage_support.h"
 #include "support/folder_snapshot.h"
+#include "support/host_panel.h"
 
 #include "platform/text/utf.h"
 
@@ -398,14 +399,6 @@ std::size_t process_memory(const std::string& field) {
     return 0;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool address_sanitizer = true;
-#elif defined(__has_feature)
-constexpr bool address_sanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool address_sanitizer = false;
-#endif
-
 // Runs the check in a child of its own process group whose address space may grow by cap at most
 // (under AddressSanitizer, whose shadow alone passes any such cap, its resident memory instead).
 // The child's status: 0 when every check held.
@@ -414,7 +407,7 @@ int run_capped(std::size_t cap, const std::function<bool()>& check) {
     if (child == 0) {
         setpgid(0, 0);
         const std::size_t resident = process_memory("VmHWM");
-        if (!address_sanitizer) {
+        if (!testing_support::address_sanitizer) {
             const rlim_t limit = process_memory("VmSize") + cap;
             const rlimit address_space{limit, limit};
             setrlimit(RLIMIT_AS, &address_space);
