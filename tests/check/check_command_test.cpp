@@ -102,7 +102,7 @@ const std::vector<DefectCase> defect_cases = {
     {"wrong_count",
      [](const fs::path& root) {
          write_file(root / "Flash Disk/SHORTCUT/Bad.lnk",
-                    std::string("5#\"\\Windows\\calc.exe\"\0", 22));
+                    std::string("50#\"\\Windows\\calc.exe\"\0", 23));
      },
      "shortcut_count_mismatch", "\\Flash Disk\\SHORTCUT\\Bad.lnk"},
     {"undecodable",

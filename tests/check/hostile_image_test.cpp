@@ -142,7 +142,7 @@ TEST_F(HostileImage, ReadsOfAHugeShortcutNoMoreThanTheDesktopDoes) {
         fs::resize_file(file, std::uintmax_t{1536} << 20);
     };
     write_huge("Calculator.lnk", shortcut("calc.exe"));
-    write_huge("Wrong.lnk", "5#calc.exe");
+    write_huge("Wrong.lnk", "50#calc.exe");
     write_huge("Vantrel.lnk", shortcut("\"\\Flash Disk\\Run\\Vantrel.exe\" -DEV"));
 
     testing_support::ProcessSetup setup;

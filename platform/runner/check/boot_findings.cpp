@@ -1,5 +1,6 @@
 #include "platform/runner/check/boot_findings.h"
 
+#include "platform/desktop/shortcut_command.h"
 #include "platform/panel/panel.h"
 #include "platform/runner/check/run_entry_rule.h"
 #include "platform/runner/check/shortcut_reading.h"
@@ -49,6 +50,22 @@ std::string in_quotes(std::string_view text) {
 std::string folder_of(const std::string& path) {
     const auto slash = path.rfind('\\');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// A panel path as the file of the image that "vantrel attrib" is given.
+std::string image_file(const Profile& profile, std::u16string_view path) {
+    std::string relative = text::to_utf8(path);
+    while (relative.starts_with('\\')) relative.erase(0, 1);
+    for (char& c : relative)
+        if (c == '\\') c = '/';
+    return in_quotes((profile.root / relative).string());
+}
+
+// The line of remedy that sets an entry's attribute word to the archive bit alone, or nothing.
+std::string attrib_remedy(const Profile& profile, std::u16string_view path, DWORD attributes) {
+    const std::string switches = attrib_switches(attributes);
+    if (switches.empty()) return {};
+    return "; remedy: vantrel attrib " + switches + " " + image_file(profile, path);
 }
 
 // What the trace says the launcher did.
@@ -116,14 +133,33 @@ void add(PanelReport& report, std::string code, Level level, std::optional<std::
 constexpr const char* pass_over_codes[] = {"", "run_entry_attributes", "run_entry_name",
                                            "run_entry_short_name", "run_entry_too_long"};
 
-void explain_launch(storage::Storage& storage, const Observed& seen, PanelReport& report) {
+void explain_launch(storage::Storage& storage, const Profile& profile, const Observed& seen,
+                    PanelReport& report) {
     const bool shell = seen.started && seen.started->find('\\') == std::string::npos;
+    for (const std::string& pattern : seen.launch_patterns) {
+        const std::vector<std::u16string> programs = startable_entries(storage, pattern);
+        if (programs.size() < 2) continue;
+        std::string names;
+        for (const std::u16string& program : programs) {
+            if (!names.empty()) names += ", ";
+            names += in_quotes(text::to_utf8(program.substr(program.rfind(u'\\') + 1)));
+        }
+        add(report, "several_programs", Level::warning, shown_path(folder_of(pattern)),
+            shown_path(folder_of(pattern)) + " holds " + std::to_string(programs.size()) +
+                " programs the launcher would start: " + names +
+                ". The device starts the first in its volume's directory order, which follows "
+                "the order the files were copied there, while the simulated panel lists a "
+                "folder of the host by name, so the device may start another than this boot "
+                "did; remedy: leave only the program to start in the folder");
+    }
     for (const PassedOver& entry :
          passed_over_entries(storage, seen.launch_patterns, seen.started)) {
         const std::u16string name = entry.path.substr(entry.path.rfind(u'\\') + 1);
         std::string message = in_quotes(text::to_utf8(name)) + " is not started: " + entry.reason;
         message += shell ? "; with no other program the shell starts instead"
                          : "; another program starts instead";
+        if (entry.verdict == PassOver::attributes)
+            message += attrib_remedy(profile, entry.path, entry.attributes);
         add(report, pass_over_codes[static_cast<int>(entry.verdict)],
             shell ? Level::error : Level::warning, shown_path(entry.path), std::move(message));
     }
@@ -199,6 +235,14 @@ void explain_shortcuts(storage::Storage& storage, const Profile& profile, const 
         auto entries = storage.search(pattern);
         for (const storage::Entry& entry : entries ? *entries : std::vector<storage::Entry>{}) {
             const std::u16string path = prefix + entry.name;
+            if (!entry.is_folder() && (entry.attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+                (own.path.empty() || !same_path(text::to_utf8(path), text::to_utf8(own.path)))) {
+                // The copy keeps the bit, and a read-only copy is not copied over.
+                add(report, "shortcut_read_only", Level::warning, shown_path(path),
+                    "the shortcut is read-only, so its copy on the desktop is read-only too and "
+                    "every boot after the first fails to copy it there again" +
+                        attrib_remedy(profile, path, entry.attributes));
+            }
             if (entry.is_folder() ||
                 (!own.path.empty() && same_path(text::to_utf8(path), text::to_utf8(own.path))))
                 continue;
@@ -208,35 +252,15 @@ void explain_shortcuts(storage::Storage& storage, const Profile& profile, const 
                     "the shortcut cannot be read");
                 continue;
             }
-            const ShortcutReading reading = read_shortcut(file->bytes, code_page);
             const std::string cut = file->cut_note();
-            switch (reading.problem) {
-                case ShortcutProblem::no_count:
-                    add(report, "shortcut_no_count", Level::error, shown_path(path),
-                        "the shortcut does not start with its length and \"#\", so the desktop "
-                        "cannot open it" +
-                            cut);
-                    continue;
-                case ShortcutProblem::undecodable:
-                    add(report, "shortcut_undecodable", Level::error, shown_path(path),
-                        "the shortcut holds bytes that are no characters of the panel's code "
-                        "page " +
-                            std::to_string(profile.code_page) + cut);
-                    continue;
-                case ShortcutProblem::count_mismatch:
-                    add(report, "shortcut_count_mismatch", Level::error, shown_path(path),
-                        "the shortcut says its command has " + std::to_string(reading.count) +
-                            " characters, but it has " + std::to_string(reading.characters) + cut);
-                    continue;
-                case ShortcutProblem::no_target:
-                    add(report, "shortcut_no_target", Level::error, shown_path(path),
-                        "the shortcut names no program" + cut);
-                    continue;
-                case ShortcutProblem::none:
-                    break;
+            if (auto defect = shortcut_defect(file->bytes, code_page)) {
+                add(report, std::move(defect->code), Level::error, shown_path(path),
+                    defect->message + cut);
+                continue;
             }
-            if (text::compare_no_case(reading.target, own.target) == 0) continue;
-            const std::u16string resolved = shell::resolve_program_path(reading.target);
+            const std::u16string target = desktop::read_shortcut(file->bytes, code_page)->program;
+            if (text::compare_no_case(target, own.target) == 0) continue;
+            const std::u16string resolved = shell::resolve_program_path(target);
             const DWORD attributes = storage.attributes(resolved);
             if (attributes == INVALID_FILE_ATTRIBUTES ||
                 (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -266,7 +290,8 @@ void explain_shortcuts(storage::Storage& storage, const Profile& profile, const 
         if (there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_DIRECTORY) != 0)
             why = "a folder of that name is in the way";
         else if (there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_READONLY) != 0)
-            why = "a read-only file of that name is in the way";
+            why = "a read-only file of that name is in the way; remedy: vantrel attrib -r " +
+                  image_file(profile, text::from_utf8(copy.to));
         add(report, "shortcut_not_copied", Level::warning, shown_path(copy.from),
             "the shortcut cannot be copied to the desktop (" + shown_path(copy.to) + "): " + why);
     }
@@ -337,7 +362,8 @@ const OwnShortcut& own_shortcut_for(const Profile& profile) {
     if (!own.path.empty()) {
         if (const auto bytes = panel->storage().read_file(own.path)) {
             own.bytes.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-            own.target = read_shortcut(own.bytes, panel->code_page()).target;
+            if (const auto read = desktop::read_shortcut(own.bytes, panel->code_page()))
+                own.target = read->program;
         }
     }
     return learnt.emplace(profile.code_page, std::move(own)).first->second;
@@ -366,7 +392,7 @@ void explain_boot(storage::Storage& storage, const Profile& profile, const OwnSh
     explain_mode(profile, seen, report);
     if (seen.started) report.started = *seen.started;
     explain_own_shortcut(own, survey, seen, report);
-    explain_launch(storage, seen, report);
+    explain_launch(storage, profile, seen, report);
     explain_shortcuts(storage, profile, own, seen, report);
 }
 

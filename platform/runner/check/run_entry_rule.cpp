@@ -101,10 +101,35 @@ std::vector<PassedOver> passed_over_entries(storage::Storage& storage,
             const PassOver verdict = judge_run_entry(entry, prefix);
             if (verdict == PassOver::none) break;
             std::string reason = pass_over_reason(verdict, entry, path.size());
-            passed.push_back({std::move(path), verdict, std::move(reason)});
+            passed.push_back({std::move(path), verdict, std::move(reason), entry.attributes});
         }
     }
     return passed;
+}
+
+std::vector<std::u16string> startable_entries(storage::Storage& storage,
+                                              const std::string& launch_pattern) {
+    const std::u16string wide = text::from_utf8(launch_pattern);
+    const std::u16string prefix = wide.substr(0, wide.rfind(u'\\') + 1);
+    std::vector<std::u16string> startable;
+    auto entries = storage.search(wide);
+    if (!entries) return startable;
+    for (const storage::Entry& entry : *entries)
+        if (judge_run_entry(entry, prefix) == PassOver::none)
+            startable.push_back(prefix + entry.name);
+    return startable;
+}
+
+std::string attrib_switches(DWORD attributes) {
+    constexpr DWORD settable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                               FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    if ((attributes & ~settable) != 0) return {};
+    std::string switches;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) switches += " -r";
+    if ((attributes & FILE_ATTRIBUTE_HIDDEN) != 0) switches += " -h";
+    if ((attributes & FILE_ATTRIBUTE_SYSTEM) != 0) switches += " -s";
+    if ((attributes & FILE_ATTRIBUTE_ARCHIVE) == 0) switches += " +a";
+    return switches.empty() ? switches : switches.substr(1);
 }
 
 }  // namespace platform::runner::check

@@ -40,6 +40,7 @@ struct PassedOver {
     std::u16string path;  // as the folder's search pattern spells it
     PassOver verdict;
     std::string reason;
+    DWORD attributes = 0;
 };
 
 // The entries the launcher passed over in the launch folders it searched (their patterns, in
@@ -47,5 +48,14 @@ struct PassedOver {
 std::vector<PassedOver> passed_over_entries(storage::Storage& storage,
                                             std::span<const std::string> launch_patterns,
                                             const std::optional<std::string>& started);
+
+// The entries of the launch folder searched with the pattern that the launcher would start, in the
+// order the panel lists them.
+std::vector<std::u16string> startable_entries(storage::Storage& storage,
+                                              const std::string& launch_pattern);
+
+// What "vantrel attrib" must be given to leave the archive bit alone, as in "-r +a"; empty when
+// the attribute word holds a bit it does not set (a folder's, say) or needs no change.
+std::string attrib_switches(DWORD attributes);
 
 }  // namespace platform::runner::check

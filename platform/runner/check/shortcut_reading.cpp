@@ -1,43 +1,47 @@
 #include "platform/runner/check/shortcut_reading.h"
 
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/shortcut_command.h"
+#include "platform/text/utf.h"
 
 #include <algorithm>
-#include <charconv>
 #include <span>
 
 namespace platform::runner::check {
 
-ShortcutReading read_shortcut(std::string_view bytes, const text::CodePage& code_page) {
-    ShortcutReading reading;
-    bytes = bytes.substr(0, bytes.find('\0'));
-    const auto separator = bytes.find('#');
-    const std::string_view count = bytes.substr(0, separator);
-    const auto [end, error] =
-        std::from_chars(count.data(), count.data() + count.size(), reading.count);
-    if (separator == std::string_view::npos || count.empty() || error != std::errc() ||
-        end != count.data() + count.size()) {
-        reading.problem = ShortcutProblem::no_count;
-        return reading;
+std::optional<ShortcutDefect> shortcut_defect(std::string_view bytes,
+                                              const text::CodePage& code_page) {
+    const auto read = desktop::read_shortcut(bytes, code_page);
+    if (read.ok()) {
+        // The desktop opens it, but a character the code page has not is in no file's name.
+        const bool undecodable =
+            read->program.find(u'\uFFFD') != std::u16string::npos ||
+            read->parameters.value_or(u"").find(u'\uFFFD') != std::u16string::npos;
+        if (!undecodable) return std::nullopt;
+        return ShortcutDefect{"shortcut_undecodable",
+                              "the shortcut holds bytes that are no characters of the panel's "
+                              "code page " +
+                                  std::to_string(code_page.number())};
     }
-    const std::u16string command = code_page.decode(bytes.substr(separator + 1));
-    reading.characters = command.size();
-    if (command.find(u'\uFFFD') != std::u16string::npos) {
-        reading.problem = ShortcutProblem::undecodable;
-        return reading;
+    // The shell's error box, as a finding's sentence.
+    std::string why = text::to_utf8(desktop::describe(read.error()));
+    if (why.ends_with('.')) why.pop_back();
+    if (!why.empty()) why[0] = static_cast<char>(why[0] - 'A' + 'a');
+    why += ", so the desktop cannot open it";
+    switch (read.error()) {
+        case desktop::ShortcutError::no_count:
+        case desktop::ShortcutError::no_separator:
+            return ShortcutDefect{"shortcut_no_count", why};
+        case desktop::ShortcutError::cut_short:
+            return ShortcutDefect{"shortcut_count_mismatch", why};
+        case desktop::ShortcutError::no_program:
+            return ShortcutDefect{"shortcut_no_target", why};
+        case desktop::ShortcutError::unclosed_quote:
+            return ShortcutDefect{"shortcut_unclosed_quote", why};
+        case desktop::ShortcutError::none:
+            break;
     }
-    if (reading.count != reading.characters) {
-        reading.problem = ShortcutProblem::count_mismatch;
-        return reading;
-    }
-    if (command.starts_with(u'"')) {
-        const auto quote = command.find(u'"', 1);
-        reading.target = command.substr(1, quote == std::u16string::npos ? quote : quote - 1);
-    } else {
-        reading.target = command.substr(0, command.find(u' '));
-    }
-    if (reading.target.empty()) reading.problem = ShortcutProblem::no_target;
-    return reading;
+    return std::nullopt;
 }
 
 std::string ShortcutFile::cut_note() const {

@@ -3,7 +3,6 @@
 #include "platform/storage/storage.h"
 #include "platform/text/code_page.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,24 +10,16 @@
 
 namespace platform::runner::check {
 
-// What is wrong with a shortcut file as the panel's shell reads it: the count, "#", the command
-// (a quoted or bare target and its arguments), up to a zero byte.
-enum class ShortcutProblem {
-    none,
-    no_count,        // it does not start with decimal digits and "#"
-    undecodable,     // the command holds bytes that are no character of the code page
-    count_mismatch,  // the count is not the number of the command's characters
-    no_target,       // the command names no program
+// Why a shortcut in the shortcut folder fails on the desktop, read by the desktop's own reader.
+struct ShortcutDefect {
+    std::string code;
+    std::string message;  // without the note on a file cut short
 };
 
-struct ShortcutReading {
-    ShortcutProblem problem = ShortcutProblem::none;
-    std::size_t count = 0;       // as written
-    std::size_t characters = 0;  // of the command, in UTF-16 characters
-    std::u16string target;       // without its quotes
-};
-
-ShortcutReading read_shortcut(std::string_view bytes, const text::CodePage& code_page);
+// nullopt when the desktop reads a program from the shortcut (whether that program is on the
+// panel is another question).
+std::optional<ShortcutDefect> shortcut_defect(std::string_view bytes,
+                                              const text::CodePage& code_page);
 
 // A shortcut file as the desktop reads it: no more than its first bytes, whatever its size.
 struct ShortcutFile {

@@ -49,9 +49,7 @@ TEST_P(ShortcutWrittenTest, IsTheLaunchersFormatAndReadsBackAsItsCommand) {
     std::u16string joined;
     for (const auto& parameter : c.parameters) joined += (joined.empty() ? u"" : u" ") + parameter;
     EXPECT_EQ(read->parameters.value_or(u""), joined);
-    const auto checked = platform::runner::check::read_shortcut(*written, code_page);
-    EXPECT_EQ(checked.problem, platform::runner::check::ShortcutProblem::none);
-    EXPECT_EQ(checked.target, c.target);
+    EXPECT_FALSE(platform::runner::check::shortcut_defect(*written, code_page));
 }
 
 INSTANTIATE_TEST_SUITE_P(

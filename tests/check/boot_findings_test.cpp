@@ -1,0 +1,138 @@
+// The findings of one automatic boot, on panels laid out in memory: each defect found, with the
+// line of remedy where there is one.
+#include "platform/panel/panel.h"
+#include "platform/runner/check/boot_findings.h"
+#include "platform/runner/launcher_boot.h"
+#include "platform/storage/storage.h"
+
+#include <gtest/gtest.h>
+
+#include <fileapi.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+namespace check = platform::runner::check;
+using platform::storage::Storage;
+
+// The shortcut text for a command, as the launcher writes it.
+std::string shortcut(const std::string& command) {
+    return std::to_string(command.size()) + "#" + command + std::string(1, '\0');
+}
+
+// A panel with nothing wrong: a program, the shell, a shortcut to the program, a desktop.
+void lay_out_clean(Storage& storage) {
+    ASSERT_EQ(storage.add_file(u"\\Windows\\explorer.exe"), platform::storage::Error::none);
+    ASSERT_EQ(storage.add_file(u"\\Flash Disk\\Run\\Run1\\Panel.exe"),
+              platform::storage::Error::none);
+    ASSERT_EQ(storage.add_file(u"\\Flash Disk\\SHORTCUT\\Panel.lnk", FILE_ATTRIBUTE_ARCHIVE,
+                               shortcut("\"\\Flash Disk\\Run\\Run1\\Panel.exe\"")),
+              platform::storage::Error::none);
+    ASSERT_EQ(storage.add_folder(u"\\Windows\\Desktop"), platform::storage::Error::none);
+}
+
+struct FindingCase {
+    const char* name;
+    std::function<void(Storage&)> spoil;  // on a clean panel
+    const char* code;
+    const char* path;
+    std::vector<std::string> says;  // parts of its message
+};
+
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const FindingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BootFinding : public testing::TestWithParam<FindingCase> {};
+
+TEST_P(BootFinding, IsFoundWithWhatToDo) {
+    const FindingCase& c = GetParam();
+    platform::Profile profile = platform::default_profile();
+    profile.root = "/images/line-3";
+    const auto panel = platform::Panel::in_memory(profile);
+    Storage& storage = panel->storage();
+    lay_out_clean(storage);
+    c.spoil(storage);
+    const check::OwnShortcut& own = check::own_shortcut_for(profile);
+    const check::BootSurvey survey = check::survey_before_boot(storage, own);
+    platform::runner::boot_launcher(*panel, u"");
+
+    check::PanelReport report;
+    check::explain_boot(storage, profile, own, survey, panel->trace().events(), report);
+
+    const check::Finding* found = nullptr;
+    for (const check::Finding& finding : report.findings)
+        if (finding.code == c.code) found = &finding;
+    std::string all;
+    for (const check::Finding& finding : report.findings)
+        all += finding.code + " " + finding.path.value_or("") + ": " + finding.message + "\n";
+    ASSERT_NE(found, nullptr) << all;
+    EXPECT_EQ(found->level, check::Level::warning);
+    EXPECT_EQ(found->path.value_or(""), c.path);
+    for (const std::string& part : c.says)
+        EXPECT_NE(found->message.find(part), std::string::npos) << found->message;
+}
+
+void add_program(Storage& storage, std::u16string_view path) {
+    ASSERT_EQ(storage.add_file(path), platform::storage::Error::none);
+}
+
+const FindingCase finding_cases[] = {
+    {"two_programs_on_the_flash_disk",
+     [](Storage& storage) { add_program(storage, u"\\Flash Disk\\Run\\Run1\\Other.exe"); },
+     "several_programs",
+     "\\Flash Disk\\Run\\Run1",
+     {"\"Other.exe\"", "\"Panel.exe\"", "directory order"}},
+    {"three_programs_on_the_card",
+     [](Storage& storage) {
+         ASSERT_EQ(storage.remove_file(u"\\Flash Disk\\Run\\Run1\\Panel.exe"),
+                   platform::storage::Error::none);
+         add_program(storage, u"\\SD Card\\Run\\Run1\\b.exe");
+         add_program(storage, u"\\SD Card\\Run\\Run1\\a.exe");
+         add_program(storage, u"\\SD Card\\Run\\Run1\\c.exe");
+         ASSERT_EQ(storage.add_file(u"\\SD Card\\Run\\Run1\\notes.txt"),
+                   platform::storage::Error::none);
+     },
+     "several_programs",
+     "\\SD Card\\Run\\Run1",
+     {"3 programs", "\"a.exe\"", "\"b.exe\"", "\"c.exe\""}},
+    {"read_only_shortcut_on_a_fresh_image",
+     [](Storage& storage) {
+         ASSERT_EQ(storage.add_file(u"\\Flash Disk\\SHORTCUT\\Tool.lnk",
+                                    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY,
+                                    shortcut("\"\\Flash Disk\\Run\\Run1\\Panel.exe\"")),
+                   platform::storage::Error::none);
+     },
+     "shortcut_read_only",
+     "\\Flash Disk\\SHORTCUT\\Tool.lnk",
+     {"remedy: vantrel attrib -r \"/images/line-3/Flash Disk/SHORTCUT/Tool.lnk\""}},
+    {"hidden_program_before_another",
+     [](Storage& storage) {
+         ASSERT_EQ(storage.remove_file(u"\\Flash Disk\\Run\\Run1\\Panel.exe"),
+                   platform::storage::Error::none);
+         ASSERT_EQ(storage.add_file(u"\\Flash Disk\\Run\\Run1\\Old.exe",
+                                    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),
+                   platform::storage::Error::none);
+         add_program(storage, u"\\Flash Disk\\Run\\Run1\\Panel.exe");
+     },
+     "run_entry_attributes",
+     "\\Flash Disk\\Run\\Run1\\Old.exe",
+     {"remedy: vantrel attrib -r -h +a \"/images/line-3/Flash Disk/Run/Run1/Old.exe\""}},
+    {"read_only_copy_in_the_way",
+     [](Storage& storage) {
+         ASSERT_EQ(storage.add_file(u"\\Windows\\Desktop\\Panel.lnk",
+                                    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY, "old"),
+                   platform::storage::Error::none);
+     },
+     "shortcut_not_copied",
+     "\\Flash Disk\\SHORTCUT\\Panel.lnk",
+     {"remedy: vantrel attrib -r \"/images/line-3/Windows/Desktop/Panel.lnk\""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boots, BootFinding, testing::ValuesIn(finding_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
