@@ -25,11 +25,12 @@ _vantrel() {
     check)
         case $prev in
         --jobs) return ;;
-        --json) _vantrel_files; return ;;
+        --json | --junit) _vantrel_files; return ;;
+        --fail-on) COMPREPLY=($(compgen -W "error warning info" -- "$cur")); return ;;
         --screenshots) _vantrel_files -d; return ;;
         esac
         if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W "--jobs --json --setup --screenshots --help" -- "$cur"))
+            COMPREPLY=($(compgen -W "--jobs --json --junit --fail-on --setup --screenshots --help --version" -- "$cur"))
         else
             _vantrel_panels
         fi

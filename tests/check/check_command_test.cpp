@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -53,6 +56,184 @@ std::vector<nlohmann::json> json_lines(const fs::path& file) {
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     return lines;
 }
+
+// A reader of the XML the check writes, strict where a CI system's parser is: the document must
+// be UTF-8 of the characters XML 1.0 holds, every element closed by its own name, and no raw
+// markup character in text or attribute values. It throws on the first fault.
+struct XmlElement {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+    std::string text;
+    std::vector<XmlElement> children;
+
+    std::vector<const XmlElement*> named(const std::string& child) const {
+        std::vector<const XmlElement*> found;
+        for (const auto& c : children)
+            if (c.name == child) found.push_back(&c);
+        return found;
+    }
+};
+
+void append_utf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+bool xml_character(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+class XmlReader {
+public:
+    explicit XmlReader(std::string text) : m_text(std::move(text)) { check_characters(); }
+
+    XmlElement document() {
+        if (m_text.starts_with("<?xml")) m_at = m_text.find("?>") + 2;
+        skip_space();
+        XmlElement root = element();
+        skip_space();
+        if (m_at != m_text.size()) fault("text after the root element");
+        return root;
+    }
+
+private:
+    [[noreturn]] void fault(const std::string& what) const {
+        throw std::runtime_error(what + " at byte " + std::to_string(m_at));
+    }
+
+    void check_characters() {
+        for (std::size_t i = 0; i < m_text.size();) {
+            const auto lead = static_cast<unsigned char>(m_text[i]);
+            const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || i + length > m_text.size())
+                throw std::runtime_error("no UTF-8 at byte " + std::to_string(i));
+            char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+            for (std::size_t k = 1; k < length; ++k) {
+                const auto next = static_cast<unsigned char>(m_text[i + k]);
+                if ((next & 0xC0) != 0x80)
+                    throw std::runtime_error("no UTF-8 at byte " + std::to_string(i));
+                code = (code << 6) | (next & 0x3F);
+            }
+            if (!xml_character(code))
+                throw std::runtime_error("a character XML cannot hold at byte " +
+                                         std::to_string(i));
+            i += length;
+        }
+    }
+
+    void skip_space() {
+        while (m_at < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_at])))
+            ++m_at;
+    }
+
+    std::string name() {
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() &&
+               (std::isalnum(static_cast<unsigned char>(m_text[m_at])) ||
+                std::string_view("_-.:").find(m_text[m_at]) != std::string_view::npos))
+            ++m_at;
+        if (m_at == start) fault("a name expected");
+        return m_text.substr(start, m_at - start);
+    }
+
+    void expect(char c) {
+        if (m_at >= m_text.size() || m_text[m_at] != c) fault(std::string("'") + c + "' expected");
+        ++m_at;
+    }
+
+    void reference(std::string& out) {
+        const std::size_t end = m_text.find(';', m_at);
+        if (end == std::string::npos) fault("an unended reference");
+        const std::string ref = m_text.substr(m_at + 1, end - m_at - 1);
+        static const std::map<std::string, char> named{
+            {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+        if (const auto it = named.find(ref); it != named.end()) {
+            out += it->second;
+        } else if (ref.size() > 1 && ref[0] == '#') {
+            const bool hex = ref[1] == 'x';
+            const char32_t code =
+                static_cast<char32_t>(std::stoul(ref.substr(hex ? 2 : 1), nullptr, hex ? 16 : 10));
+            if (!xml_character(code)) fault("a reference to a character XML cannot hold");
+            append_utf8(out, code);
+        } else {
+            fault("an unknown reference &" + ref + ";");
+        }
+        m_at = end + 1;
+    }
+
+    XmlElement element() {
+        expect('<');
+        XmlElement e;
+        e.name = name();
+        for (;;) {
+            skip_space();
+            if (m_at >= m_text.size()) fault("an unended tag");
+            if (m_text[m_at] == '/') {
+                ++m_at;
+                expect('>');
+                return e;
+            }
+            if (m_text[m_at] == '>') {
+                ++m_at;
+                break;
+            }
+            const std::string attribute = name();
+            expect('=');
+            const char quote = m_text[m_at];
+            if (quote != '"' && quote != '\'') fault("a quoted value expected");
+            ++m_at;
+            std::string value;
+            while (m_at < m_text.size() && m_text[m_at] != quote) {
+                if (m_text[m_at] == '<') fault("'<' in an attribute value");
+                // A parser normalises raw white space in a value to spaces.
+                if (m_text[m_at] == '&') {
+                    reference(value);
+                } else {
+                    const char c = m_text[m_at++];
+                    value += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+                }
+            }
+            expect(quote);
+            if (!e.attributes.emplace(attribute, value).second) fault("a repeated attribute");
+        }
+        for (;;) {
+            if (m_at >= m_text.size()) fault("<" + e.name + "> is not closed");
+            if (m_text.compare(m_at, 2, "</") == 0) {
+                m_at += 2;
+                if (name() != e.name) fault("<" + e.name + "> closed by another name");
+                skip_space();
+                expect('>');
+                return e;
+            }
+            if (m_text[m_at] == '<') {
+                e.children.push_back(element());
+            } else if (m_text[m_at] == '&') {
+                reference(e.text);
+            } else if (m_text.compare(m_at, 3, "]]>") == 0) {
+                fault("]]> in text");
+            } else {
+                e.text += m_text[m_at++];
+            }
+        }
+    }
+
+    std::string m_text;
+    std::size_t m_at = 0;
+};
 
 struct DefectCase {
     const char* label;
@@ -352,5 +533,204 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"pictures_in_missing_folder",
                                  {"--screenshots", "/nonexistent/pictures", "default"}}),
     [](const testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.label); });
+
+// Four panels, each at one level: clean, an info alone, a warning alone, an error.
+class CheckPipeline : public CheckCommand {
+protected:
+    CheckPipeline() {
+        make_clean_root(panel("clean"));
+        make_clean_root(panel("informs"));
+        fs::remove(panel("informs") / "Flash Disk/SHORTCUT/Vantrel.lnk");
+        make_clean_root(panel("warns"));
+        write_file(panel("warns") / "Flash Disk/SHORTCUT/Vantrel.lnk",
+                   shortcut("\"\\Flash Disk\\Run\\Vantrel.exe\""));
+        make_clean_root(panel("broken"));
+        fs::remove(panel("broken") / "Windows/Desktop");
+    }
+    fs::path panel(const std::string& name) const { return m_folder / name; }
+    // The arguments with each {NAME} made that panel's folder.
+    std::vector<std::string> arguments(const std::vector<std::string>& templates) const {
+        std::vector<std::string> out;
+        for (const auto& a : templates)
+            out.push_back(a.starts_with('{') ? panel(a.substr(1, a.size() - 2)).string() : a);
+        return out;
+    }
+};
+
+enum class Shape { table, json_lines, junit, usage, version, none };
+
+struct PipelineCase {
+    const char* label;
+    std::vector<std::string> arguments;
+    int status;
+    Shape out;              // what standard output holds
+    const char* err = "";   // a part of standard error
+    bool out_full = false;  // standard output is /dev/full
+};
+
+class CheckPipelineCases : public CheckPipeline,
+                           public testing::WithParamInterface<PipelineCase> {};
+
+TEST_P(CheckPipelineCases, ExitAndWriteAsAPipelineExpects) {
+    const PipelineCase& c = GetParam();
+    std::vector<std::string> command = arguments(c.arguments);
+    command.insert(command.begin(), {VANTREL_BINARY, "check"});
+    testing_support::ProcessSetup setup;
+    setup.environment = {"TMPDIR=" + temporary_folder().string()};
+    if (c.out_full) setup.output = "/dev/full";
+    const auto result = run_process(command, setup, patience);
+
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    std::size_t panels = 0;
+    for (const auto& a : c.arguments) panels += a.starts_with('{') ? 1 : 0;
+    switch (c.out) {
+        case Shape::table:
+            EXPECT_TRUE(result.out.starts_with("PANEL ")) << result.out;
+            EXPECT_NE(result.out.find(std::to_string(panels) + " panel"), std::string::npos);
+            break;
+        case Shape::json_lines: {
+            std::istringstream in(result.out);
+            std::size_t lines = 0;
+            for (std::string line; std::getline(in, line); ++lines)
+                EXPECT_TRUE(nlohmann::json::parse(line).contains("findings")) << line;
+            EXPECT_EQ(lines, panels);
+            // The table goes to standard error instead.
+            EXPECT_NE(result.err.find("PANEL "), std::string::npos) << result.err;
+            break;
+        }
+        case Shape::junit: {
+            const XmlElement root = XmlReader(result.out).document();
+            EXPECT_EQ(root.name, "testsuites");
+            ASSERT_EQ(root.named("testsuite").size(), 1u);
+            EXPECT_EQ(root.named("testsuite")[0]->named("testcase").size(), panels);
+            EXPECT_NE(result.err.find("PANEL "), std::string::npos) << result.err;
+            break;
+        }
+        case Shape::usage:
+            EXPECT_TRUE(result.out.starts_with("usage: vantrel check")) << result.out;
+            break;
+        case Shape::version:
+            EXPECT_TRUE(result.out.starts_with("vantrel ")) << result.out;
+            EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
+            break;
+        case Shape::none:
+            EXPECT_EQ(result.out, "");
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, CheckPipelineCases,
+    testing::Values(
+        PipelineCase{"fail_on_warning", {"--fail-on", "warning", "{warns}"}, 1, Shape::table},
+        PipelineCase{
+            "fail_on_warning_passes_info", {"--fail-on", "warning", "{informs}"}, 0, Shape::table},
+        PipelineCase{"fail_on_info", {"--fail-on=info", "{informs}"}, 1, Shape::table},
+        PipelineCase{"fail_on_error_given", {"--fail-on", "error", "{warns}"}, 0, Shape::table},
+        PipelineCase{"fail_on_unknown",
+                     {"--fail-on", "fatal", "{clean}"},
+                     2,
+                     Shape::none,
+                     "--fail-on needs error, warning or info"},
+        PipelineCase{"fail_on_twice",
+                     {"--fail-on", "info", "--fail-on", "info", "{clean}"},
+                     2,
+                     Shape::none,
+                     "more than once"},
+        PipelineCase{
+            "json_to_output", {"--json", "-", "{clean}", "{broken}"}, 1, Shape::json_lines},
+        PipelineCase{
+            "junit_to_output", {"--junit", "-", "{clean}", "{warns}", "{broken}"}, 1, Shape::junit},
+        PipelineCase{"both_to_output",
+                     {"--json", "-", "--junit", "-", "{clean}"},
+                     2,
+                     Shape::none,
+                     "only one of --json and --junit"},
+        PipelineCase{"junit_in_missing_folder",
+                     {"--junit", "/nonexistent/r.xml", "{clean}"},
+                     2,
+                     Shape::none,
+                     "--junit: cannot write /nonexistent/r.xml"},
+        PipelineCase{"table_to_full_disk",
+                     {"{clean}"},
+                     3,
+                     Shape::none,
+                     "cannot write standard output",
+                     true},
+        PipelineCase{"json_to_full_disk",
+                     {"--json", "/dev/full", "{clean}"},
+                     3,
+                     Shape::table,
+                     "--json: cannot write /dev/full"},
+        PipelineCase{"junit_to_full_disk",
+                     {"--junit", "/dev/full", "{broken}"},
+                     3,
+                     Shape::table,
+                     "--junit: cannot write /dev/full"},
+        PipelineCase{"junit_to_full_output",
+                     {"--junit", "-", "{clean}"},
+                     3,
+                     Shape::none,
+                     "--junit: cannot write standard output",
+                     true},
+        PipelineCase{
+            "help_to_full_disk", {"--help"}, 3, Shape::none, "cannot write standard output", true},
+        PipelineCase{"version", {"--version"}, 0, Shape::version}),
+    [](const testing::TestParamInfo<PipelineCase>& info) { return std::string(info.param.label); });
+
+// Panel names are any bytes: markup, quotes, control characters, bytes that are no UTF-8 and
+// the end of a CDATA section all reach the report, and it must still parse, each name kept where
+// XML can hold it and its other characters replaced.
+TEST_F(CheckPipeline, WritesAJUnitReportThatParsesWhateverThePanelsAreNamed) {
+    const std::string hostile = "<a href=\"x\" b='y'>&amp;]]>\x01\x1b\x7f\xff\xc0\x80\t\r\n";
+    const std::string kept =
+        "<a href=\"x\" b='y'>&amp;]]>\xEF\xBF\xBD\xEF\xBF\xBD\x7f"
+        "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\t\r\n";
+    const std::string utf8_kept =
+        "<a href=\"x\" b='y'>&amp;]]>\x01\x1b\x7f\xEF\xBF\xBD"
+        "\xEF\xBF\xBD\xEF\xBF\xBD\t\r\n";
+    const fs::path named = m_folder / ("clean " + hostile);
+    make_clean_root(named);
+    const fs::path missing = m_folder / ("missing " + hostile);
+    const fs::path report = m_folder / "report.xml";
+    const fs::path json = m_folder / "report.jsonl";
+
+    const auto result = check({"--junit", report.string(), "--json", json.string(), "--fail-on",
+                               "warning", named.string(), missing.string(), panel("warns").string(),
+                               panel("informs").string()});
+
+    EXPECT_EQ(result.status, 1) << result.err;
+    const XmlElement root = XmlReader(read_host_file(report)).document();
+    ASSERT_EQ(root.named("testsuite").size(), 1u);
+    const XmlElement& suite = *root.named("testsuite")[0];
+    EXPECT_EQ(suite.attributes.at("tests"), "4");
+    EXPECT_EQ(suite.attributes.at("failures"), "2");
+    const auto cases = suite.named("testcase");
+    ASSERT_EQ(cases.size(), 4u);
+
+    const std::string clean_name = (m_folder / "clean ").string() + kept;
+    EXPECT_EQ(cases[0]->attributes.at("name"), clean_name);
+    EXPECT_TRUE(cases[0]->children.empty());
+    // JSON holds UTF-8 alone, so there too what is not UTF-8 is replaced.
+    const auto lines = json_lines(json);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]["panel"], (m_folder / "clean ").string() + utf8_kept);
+
+    EXPECT_EQ(cases[1]->attributes.at("name"), (m_folder / "missing ").string() + kept);
+    ASSERT_EQ(cases[1]->named("failure").size(), 1u);
+    EXPECT_EQ(cases[1]->named("failure")[0]->attributes.at("type"), "unreadable");
+    EXPECT_NE(cases[1]->named("system-out")[0]->text.find("error unreadable"), std::string::npos);
+
+    ASSERT_EQ(cases[2]->named("failure").size(), 1u);
+    EXPECT_EQ(cases[2]->named("failure")[0]->attributes.at("type"), "own_shortcut_different");
+
+    // An info is below the level that fails: it is in the case's output, and fails nothing.
+    EXPECT_TRUE(cases[3]->named("failure").empty());
+    ASSERT_EQ(cases[3]->named("system-out").size(), 1u);
+    EXPECT_NE(cases[3]->named("system-out")[0]->text.find("info own_shortcut_missing"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(temporary_folder()));
+}
 
 }  // namespace

@@ -5,8 +5,9 @@
 
 namespace platform::runner::check {
 
-// vantrel check [--jobs N] [--json FILE] [--setup] PANEL...: the exit status, 0 when no panel
-// has an error, 1 when one has, 2 for bad arguments.
+// vantrel check [--jobs N] [--json FILE] [--junit FILE] [--fail-on LEVEL] [--setup] PANEL...:
+// 0 when no finding reaches the level that fails, 1 when one does, 2 for bad arguments, 3 when a
+// report cannot be written.
 int run_check_command(std::span<const std::string_view> args);
 
 }  // namespace platform::runner::check
