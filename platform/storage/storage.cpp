@@ -33,6 +33,8 @@ File::~File() {
 Transfer File::read(std::span<std::byte> into) {
     if (!is_open()) return {0, Error::invalid_handle};
     if (!m_readable) return {0, Error::access_denied};
+    // A read of nothing may come without a buffer: no backend sees it.
+    if (into.empty()) return {};
     const Transfer done = m_content->read_at(m_position, into);
     m_position += done.bytes;
     return done;
