@@ -1,5 +1,6 @@
 // The findings of one automatic boot, on panels laid out in memory: each defect found, with the
 // line of remedy where there is one.
+#include "clean_image.h"
 #include "platform/panel/panel.h"
 #include "platform/runner/check/boot_findings.h"
 #include "platform/runner/launcher_boot.h"
@@ -17,10 +18,7 @@ namespace {
 namespace check = platform::runner::check;
 using platform::storage::Storage;
 
-// The shortcut text for a command, as the launcher writes it.
-std::string shortcut(const std::string& command) {
-    return std::to_string(command.size()) + "#" + command + std::string(1, '\0');
-}
+using check_testing::shortcut;
 
 // A panel with nothing wrong: a program, the shell, a shortcut to the program, a desktop.
 void lay_out_clean(Storage& storage) {

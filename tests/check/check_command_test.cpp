@@ -1,4 +1,5 @@
 // vantrel check on small panel images, each with one defect, and on a generated fleet.
+#include "clean_image.h"
 #include "support/folder_snapshot.h"
 #include "support/host_panel.h"
 
@@ -27,28 +28,9 @@ using testing_support::run_process;
 
 constexpr std::chrono::seconds patience{120};
 
-void write_file(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string shortcut(const std::string& command) {
-    return std::to_string(command.size()) + "#" + command + std::string(1, '\0');
-}
-
-// A panel image with nothing wrong: a program, the shell, two shortcuts (one a bare name), the
-// launcher's own shortcut as it writes it, and a desktop.
-void make_clean_root(const fs::path& root) {
-    write_file(root / "Flash Disk/Run/Run1/Panel.exe", "program");
-    write_file(root / "Windows/explorer.exe", "shell");
-    write_file(root / "Windows/calc.exe", "calculator");
-    write_file(root / "Flash Disk/SHORTCUT/Panel.lnk",
-               shortcut("\"\\Flash Disk\\Run\\Run1\\Panel.exe\""));
-    write_file(root / "Flash Disk/SHORTCUT/Calculator.lnk", shortcut("calc.exe"));
-    write_file(root / "Flash Disk/SHORTCUT/Vantrel.lnk",
-               shortcut("\"\\Flash Disk\\Run\\Vantrel.exe\" -DEV"));
-    fs::create_directories(root / "Windows/Desktop");
-}
+using check_testing::make_clean_root;
+using check_testing::shortcut;
+using check_testing::write_file;
 
 std::vector<nlohmann::json> json_lines(const fs::path& file) {
     std::vector<nlohmann::json> lines;

@@ -1,5 +1,6 @@
 // vantrel check on images that would cost it more than the panel: a shortcut the size of a
 // disk, folders deeper than any panel path, an entry the user running the check may not read.
+#include "clean_image.h"
 #include "support/host_panel.h"
 
 #include <gtest/gtest.h>
@@ -29,28 +30,9 @@ using testing_support::read_host_file;
 constexpr std::chrono::seconds patience{120};
 constexpr std::size_t check_memory_cap = std::size_t{512} << 20;
 
-void write_file(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string shortcut(const std::string& command) {
-    return std::to_string(command.size()) + "#" + command + std::string(1, '\0');
-}
-
-// A panel image with nothing wrong: a program, the shell, two shortcuts, the launcher's own
-// shortcut as it writes it, and a desktop.
-void make_clean_root(const fs::path& root) {
-    write_file(root / "Flash Disk/Run/Run1/Panel.exe", "program");
-    write_file(root / "Windows/explorer.exe", "shell");
-    write_file(root / "Windows/calc.exe", "calculator");
-    write_file(root / "Flash Disk/SHORTCUT/Panel.lnk",
-               shortcut("\"\\Flash Disk\\Run\\Run1\\Panel.exe\""));
-    write_file(root / "Flash Disk/SHORTCUT/Calculator.lnk", shortcut("calc.exe"));
-    write_file(root / "Flash Disk/SHORTCUT/Vantrel.lnk",
-               shortcut("\"\\Flash Disk\\Run\\Vantrel.exe\" -DEV"));
-    fs::create_directories(root / "Windows/Desktop");
-}
+using check_testing::make_clean_root;
+using check_testing::shortcut;
+using check_testing::write_file;
 
 // Removes a tree of any depth, whatever its folders' modes: a removal that names each entry by
 // its whole path fails past the host's longest path. One folder is open at a time; each is
