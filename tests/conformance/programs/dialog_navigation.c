@@ -3,7 +3,7 @@
    that are control parents; what DefDlgProc of a window whose class is a dialog's does with
    DM_SETDEFID, DM_GETDEFID and WM_NEXTDLGCTL, and the push buttons' styles after each; and what
    IsDialogMessage does with Return, and with a message for a window that is gone. */
-#include "observe.h"
+#include "dialog_template.h"
 
 #include <string.h>
 
@@ -336,39 +336,8 @@ static void return_without_default_id(void) {
     DestroyWindow(dialog);
 }
 
-/* A classic in-memory dialog template, laid out word by word. */
-typedef struct {
-    DWORD storage[256];
-    size_t used; /* in words */
-} Template;
-
-static void put_word(Template* t, WORD word) {
-    ((WORD*)t->storage)[t->used++] = word;
-}
-
-static void put_dword(Template* t, DWORD value) {
-    put_word(t, LOWORD(value));
-    put_word(t, HIWORD(value));
-}
-
-static void put_text(Template* t, const WCHAR* text) {
-    do put_word(t, (WORD)*text);
-    while (*text++);
-}
-
-static void put_item(Template* t, DWORD style, short x, WORD id) {
-    if (t->used % 2) put_word(t, 0);
-    put_dword(t, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style);
-    put_dword(t, 0);
-    put_word(t, (WORD)x);
-    put_word(t, 10);
-    put_word(t, 40);
-    put_word(t, 14);
-    put_word(t, id);
-    put_word(t, 0xFFFF);
-    put_word(t, 0x0080);
-    put_text(t, TEXT("button"));
-    put_word(t, 0);
+static void put_button(Template* t, DWORD style, short x, WORD id) {
+    put_item(t, WS_TABSTOP | style, x, 10, 40, 14, id, 0x0080, TEXT("button"));
 }
 
 /* Three push buttons and a check box; defaults says which push buttons the template makes
@@ -385,10 +354,10 @@ static void build_template(Template* t, int defaults) {
     put_word(t, 0);
     put_word(t, 0);
     put_text(t, TEXT(""));
-    put_item(t, defaults & 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 5, 31);
-    put_item(t, defaults & 2 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 50, 32);
-    put_item(t, defaults & 4 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 95, 33);
-    put_item(t, BS_AUTOCHECKBOX, 140, 34);
+    put_button(t, defaults & 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 5, 31);
+    put_button(t, defaults & 2 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 50, 32);
+    put_button(t, defaults & 4 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 95, 33);
+    put_button(t, BS_AUTOCHECKBOX, 140, 34);
 }
 
 static INT_PTR CALLBACK template_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -1,48 +1,8 @@
 /* Dialog units: the base units of a dialog's font, MapDialogRect's conversions, and where a
    template's controls and client area end up in pixels. */
-#include "observe.h"
+#include "dialog_template.h"
 
 #include <string.h>
-
-/* A classic in-memory dialog template, laid out word by word. */
-typedef struct {
-    DWORD storage[128];
-    size_t used; /* in words */
-} Template;
-
-static void put_word(Template* t, WORD word) {
-    ((WORD*)t->storage)[t->used++] = word;
-}
-
-static void put_dword(Template* t, DWORD value) {
-    put_word(t, LOWORD(value));
-    put_word(t, HIWORD(value));
-}
-
-static void put_text(Template* t, const WCHAR* text) {
-    do put_word(t, (WORD)*text);
-    while (*text++);
-}
-
-static void align_dword(Template* t) {
-    if (t->used % 2) put_word(t, 0);
-}
-
-static void put_item(Template* t, DWORD style, short x, short y, short cx, short cy, WORD id,
-                     WORD class_atom, const WCHAR* title) {
-    align_dword(t);
-    put_dword(t, WS_CHILD | WS_VISIBLE | style);
-    put_dword(t, 0);
-    put_word(t, (WORD)x);
-    put_word(t, (WORD)y);
-    put_word(t, (WORD)cx);
-    put_word(t, (WORD)cy);
-    put_word(t, id);
-    put_word(t, 0xFFFF);
-    put_word(t, class_atom);
-    put_text(t, title);
-    put_word(t, 0);
-}
 
 /* A 200 x 100 unit popup with a 138 x 14 button and a small static; face is NULL for a template
    without a font. */
