@@ -3,7 +3,7 @@
 // command line is what follows the first "--", joined by spaces; and options written back as
 // arguments read back as the same options.
 #include "fuzz/support/require.h"
-#include "platform/runner/options.h"
+#include "platform/run/options.h"
 #include "platform/text/utf.h"
 
 #include <algorithm>
@@ -16,8 +16,8 @@
 namespace {
 
 using fuzzing::require;
-using platform::runner::Options;
-using platform::runner::parse_options;
+using platform::run::Options;
+using platform::run::parse_options;
 
 std::vector<std::string_view> split_arguments(std::string_view input) {
     std::vector<std::string_view> arguments;

@@ -1,11 +1,11 @@
-#include "platform/runner/authoring/attribute_change.h"
-#include "platform/runner/authoring/command_output.h"
-#include "platform/runner/authoring/commands.h"
+#include "platform/authoring/attribute_change.h"
+#include "platform/authoring/command_output.h"
+#include "platform/authoring/commands.h"
 
 #include <cstdio>
 #include <vector>
 
-namespace platform::runner::authoring {
+namespace platform::authoring {
 namespace {
 
 constexpr std::string_view command = "attrib";
@@ -108,4 +108,4 @@ int run_attrib_command(std::span<const std::string_view> args) {
     return status;
 }
 
-}  // namespace platform::runner::authoring
+}  // namespace platform::authoring

@@ -1,8 +1,8 @@
-#include "platform/runner/authoring/attribute_change.h"
+#include "platform/authoring/attribute_change.h"
 
+#include "platform/storage/descriptor.h"
 #include "platform/storage/host/attribute_word.h"
 #include "platform/storage/host/host_names.h"
-#include "platform/storage/descriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace platform::runner::authoring {
+namespace platform::authoring {
 namespace {
 
 namespace host = storage::host;
@@ -118,4 +118,4 @@ Result<void> change_host_word(const std::filesystem::path& path, const Attribute
     return {};
 }
 
-}  // namespace platform::runner::authoring
+}  // namespace platform::authoring

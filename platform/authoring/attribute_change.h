@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::runner::authoring {
+namespace platform::authoring {
 
 // The attributes a person sets by letter, as the panel's attrib takes them: +r -r, +h -h, +s -s,
 // +a -a. Bits in neither word are kept.
@@ -46,4 +46,4 @@ Result<HostWord> read_host_word(const std::filesystem::path& path);
 // permission matching the read-only bit. A symbolic link is not followed.
 Result<void> change_host_word(const std::filesystem::path& path, const AttributeChange& change);
 
-}  // namespace platform::runner::authoring
+}  // namespace platform::authoring

@@ -1,10 +1,10 @@
-#include "platform/runner/authoring/command_output.h"
+#include "platform/authoring/command_output.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-namespace platform::runner::authoring {
+namespace platform::authoring {
 
 int fail(std::string_view command, const std::string& message, int status) {
     std::cerr << "vantrel " << command << ": " << message << "\n";
@@ -25,4 +25,4 @@ int finish(std::string_view command, int status) {
     return status;
 }
 
-}  // namespace platform::runner::authoring
+}  // namespace platform::authoring

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::runner::authoring {
+namespace platform::authoring {
 
 // Bad arguments or bad input: nothing was written.
 inline constexpr int exit_usage = 2;
@@ -21,4 +21,4 @@ int fail_usage(std::string_view command, const std::string& message);
 // did not all reach it.
 int finish(std::string_view command, int status);
 
-}  // namespace platform::runner::authoring
+}  // namespace platform::authoring

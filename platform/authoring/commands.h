@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-namespace platform::runner::authoring {
+namespace platform::authoring {
 
 // The commands that make panel images without encoding anything by hand. Each takes the
 // arguments after its name and returns the exit status: 0 when done, 2 for bad arguments or bad
@@ -20,4 +20,4 @@ int run_shortcut_command(std::span<const std::string_view> args);
 // as the panel stores them.
 int run_attrib_command(std::span<const std::string_view> args);
 
-}  // namespace platform::runner::authoring
+}  // namespace platform::authoring

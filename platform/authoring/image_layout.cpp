@@ -1,7 +1,7 @@
-#include "platform/runner/authoring/image_layout.h"
+#include "platform/authoring/image_layout.h"
 
+#include "platform/authoring/shortcut_text.h"
 #include "platform/panel/profile.h"
-#include "platform/runner/authoring/shortcut_text.h"
 #include "platform/storage/descriptor.h"
 #include "platform/text/code_page.h"
 
@@ -15,7 +15,7 @@
 #include <system_error>
 #include <vector>
 
-namespace platform::runner::authoring {
+namespace platform::authoring {
 namespace {
 
 namespace fs = std::filesystem;
@@ -188,4 +188,4 @@ Result<void, LayoutFailure> lay_out_image(const fs::path& folder, ImageLanguage 
     return {};
 }
 
-}  // namespace platform::runner::authoring
+}  // namespace platform::authoring

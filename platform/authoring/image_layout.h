@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace platform::runner::authoring {
+namespace platform::authoring {
 
 enum class ImageLanguage { english, korean };
 
@@ -31,4 +31,4 @@ Result<void, LayoutFailure> lay_out_image(const std::filesystem::path& folder,
 // but the code page.
 std::string image_profile(unsigned code_page);
 
-}  // namespace platform::runner::authoring
+}  // namespace platform::authoring

@@ -1,11 +1,11 @@
-#include "platform/runner/authoring/command_output.h"
-#include "platform/runner/authoring/commands.h"
-#include "platform/runner/authoring/image_layout.h"
+#include "platform/authoring/command_output.h"
+#include "platform/authoring/commands.h"
+#include "platform/authoring/image_layout.h"
 
 #include <optional>
 #include <string>
 
-namespace platform::runner::authoring {
+namespace platform::authoring {
 namespace {
 
 constexpr std::string_view command = "init";
@@ -61,4 +61,4 @@ int run_init_command(std::span<const std::string_view> args) {
     return finish(command, 0);
 }
 
-}  // namespace platform::runner::authoring
+}  // namespace platform::authoring

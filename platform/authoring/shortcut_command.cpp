@@ -1,7 +1,7 @@
+#include "platform/authoring/command_output.h"
+#include "platform/authoring/commands.h"
+#include "platform/authoring/shortcut_text.h"
 #include "platform/panel/profile.h"
-#include "platform/runner/authoring/command_output.h"
-#include "platform/runner/authoring/commands.h"
-#include "platform/runner/authoring/shortcut_text.h"
 #include "platform/storage/descriptor.h"
 #include "platform/text/code_page.h"
 #include "platform/text/utf.h"
@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform::runner::authoring {
+namespace platform::authoring {
 namespace {
 
 namespace fs = std::filesystem;
@@ -181,4 +181,4 @@ int run_shortcut_command(std::span<const std::string_view> args) {
     return finish(command, 0);
 }
 
-}  // namespace platform::runner::authoring
+}  // namespace platform::authoring

@@ -1,4 +1,4 @@
-#include "platform/runner/authoring/shortcut_text.h"
+#include "platform/authoring/shortcut_text.h"
 
 #include "platform/desktop/desktop.h"
 #include "platform/text/code_page.h"
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace platform::runner::authoring {
+namespace platform::authoring {
 namespace {
 
 bool is_control(char16_t unit) {
@@ -82,4 +82,4 @@ Result<std::string, ShortcutRefusal> shortcut_bytes(std::u16string_view target,
     return std::move(encoded.bytes);
 }
 
-}  // namespace platform::runner::authoring
+}  // namespace platform::authoring

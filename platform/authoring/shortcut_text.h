@@ -10,7 +10,7 @@ namespace platform::text {
 class CodePage;
 }
 
-namespace platform::runner::authoring {
+namespace platform::authoring {
 
 // Why a shortcut is not written: a sentence naming the part of it at fault.
 struct ShortcutRefusal {
@@ -28,4 +28,4 @@ Result<std::string, ShortcutRefusal> shortcut_bytes(std::u16string_view target,
                                                     std::span<const std::u16string> parameters,
                                                     const text::CodePage& code_page);
 
-}  // namespace platform::runner::authoring
+}  // namespace platform::authoring

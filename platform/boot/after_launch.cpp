@@ -1,8 +1,8 @@
-#include "platform/runner/after_launch.h"
+#include "platform/boot/after_launch.h"
 
 #include "platform/panel/panel.h"
 
-namespace platform::runner {
+namespace platform::boot {
 
 desktop::PanelServices shell_services(Panel& panel) {
     return {panel.windows(), panel.message_boxes(), panel.shell(),
@@ -14,4 +14,4 @@ void go_on_after_launch(Panel& panel, desktop::GoingOn going_on) {
     program.run();
 }
 
-}  // namespace platform::runner
+}  // namespace platform::boot

@@ -1,4 +1,4 @@
-#include "platform/runner/bundled_panel.h"
+#include "platform/boot/bundled_panel.h"
 
 #include "platform/install/install_layout.h"
 #include "platform/text/text_file.h"
@@ -11,7 +11,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace platform::runner {
+namespace platform::boot {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,4 +170,4 @@ Result<fs::path> prepare_bundled_panel(std::string_view name, const fs::path& bu
     return target / "panel.toml";
 }
 
-}  // namespace platform::runner
+}  // namespace platform::boot

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::runner {
+namespace platform::boot {
 
 // The folders a panel's empty_folders.txt lists (one a line, '#' starting a comment), relative to
 // the panel's folder, or why the list is wrong: one that is not a regular file of at most
@@ -43,4 +43,4 @@ Result<std::filesystem::path> prepare_bundled_panel(std::string_view name,
                                                     const std::filesystem::path& bundle_folder,
                                                     const std::filesystem::path& state_folder);
 
-}  // namespace platform::runner
+}  // namespace platform::boot

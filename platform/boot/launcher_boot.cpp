@@ -1,4 +1,4 @@
-#include "platform/runner/launcher_boot.h"
+#include "platform/boot/launcher_boot.h"
 
 #include "platform/panel/panel.h"
 #include "platform/power/panel_reset.h"
@@ -6,7 +6,7 @@
 
 #include <afxwin.h>
 
-namespace platform::runner {
+namespace platform::boot {
 
 BootEnd boot_launcher(Panel& panel, std::u16string command_line) {
     BootEnd end;
@@ -24,4 +24,4 @@ BootEnd boot_launcher(Panel& panel, std::u16string command_line) {
     return end;
 }
 
-}  // namespace platform::runner
+}  // namespace platform::boot

@@ -9,7 +9,7 @@ namespace platform {
 class Panel;
 }
 
-namespace platform::runner {
+namespace platform::boot {
 
 // How one run of the launcher ended.
 struct BootEnd {
@@ -22,4 +22,4 @@ struct BootEnd {
 // is recorded in the panel's trace, as the device would note it, before it is returned.
 BootEnd boot_launcher(Panel& panel, std::u16string command_line);
 
-}  // namespace platform::runner
+}  // namespace platform::boot

@@ -1,12 +1,12 @@
-#include "platform/runner/overlay_panel.h"
+#include "platform/boot/overlay_panel.h"
 
-#include "platform/runner/bundled_panel.h"
+#include "platform/boot/bundled_panel.h"
 #include "platform/storage/host/host_storage.h"
 #include "platform/text/utf.h"
 
 #include <system_error>
 
-namespace platform::runner {
+namespace platform::boot {
 namespace {
 
 namespace fs = std::filesystem;
@@ -98,4 +98,4 @@ Result<OverlayLayers> overlay_panel(const PanelSource& source) {
     return layers;
 }
 
-}  // namespace platform::runner
+}  // namespace platform::boot

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/boot/panel_argument.h"
 #include "platform/result.h"
-#include "platform/runner/panel_argument.h"
 #include "platform/storage/overlay/overlay_storage.h"
 
 #include <memory>
 
-namespace platform::runner {
+namespace platform::boot {
 
 using OverlayLayers = std::shared_ptr<storage::OverlayStorage::Layers>;
 
@@ -17,4 +17,4 @@ using OverlayLayers = std::shared_ptr<storage::OverlayStorage::Layers>;
 // image cannot be booted so.
 Result<OverlayLayers> overlay_panel(const PanelSource& source);
 
-}  // namespace platform::runner
+}  // namespace platform::boot

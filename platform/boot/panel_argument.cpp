@@ -1,11 +1,11 @@
-#include "platform/runner/panel_argument.h"
+#include "platform/boot/panel_argument.h"
 
+#include "platform/boot/bundled_panel.h"
 #include "platform/panel/profile_loader.h"
-#include "platform/runner/bundled_panel.h"
 
 #include <system_error>
 
-namespace platform::runner {
+namespace platform::boot {
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,4 +49,4 @@ Result<PanelSource> panel_source(const std::string& argument) {
     return source;
 }
 
-}  // namespace platform::runner
+}  // namespace platform::boot

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace platform::runner {
+namespace platform::boot {
 
 // The panel a PANEL argument names and how it boots.
 struct PanelSource {
@@ -23,4 +23,4 @@ struct PanelSource {
 // panel cannot be read.
 Result<PanelSource> panel_source(const std::string& argument);
 
-}  // namespace platform::runner
+}  // namespace platform::boot

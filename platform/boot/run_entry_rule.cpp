@@ -1,4 +1,4 @@
-#include "platform/runner/check/run_entry_rule.h"
+#include "platform/boot/run_entry_rule.h"
 
 #include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace platform::runner::check {
+namespace platform::boot {
 
 PassOver judge_run_entry(const storage::Entry& entry, std::u16string_view folder_prefix) {
     if (entry.attributes != FILE_ATTRIBUTE_ARCHIVE) return PassOver::attributes;
@@ -132,4 +132,4 @@ std::string attrib_switches(DWORD attributes) {
     return switches.empty() ? switches : switches.substr(1);
 }
 
-}  // namespace platform::runner::check
+}  // namespace platform::boot

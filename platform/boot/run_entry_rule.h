@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::runner::check {
+namespace platform::boot {
 
 // Why the launcher passes over an entry of a launch folder, or none when it would start it.
 enum class PassOver {
@@ -58,4 +58,4 @@ std::vector<std::u16string> startable_entries(storage::Storage& storage,
 // the attribute word holds a bit it does not set (a folder's, say) or needs no change.
 std::string attrib_switches(DWORD attributes);
 
-}  // namespace platform::runner::check
+}  // namespace platform::boot

@@ -1,10 +1,10 @@
-#include "platform/runner/check/boot_findings.h"
+#include "platform/check/boot_findings.h"
 
+#include "platform/boot/launcher_boot.h"
+#include "platform/boot/run_entry_rule.h"
+#include "platform/check/shortcut_reading.h"
 #include "platform/desktop/shortcut_command.h"
 #include "platform/panel/panel.h"
-#include "platform/runner/check/run_entry_rule.h"
-#include "platform/runner/check/shortcut_reading.h"
-#include "platform/runner/launcher_boot.h"
 #include "platform/shell/shell.h"
 #include "platform/text/case_fold.h"
 #include "platform/text/code_page.h"
@@ -15,7 +15,7 @@
 #include <map>
 #include <optional>
 
-namespace platform::runner::check {
+namespace platform::check {
 namespace {
 
 std::string text_of(const trace::Event& event, const char* key) {
@@ -63,7 +63,7 @@ std::string image_file(const Profile& profile, std::u16string_view path) {
 
 // The line of remedy that sets an entry's attribute word to the archive bit alone, or nothing.
 std::string attrib_remedy(const Profile& profile, std::u16string_view path, DWORD attributes) {
-    const std::string switches = attrib_switches(attributes);
+    const std::string switches = boot::attrib_switches(attributes);
     if (switches.empty()) return {};
     return "; remedy: vantrel attrib " + switches + " " + image_file(profile, path);
 }
@@ -137,7 +137,7 @@ void explain_launch(storage::Storage& storage, const Profile& profile, const Obs
                     PanelReport& report) {
     const bool shell = seen.started && seen.started->find('\\') == std::string::npos;
     for (const std::string& pattern : seen.launch_patterns) {
-        const std::vector<std::u16string> programs = startable_entries(storage, pattern);
+        const std::vector<std::u16string> programs = boot::startable_entries(storage, pattern);
         if (programs.size() < 2) continue;
         std::string names;
         for (const std::u16string& program : programs) {
@@ -152,13 +152,13 @@ void explain_launch(storage::Storage& storage, const Profile& profile, const Obs
                 "folder of the host by name, so the device may start another than this boot "
                 "did; remedy: leave only the program to start in the folder");
     }
-    for (const PassedOver& entry :
-         passed_over_entries(storage, seen.launch_patterns, seen.started)) {
+    for (const boot::PassedOver& entry :
+         boot::passed_over_entries(storage, seen.launch_patterns, seen.started)) {
         const std::u16string name = entry.path.substr(entry.path.rfind(u'\\') + 1);
         std::string message = in_quotes(text::to_utf8(name)) + " is not started: " + entry.reason;
         message += shell ? "; with no other program the shell starts instead"
                          : "; another program starts instead";
-        if (entry.verdict == PassOver::attributes)
+        if (entry.verdict == boot::PassOver::attributes)
             message += attrib_remedy(profile, entry.path, entry.attributes);
         add(report, pass_over_codes[static_cast<int>(entry.verdict)],
             shell ? Level::error : Level::warning, shown_path(entry.path), std::move(message));
@@ -350,7 +350,7 @@ const OwnShortcut& own_shortcut_for(const Profile& profile) {
     empty.code_page = profile.code_page;
     const auto panel = Panel::in_memory(empty);
     panel->storage().add_folder(u"\\Flash Disk");
-    runner::boot_launcher(*panel, u"");
+    boot::boot_launcher(*panel, u"");
     OwnShortcut own;
     for (const auto& event : panel->trace().events()) {
         const std::string name = text_of(event, "event");
@@ -408,4 +408,4 @@ void explain_setup_boot(const std::vector<trace::Event>& trace, PanelReport& rep
     }
 }
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "platform/check/report.h"
+#include "platform/check/shortcut_reading.h"
 #include "platform/panel/profile.h"
-#include "platform/runner/check/report.h"
-#include "platform/runner/check/shortcut_reading.h"
 #include "platform/storage/storage.h"
 #include "platform/trace/trace.h"
 
 #include <string>
 #include <vector>
 
-namespace platform::runner::check {
+namespace platform::check {
 
 // The launcher's own shortcut as the launcher writes it on a panel of that code page, learnt by
 // booting it once on an empty panel.
@@ -35,4 +35,4 @@ void explain_boot(storage::Storage& storage, const Profile& profile, const OwnSh
 // The boot with "-DEV": whether the setup dialog opened, and a fault.
 void explain_setup_boot(const std::vector<trace::Event>& trace, PanelReport& report);
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

@@ -1,10 +1,10 @@
-#include "platform/runner/check/check_command.h"
+#include "platform/check/check_command.h"
 
+#include "platform/boot/version.h"
+#include "platform/check/junit.h"
+#include "platform/check/panel_check.h"
+#include "platform/check/worker_pool.h"
 #include "platform/display/screenshot.h"
-#include "platform/runner/options.h"
-#include "platform/runner/check/junit.h"
-#include "platform/runner/check/panel_check.h"
-#include "platform/runner/check/worker_pool.h"
 
 #include <unistd.h>
 
@@ -16,7 +16,7 @@
 #include <optional>
 #include <thread>
 
-namespace platform::runner::check {
+namespace platform::check {
 namespace {
 
 constexpr int exit_clean = 0;
@@ -222,7 +222,7 @@ int run_check_command(std::span<const std::string_view> args) {
         Output out(options.help ? "--help" : "--version", "-");
         static_cast<void>(out.open());
         const std::string error =
-            out.write(options.help ? std::string(usage) : runner::version_text());
+            out.write(options.help ? std::string(usage) : boot::version_text());
         return error.empty() ? exit_clean : fail(error, exit_unwritten);
     }
 
@@ -298,4 +298,4 @@ int run_check_command(std::span<const std::string_view> args) {
     return failed ? exit_failed : exit_clean;
 }
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

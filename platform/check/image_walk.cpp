@@ -1,4 +1,4 @@
-#include "platform/runner/check/image_walk.h"
+#include "platform/check/image_walk.h"
 
 #include "platform/storage/host/host_names.h"
 #include "platform/text/utf.h"
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::runner::check {
+namespace platform::check {
 namespace {
 
 using Listing = std::unique_ptr<DIR, storage::host::DirectoryCloser>;
@@ -194,4 +194,4 @@ void explain_image(const std::filesystem::path& root, PanelReport& report) {
     ImageWalk(root, report).run();
 }
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

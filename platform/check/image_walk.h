@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/runner/check/report.h"
+#include "platform/check/report.h"
 
 #include <windef.h>
 
 #include <cstddef>
 #include <filesystem>
 
-namespace platform::runner::check {
+namespace platform::check {
 
 // The longest panel path the launcher can open: its path buffers hold MAX_PATH characters, the
 // terminator among them. Nothing deeper is ever reached on a panel, so no walk goes further.
@@ -24,4 +24,4 @@ inline constexpr std::size_t named_unreadable_limit = 20;
 // ends where the panel's paths end.
 void explain_image(const std::filesystem::path& root, PanelReport& report);
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

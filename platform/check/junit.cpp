@@ -1,9 +1,9 @@
-#include "platform/runner/check/junit.h"
+#include "platform/check/junit.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace platform::runner::check {
+namespace platform::check {
 namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";
@@ -131,4 +131,4 @@ std::string junit_text(const std::vector<PanelReport>& reports, Level fail_on) {
     return out;
 }
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

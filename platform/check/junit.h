@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/runner/check/report.h"
+#include "platform/check/report.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform::runner::check {
+namespace platform::check {
 
 // Whether a finding at this level fails a run that fails on fail_on.
 bool fails(Level level, Level fail_on);
@@ -20,4 +20,4 @@ std::string xml_escaped(std::string_view text);
 // the run, and every finding in the case's standard output.
 std::string junit_text(const std::vector<PanelReport>& reports, Level fail_on);
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

@@ -1,16 +1,16 @@
-#include "platform/runner/check/panel_check.h"
+#include "platform/check/panel_check.h"
 
+#include "platform/boot/after_launch.h"
+#include "platform/boot/bundled_panel.h"
+#include "platform/boot/launcher_boot.h"
+#include "platform/boot/overlay_panel.h"
+#include "platform/boot/panel_argument.h"
+#include "platform/check/boot_findings.h"
+#include "platform/check/image_walk.h"
 #include "platform/display/screenshot.h"
 #include "platform/gdi/gdi.h"
 #include "platform/input/input_event.h"
 #include "platform/panel/panel.h"
-#include "platform/runner/after_launch.h"
-#include "platform/runner/bundled_panel.h"
-#include "platform/runner/check/boot_findings.h"
-#include "platform/runner/check/image_walk.h"
-#include "platform/runner/launcher_boot.h"
-#include "platform/runner/overlay_panel.h"
-#include "platform/runner/panel_argument.h"
 #include "platform/storage/overlay/overlay_storage.h"
 #include "platform/user/window_manager.h"
 
@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <functional>
 
-namespace platform::runner::check {
+namespace platform::check {
 namespace {
 
 // No stylus and no keys: a program that waits for input switches the panel off.
@@ -37,23 +37,23 @@ struct Picture {
     std::string error;
 };
 
-std::string boot(const runner::PanelSource& source, const Profile& profile,
+std::string boot(const boot::PanelSource& source, const Profile& profile,
                  std::u16string command_line, const Explain& explain,
                  const OwnShortcut* own = nullptr, BootSurvey* survey = nullptr,
                  Picture* picture = nullptr) {
-    const Result<runner::OverlayLayers> layers = runner::overlay_panel(source);
+    const Result<boot::OverlayLayers> layers = boot::overlay_panel(source);
     if (!layers) return layers.error();
     Panel panel(profile, std::make_unique<storage::OverlayStorage>(*layers),
                 clock::Mode::simulated);
     NoInput no_input;
     panel.windows().set_input_source(&no_input);
     if (own != nullptr && survey != nullptr) *survey = survey_before_boot(panel.storage(), *own);
-    const runner::BootEnd end = runner::boot_launcher(panel, std::move(command_line));
+    const boot::BootEnd end = boot::boot_launcher(panel, std::move(command_line));
     if (picture != nullptr) {
         // The screen as the launcher left it: the desktop, or what the program shows.
         if (!end.reset && !end.fault) {
             PanelScope scope(panel);
-            runner::go_on_after_launch(panel, desktop::GoingOn::first_frame);
+            boot::go_on_after_launch(panel, desktop::GoingOn::first_frame);
         }
         picture->error = display::write_screenshot(panel.gdi().screen(), picture->file);
     }
@@ -89,12 +89,12 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
                         std::size_t index) {
     PanelReport report;
     report.panel = argument;
-    const Result<runner::PanelSource> read = runner::panel_source(argument);
+    const Result<boot::PanelSource> read = boot::panel_source(argument);
     if (!read) return unreadable(std::move(report), read.error());
-    const runner::PanelSource& source = *read;
+    const boot::PanelSource& source = *read;
     // A profile found in an image is part of the image, not the word of whoever checks it: the
     // root it names may not lead out of the image's folder.
-    if (source.found_in_image && !runner::lies_within(source.profile.root, source.panel_folder)) {
+    if (source.found_in_image && !boot::lies_within(source.profile.root, source.panel_folder)) {
         report.findings.push_back({"root_outside_image", Level::error, std::nullopt,
                                    "the panel's profile names the root " +
                                        source.profile.root.string() +
@@ -133,4 +133,4 @@ PanelReport check_panel(const std::string& argument, const CheckSettings& settin
     return report;
 }
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

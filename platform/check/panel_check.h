@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/runner/check/report.h"
+#include "platform/check/report.h"
 
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 
-namespace platform::runner::check {
+namespace platform::check {
 
 struct CheckSettings {
     bool setup = false;  // boot once more with "-DEV"
@@ -25,4 +25,4 @@ std::filesystem::path screenshot_file(const std::filesystem::path& folder, std::
 PanelReport check_panel(const std::string& argument, const CheckSettings& settings,
                         std::size_t index = 0);
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

@@ -1,10 +1,10 @@
-#include "platform/runner/check/report.h"
+#include "platform/check/report.h"
 
 #include <algorithm>
 #include <array>
 #include <sstream>
 
-namespace platform::runner::check {
+namespace platform::check {
 namespace {
 
 constexpr std::array<Level, 3> levels{Level::error, Level::warning, Level::info};
@@ -136,4 +136,4 @@ std::string count_text(const std::vector<PanelReport>& reports) {
            plural(counts[1], "warning", "warnings") + ", " + std::to_string(counts[2]) + " info\n";
 }
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::runner::check {
+namespace platform::check {
 
 enum class Level { error, warning, info };
 
@@ -51,4 +51,4 @@ std::string table_text(const std::vector<PanelReport>& reports);
 // "3 panels, 1 with errors: 2 errors, 1 warning, 0 info"
 std::string count_text(const std::vector<PanelReport>& reports);
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

@@ -1,4 +1,4 @@
-#include "platform/runner/check/shortcut_reading.h"
+#include "platform/check/shortcut_reading.h"
 
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/shortcut_command.h"
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <span>
 
-namespace platform::runner::check {
+namespace platform::check {
 
 std::optional<ShortcutDefect> shortcut_defect(std::string_view bytes,
                                               const text::CodePage& code_page) {
@@ -76,4 +76,4 @@ std::optional<ShortcutFile> read_shortcut_file(storage::Storage& storage,
     return read;
 }
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

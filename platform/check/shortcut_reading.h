@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::runner::check {
+namespace platform::check {
 
 // Why a shortcut in the shortcut folder fails on the desktop, read by the desktop's own reader.
 struct ShortcutDefect {
@@ -35,4 +35,4 @@ struct ShortcutFile {
 // nullopt when the file cannot be opened or read.
 std::optional<ShortcutFile> read_shortcut_file(storage::Storage& storage, std::u16string_view path);
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

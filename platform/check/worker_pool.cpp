@@ -1,4 +1,4 @@
-#include "platform/runner/check/worker_pool.h"
+#include "platform/check/worker_pool.h"
 
 #include "platform/storage/descriptor.h"
 
@@ -15,7 +15,7 @@
 #include <optional>
 #include <string_view>
 
-namespace platform::runner::check {
+namespace platform::check {
 namespace {
 
 // Writes all of text, or gives up when the parent is gone.
@@ -149,4 +149,4 @@ std::vector<std::string> run_pool(std::size_t count, unsigned workers,
     return lines;
 }
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

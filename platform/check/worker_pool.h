@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::runner::check {
+namespace platform::check {
 
 // Runs tasks 0..count-1 in `workers` forked processes, each taking the next task as it is free,
 // so that one panel's boot never shares a process's panel or memory with another's. A task
@@ -16,4 +16,4 @@ std::vector<std::string> run_pool(std::size_t count, unsigned workers,
                                   const std::function<std::string(std::size_t index)>& lost,
                                   const std::function<void(std::size_t done)>& progress);
 
-}  // namespace platform::runner::check
+}  // namespace platform::check

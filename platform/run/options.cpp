@@ -1,4 +1,4 @@
-#include "platform/runner/options.h"
+#include "platform/run/options.h"
 
 #include "platform/panel/profile_loader.h"
 #include "platform/text/utf.h"
@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-namespace platform::runner {
+namespace platform::run {
 namespace {
 
 // One command line option; adding an option is one entry here.
@@ -187,8 +187,4 @@ std::string usage_text() {
     return text;
 }
 
-std::string version_text() {
-    return "vantrel " VANTREL_VERSION "\n";
-}
-
-}  // namespace platform::runner
+}  // namespace platform::run

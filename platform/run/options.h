@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::runner {
+namespace platform::run {
 
 struct Options {
     std::optional<std::filesystem::path> panel;  // a profile, a bundled name or a folder
@@ -33,7 +33,4 @@ Result<Options> parse_options(std::span<const std::string_view> args);
 // The --help text: every option and the profile keys.
 std::string usage_text();
 
-// The --version text, "vantrel X.Y.Z" and a newline.
-std::string version_text();
-
-}  // namespace platform::runner
+}  // namespace platform::run

@@ -1,5 +1,11 @@
-// vantrel: boots a simulated panel and runs the start-up launcher on it.
+#include "platform/run/plain_run.h"
 
+#include "platform/boot/after_launch.h"
+#include "platform/boot/bundled_panel.h"
+#include "platform/boot/launcher_boot.h"
+#include "platform/boot/overlay_panel.h"
+#include "platform/boot/panel_argument.h"
+#include "platform/boot/version.h"
 #include "platform/clock/clock.h"
 #include "platform/display/open_display.h"
 #include "platform/display/screenshot.h"
@@ -8,16 +14,9 @@
 #include "platform/panel/panel.h"
 #include "platform/panel/profile_loader.h"
 #include "platform/result.h"
-#include "platform/runner/after_launch.h"
-#include "platform/runner/authoring/commands.h"
-#include "platform/runner/bundled_panel.h"
-#include "platform/runner/check/check_command.h"
-#include "platform/runner/launcher_boot.h"
-#include "platform/runner/options.h"
-#include "platform/runner/overlay_panel.h"
-#include "platform/runner/panel_argument.h"
-#include "platform/runner/stop_signals.h"
-#include "platform/runner/summary.h"
+#include "platform/run/options.h"
+#include "platform/run/stop_signals.h"
+#include "platform/run/summary.h"
 #include "platform/storage/host/host_storage.h"
 #include "platform/storage/overlay/overlay_storage.h"
 #include "platform/text/utf.h"
@@ -30,7 +29,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -39,9 +37,8 @@
 #include <span>
 #include <string_view>
 #include <variant>
-#include <vector>
 
-namespace platform::runner {
+namespace platform::run {
 namespace {
 
 // Bad arguments or bad input (an option, the profile, the script, the root): nothing ran.
@@ -141,28 +138,28 @@ struct ChosenPanel {
     Profile profile;
     std::filesystem::path shown;
     // With --scratch: the image below and what the run's boots write, which only they see.
-    OverlayLayers overlay;
+    boot::OverlayLayers overlay;
 };
 
 // A bundled panel, by its name or the path of its profile, is booted from its copy in the state
 // folder, never from the sources; with --scratch every panel is booted on an overlay of its image
 // instead, and the image is only read.
 Step<ChosenPanel> resolve_panel(const Options& options) {
-    Result<PanelSource> read =
-        panel_source(options.panel ? options.panel->string()
-                                   : (bundled_panels_folder() / "default" / "panel.toml").string());
+    Result<boot::PanelSource> read = boot::panel_source(
+        options.panel ? options.panel->string()
+                      : (boot::bundled_panels_folder() / "default" / "panel.toml").string());
     if (!read) return Failure{(options.panel ? "--panel: " : "") + read.error()};
-    PanelSource& source = *read;
+    boot::PanelSource& source = *read;
     ChosenPanel chosen{source.profile,
                        source.profile_file.empty() ? source.profile.root : source.profile_file,
                        {}};
     if (options.scratch) {
-        Result<OverlayLayers> layers = overlay_panel(source);
+        Result<boot::OverlayLayers> layers = boot::overlay_panel(source);
         if (!layers) return Failure{"--scratch: " + layers.error()};
         chosen.overlay = std::move(*layers);
     } else if (!source.bundled.empty()) {
-        const Result<std::filesystem::path> bundled =
-            prepare_bundled_panel(source.bundled, bundled_panels_folder(), user_state_folder());
+        const Result<std::filesystem::path> bundled = boot::prepare_bundled_panel(
+            source.bundled, boot::bundled_panels_folder(), boot::user_state_folder());
         if (!bundled) return Failure{bundled.error()};
         chosen.shown = *bundled;
         Result<Profile> loaded = load_profile(chosen.shown);
@@ -238,13 +235,13 @@ Step<BootOutcome> run_launcher(Boots& boots, Panel& panel, int number,
         return Failure{boots.trace_file->error(), exit_output};
     const bool for_screenshot =
         !boots.display->watched() && !boots.scripted && boots.options.screenshot;
-    const BootEnd end = boot_launcher(panel, command_line);
+    const boot::BootEnd end = boot::boot_launcher(panel, command_line);
     if (end.reset) return BootOutcome{0, true, for_screenshot};
     if (end.fault) return BootOutcome{exit_fault, false, for_screenshot};
     if (boots.display->watched() || boots.scripted)
-        go_on_after_launch(panel, desktop::GoingOn::until_switched_off);
+        boot::go_on_after_launch(panel, desktop::GoingOn::until_switched_off);
     else if (for_screenshot)
-        go_on_after_launch(panel, desktop::GoingOn::first_frame);
+        boot::go_on_after_launch(panel, desktop::GoingOn::first_frame);
     panel.trace().record({{"event", "exit"}, {"code", end.code}});
     return BootOutcome{end.code, false, for_screenshot};
 }
@@ -333,19 +330,14 @@ Step<> close_outputs(Boots& boots) {
     return {};
 }
 
-int run(std::span<const std::string_view> args) {
-    if (!args.empty() && args.front() == "check") return check::run_check_command(args.subspan(1));
-    if (!args.empty() && args.front() == "init")
-        return authoring::run_init_command(args.subspan(1));
-    if (!args.empty() && args.front() == "shortcut")
-        return authoring::run_shortcut_command(args.subspan(1));
-    if (!args.empty() && args.front() == "attrib")
-        return authoring::run_attrib_command(args.subspan(1));
+}  // namespace
+
+int run_plain_command(std::span<const std::string_view> args) {
     const Step<Options> parsed = parse_arguments(args);
     if (!parsed) return fail(parsed.error());
     const Options& options = *parsed;
     if (options.help || options.version) {
-        std::cout << (options.help ? usage_text() : version_text());
+        std::cout << (options.help ? usage_text() : boot::version_text());
         return finish(0);
     }
     if (options.display == display::DisplayKind::window) {
@@ -370,13 +362,4 @@ int run(std::span<const std::string_view> args) {
     return finish(*code, report);
 }
 
-}  // namespace
-}  // namespace platform::runner
-
-int main(int argc, char** argv) {
-    // A reader that goes away early (`| head`) makes the writes fail instead of ending the run in
-    // the middle of a boot: the run goes on and reports the failed output with status 1.
-    std::signal(SIGPIPE, SIG_IGN);
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return platform::runner::run(args);
-}
+}  // namespace platform::run

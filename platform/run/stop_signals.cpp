@@ -1,4 +1,4 @@
-#include "platform/runner/stop_signals.h"
+#include "platform/run/stop_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cerrno>
 
-namespace platform::runner {
+namespace platform::run {
 namespace {
 
 constexpr int stop_signals[] = {SIGHUP, SIGINT, SIGTERM};
@@ -119,4 +119,4 @@ input::InputEnd StoppableInput::end() const {
     return m_signals.signal() != 0 ? input::InputEnd::interrupted : m_source.end();
 }
 
-}  // namespace platform::runner
+}  // namespace platform::run

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-namespace platform::runner {
+namespace platform::run {
 
 // SIGINT, SIGTERM and SIGHUP ask the run to stop instead of ending the program where it stands:
 // the panel is switched off at its next wait for input, its host program is ended, the summary
@@ -59,4 +59,4 @@ private:
     const StopSignals& m_signals;
 };
 
-}  // namespace platform::runner
+}  // namespace platform::run

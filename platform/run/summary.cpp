@@ -1,7 +1,7 @@
-#include "platform/runner/summary.h"
+#include "platform/run/summary.h"
 
-#include "platform/runner/check/run_entry_rule.h"
-#include "platform/runner/stop_signals.h"
+#include "platform/boot/run_entry_rule.h"
+#include "platform/run/stop_signals.h"
 #include "platform/text/utf.h"
 
 #include <winuser.h>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <sstream>
 
-namespace platform::runner {
+namespace platform::run {
 namespace {
 
 // Read in place: a long boot hands over an event for every copy.
@@ -92,8 +92,8 @@ void Summary::observe(const trace::Transfer& transfer) {
 void Summary::look_at_launch_folders(storage::Storage& storage) {
     // The shell is started by its bare name; a program found is started by its path.
     if (m_started.empty() || m_started.find('\\') != std::string::npos) return;
-    for (const check::PassedOver& entry :
-         check::passed_over_entries(storage, m_launch_patterns, m_started)) {
+    for (const boot::PassedOver& entry :
+         boot::passed_over_entries(storage, m_launch_patterns, m_started)) {
         m_passed_over.push_back(text::to_utf8(entry.path) + " (" + entry.reason + ")");
     }
 }
@@ -170,4 +170,4 @@ std::string Summary::end_line() const {
     return "ended: with the launcher";
 }
 
-}  // namespace platform::runner
+}  // namespace platform::run

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::runner {
+namespace platform::run {
 
 // The summary's first line: the program's version and the panel it boots (its profile, or the
 // root of a panel booted with the default settings), and whether on an overlay of its image.
@@ -58,4 +58,4 @@ private:
     std::string end_line() const;
 };
 
-}  // namespace platform::runner
+}  // namespace platform::run

@@ -1,6 +1,6 @@
 // vantrel attrib's words: the letters it takes, the word it shows for a host file, and the word
 // it stores, which the panel's host storage then reads as the same attributes.
-#include "platform/runner/authoring/attribute_change.h"
+#include "platform/authoring/attribute_change.h"
 #include "platform/storage/host/host_storage.h"
 #include "support/host_panel.h"
 
@@ -17,11 +17,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::runner::authoring::add_letter;
-using platform::runner::authoring::attribute_letters;
-using platform::runner::authoring::AttributeChange;
-using platform::runner::authoring::change_host_word;
-using platform::runner::authoring::read_host_word;
+using platform::authoring::add_letter;
+using platform::authoring::attribute_letters;
+using platform::authoring::AttributeChange;
+using platform::authoring::change_host_word;
+using platform::authoring::read_host_word;
 
 // Names a test case in test listings instead of dumping its bytes.
 template <class Case>

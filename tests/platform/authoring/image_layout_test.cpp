@@ -1,8 +1,8 @@
 // The image vantrel init lays out: what it holds, a profile of this build's defaults, and a
 // folder it refuses, left as it was.
+#include "platform/authoring/image_layout.h"
+#include "platform/boot/bundled_panel.h"
 #include "platform/panel/profile_loader.h"
-#include "platform/runner/authoring/image_layout.h"
-#include "platform/runner/bundled_panel.h"
 #include "support/folder_snapshot.h"
 #include "support/host_panel.h"
 
@@ -16,8 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::runner::authoring::ImageLanguage;
-using platform::runner::authoring::lay_out_image;
+using platform::authoring::ImageLanguage;
+using platform::authoring::lay_out_image;
 using namespace std::string_literals;
 
 // Names a test case in test listings instead of dumping its bytes.
@@ -82,7 +82,7 @@ TEST_P(ImageLayoutTest, HoldsWhatABundledPanelHolds) {
                    "32#\"\\Flash Disk\\Run\\Run1\\Panel.exe\"\0"s},
               }));
     // The list is read as the copies read it.
-    const auto listed = platform::runner::listed_empty_folders(image);
+    const auto listed = platform::boot::listed_empty_folders(image);
     ASSERT_TRUE(listed.ok()) << listed.error();
     EXPECT_EQ(*listed, std::vector<fs::path>{"fs/Windows/" + c.desktop});
 

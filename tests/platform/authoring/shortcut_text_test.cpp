@@ -1,8 +1,8 @@
 // The shortcut text vantrel shortcut writes: the launcher's format to the byte, read back by the
 // desktop and the check as the command it was made from, and refused where it could not be.
+#include "platform/authoring/shortcut_text.h"
+#include "platform/check/shortcut_reading.h"
 #include "platform/desktop/shortcut_command.h"
-#include "platform/runner/authoring/shortcut_text.h"
-#include "platform/runner/check/shortcut_reading.h"
 #include "platform/text/code_page.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using platform::runner::authoring::shortcut_bytes;
+using platform::authoring::shortcut_bytes;
 using platform::text::CodePage;
 using namespace std::string_literals;
 
@@ -49,7 +49,7 @@ TEST_P(ShortcutWrittenTest, IsTheLaunchersFormatAndReadsBackAsItsCommand) {
     std::u16string joined;
     for (const auto& parameter : c.parameters) joined += (joined.empty() ? u"" : u" ") + parameter;
     EXPECT_EQ(read->parameters.value_or(u""), joined);
-    EXPECT_FALSE(platform::runner::check::shortcut_defect(*written, code_page));
+    EXPECT_FALSE(platform::check::shortcut_defect(*written, code_page));
 }
 
 INSTANTIATE_TEST_SUITE_P(

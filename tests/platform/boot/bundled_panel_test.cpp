@@ -1,4 +1,4 @@
-#include "platform/runner/bundled_panel.h"
+#include "platform/boot/bundled_panel.h"
 
 #include "platform/panel/profile_loader.h"
 
@@ -17,7 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::runner::prepare_bundled_panel;
+using platform::boot::prepare_bundled_panel;
 
 // Names a test case in test listings instead of dumping its bytes.
 template <class Case>
@@ -70,7 +70,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     return entries;
 }
 
-const fs::path bundle = platform::runner::bundled_panels_folder();
+const fs::path bundle = platform::boot::bundled_panels_folder();
 
 TEST(PrepareDefaultPanel, FirstCallCopiesTheBundleAndCreatesListedFolders) {
     TempFolder state;
@@ -163,7 +163,7 @@ TEST_P(RefusedListTest, IsAnErrorNamingTheList) {
     const fs::path list = temp.path() / "panel/empty_folders.txt";
     GetParam().make(list, temp.path() / "outside.txt");
 
-    const auto listed = platform::runner::listed_empty_folders(temp.path() / "panel");
+    const auto listed = platform::boot::listed_empty_folders(temp.path() / "panel");
 
     ASSERT_FALSE(listed.ok());
     EXPECT_TRUE(listed.error().starts_with(list.string() + ": ")) << listed.error();
@@ -237,7 +237,7 @@ private:
 };
 
 TEST_P(UserStateFolderTest, FollowsTheEnvironment) {
-    EXPECT_EQ(platform::runner::user_state_folder(), GetParam().expected);
+    EXPECT_EQ(platform::boot::user_state_folder(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,6 @@
 // The overlay a check or a --scratch run boots on: the folders of empty_folders.txt are made in it,
 // in memory, under the rules of the bundled panel's copy, and the image is only read.
-#include "platform/runner/overlay_panel.h"
+#include "platform/boot/overlay_panel.h"
 
 #include "support/folder_snapshot.h"
 
@@ -62,10 +62,10 @@ TEST_P(OverlayPanel, MakesTheListedFoldersInMemoryAlone) {
     const ListedCase& c = GetParam();
     write_file(panel() / "empty_folders.txt", c.list);
     const auto before = testing_support::folder_snapshot(m_folder);
-    const auto source = platform::runner::panel_source(panel().string());
+    const auto source = platform::boot::panel_source(panel().string());
     ASSERT_TRUE(source) << source.error();
 
-    const auto layers = platform::runner::overlay_panel(*source);
+    const auto layers = platform::boot::overlay_panel(*source);
 
     if (c.error.empty()) {
         ASSERT_TRUE(layers) << layers.error();

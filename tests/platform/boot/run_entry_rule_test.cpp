@@ -1,7 +1,7 @@
 // The check's reading of a launch folder against what the launcher does with the same folder.
-#include "platform/runner/launcher_boot.h"
+#include "platform/boot/launcher_boot.h"
+#include "platform/boot/run_entry_rule.h"
 #include "platform/panel/panel.h"
-#include "platform/runner/check/run_entry_rule.h"
 #include "platform/shell/shell.h"
 #include "platform/storage/storage.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using platform::runner::check::PassOver;
+using platform::boot::PassOver;
 
 struct RunEntryCase {
     const char* label;
@@ -45,10 +45,10 @@ TEST_P(RunEntryRule, AgreesWithTheLauncher) {
     const auto entries = storage.search(c.folder + u"*.*");
     ASSERT_TRUE(entries.ok());
     ASSERT_EQ(entries->size(), 1u);
-    const PassOver verdict = platform::runner::check::judge_run_entry(entries->front(), c.folder);
+    const PassOver verdict = platform::boot::judge_run_entry(entries->front(), c.folder);
     EXPECT_EQ(verdict, c.expected);
 
-    platform::runner::boot_launcher(*panel, u"");
+    platform::boot::boot_launcher(*panel, u"");
     ASSERT_FALSE(panel->shell().requests().empty());
     const bool started = *panel->shell().requests().back().file == path;
     EXPECT_EQ(started, verdict == PassOver::none) << "the launcher and the check disagree";

@@ -1,9 +1,9 @@
 // The findings of one automatic boot, on panels laid out in memory: each defect found, with the
 // line of remedy where there is one.
 #include "clean_image.h"
+#include "platform/boot/launcher_boot.h"
+#include "platform/check/boot_findings.h"
 #include "platform/panel/panel.h"
-#include "platform/runner/check/boot_findings.h"
-#include "platform/runner/launcher_boot.h"
 #include "platform/storage/storage.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace check = platform::runner::check;
+namespace check = platform::check;
 using platform::storage::Storage;
 
 using check_testing::shortcut;
@@ -56,7 +56,7 @@ TEST_P(BootFinding, IsFoundWithWhatToDo) {
     c.spoil(storage);
     const check::OwnShortcut& own = check::own_shortcut_for(profile);
     const check::BootSurvey survey = check::survey_before_boot(storage, own);
-    platform::runner::boot_launcher(*panel, u"");
+    platform::boot::boot_launcher(*panel, u"");
 
     check::PanelReport report;
     check::explain_boot(storage, profile, own, survey, panel->trace().events(), report);

@@ -1,7 +1,7 @@
 // One reading of a shortcut for the desktop that opens it and the check that judges it: the
 // check finds a defect exactly where the desktop cannot open the shortcut.
+#include "platform/check/shortcut_reading.h"
 #include "platform/desktop/shortcut_command.h"
-#include "platform/runner/check/shortcut_reading.h"
 #include "platform/text/code_page.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ TEST_P(OneShortcutReading, TheCheckFindsWhatTheDesktopRefuses) {
     const platform::text::CodePage code_page(1252);
 
     EXPECT_EQ(platform::desktop::read_shortcut(c.bytes, code_page).error(), c.desktop);
-    const auto defect = platform::runner::check::shortcut_defect(c.bytes, code_page);
+    const auto defect = platform::check::shortcut_defect(c.bytes, code_page);
     EXPECT_EQ(defect ? defect->code : "", c.finding);
     if (defect) {
         EXPECT_NE(defect->message.find("the desktop cannot open it"), std::string::npos)
@@ -58,7 +58,7 @@ TEST(OneShortcutReading, ACharacterTheCodePageHasNotIsFoundThoughTheDesktopOpens
     const std::string bytes = "11#\"\\Win\x81.exe\""s;
     const platform::text::CodePage code_page(1252);
     EXPECT_TRUE(platform::desktop::read_shortcut(bytes, code_page).ok());
-    const auto defect = platform::runner::check::shortcut_defect(bytes, code_page);
+    const auto defect = platform::check::shortcut_defect(bytes, code_page);
     ASSERT_TRUE(defect);
     EXPECT_EQ(defect->code, "shortcut_undecodable");
 }

@@ -3,10 +3,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/boot/after_launch.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/shell_program.h"
 #include "platform/desktop/stand_in.h"
-#include "platform/runner/after_launch.h"
 #include "platform/text/utf.h"
 #include "platform/user/window_testing.h"
 #include "support/lazy_input.h"
@@ -99,7 +99,7 @@ protected:
     void run_desktop(std::vector<testing_support::InputStep> steps) {
         launch(u"explorer.exe");
         LazyInput input(std::move(steps));
-        ShellProgram program(platform::runner::shell_services(test.panel()),
+        ShellProgram program(platform::boot::shell_services(test.panel()),
                              GoingOn::until_switched_off);
         program.run();
     }
@@ -303,7 +303,7 @@ TEST_P(StandInTest, NamesTheProgramAndItsCommandLine) {
         }
     }}});
 
-    ShellProgram(platform::runner::shell_services(test.panel()), GoingOn::until_switched_off).run();
+    ShellProgram(platform::boot::shell_services(test.panel()), GoingOn::until_switched_off).run();
 
     const auto windows = test.events("window");
     ASSERT_EQ(windows.size(), 1u);
@@ -396,7 +396,7 @@ TEST_P(StandInLeaveTest, EndsTheProgramAndBringsBackTheDesktop) {
     }});
     LazyInput input(std::move(steps));
 
-    ShellProgram(platform::runner::shell_services(test.panel()), GoingOn::until_switched_off).run();
+    ShellProgram(platform::boot::shell_services(test.panel()), GoingOn::until_switched_off).run();
 
     ASSERT_TRUE(input.finished());
     EXPECT_EQ(before, "\\Windows\\tool.exe");
@@ -443,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(Leaving, StandInLeaveTest, testing::ValuesIn(leave_case
 
 TEST_F(DesktopTest, NothingStartedShowsNothing) {
     launch(u"\\Windows\\missing.exe");
-    ShellProgram(platform::runner::shell_services(test.panel()), GoingOn::until_switched_off).run();
+    ShellProgram(platform::boot::shell_services(test.panel()), GoingOn::until_switched_off).run();
     EXPECT_TRUE(test.events("window").empty());
     EXPECT_TRUE(test.events("power_off").empty());
 }

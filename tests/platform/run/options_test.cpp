@@ -1,4 +1,4 @@
-#include "platform/runner/options.h"
+#include "platform/run/options.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace {
 
 using platform::display::DisplayKind;
-using platform::runner::parse_options;
+using platform::run::parse_options;
 
 // Names a test case in test listings instead of dumping its bytes.
 template <class Case>
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(UsageText, DescribesEveryOptionAndProfileKey) {
-    const std::string text = platform::runner::usage_text();
+    const std::string text = platform::run::usage_text();
     for (const std::string_view part :
          {"--panel PANEL", "--scratch", "--trace FILE", "-h, --help", "--version", "[--]",
           "--display window|headless", "--input SCRIPT", "--screenshot FILE.png",

@@ -1,5 +1,5 @@
 // The summary's "commands:" line: the clicks among the commands that reached the setup dialog.
-#include "platform/runner/summary.h"
+#include "platform/run/summary.h"
 
 #include <winuser.h>
 
@@ -29,7 +29,7 @@ void PrintTo(const CommandsCase& test_case, std::ostream* out) {
 class SummaryCommands : public testing::TestWithParam<CommandsCase> {};
 
 TEST_P(SummaryCommands, ListTheClicksAlone) {
-    platform::runner::Summary summary;
+    platform::run::Summary summary;
     summary.observe({{"event", "dialog"}, {"ok", true}});
     for (const Event& event : GetParam().commands) summary.observe(event);
 

@@ -1,4 +1,4 @@
-#include "platform/runner/summary.h"
+#include "platform/run/summary.h"
 
 #include "platform/storage/memory/memory_storage.h"
 
@@ -53,7 +53,7 @@ TEST_P(SummaryTest, SaysWhatTheLauncherDid) {
         else
             ASSERT_EQ(storage.add_file(path, entry.attributes), platform::storage::Error::none);
     }
-    platform::runner::Summary summary;
+    platform::run::Summary summary;
     for (const Event& event : c.trace) summary.observe(event);
     summary.look_at_launch_folders(storage);
 
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A run with a trace file hears each copy twice: as a transfer and as its event.
 TEST(SummaryCopies, CountsEachCopyOnceByItsFolder) {
-    platform::runner::Summary summary;
+    platform::run::Summary summary;
     const platform::trace::Transfer transfers[] = {
         {"copy", u"\\Flash Disk\\SHORTCUT\\a.lnk", u"\\Windows\\Desktop\\a.lnk", true},
         {"copy", u"\\Flash Disk\\SHORTCUT\\b.lnk", u"\\Windows\\Desktop\\b.lnk", false},
@@ -125,7 +125,7 @@ TEST(SummaryCopies, CountsEachCopyOnceByItsFolder) {
 }
 
 using platform::input::InputEnd;
-using platform::runner::RunEnd;
+using platform::run::RunEnd;
 
 const Event switched_off = {{"event", "power_off"}};
 
@@ -152,7 +152,7 @@ class SummaryEndTest : public testing::TestWithParam<EndCase> {};
 
 TEST_P(SummaryEndTest, LastLineSaysWhyTheRunEnded) {
     const EndCase& c = GetParam();
-    platform::runner::Summary summary;
+    platform::run::Summary summary;
     summary.observe(started("explorer.exe"));
     for (const Event& event : c.trace) summary.observe(event);
     summary.set_end(c.end);
