@@ -1,4 +1,4 @@
-// Arbitrary argument vectors (the input split at zero bytes) as the runner's command line. They
+// Arbitrary argument vectors (the input split at zero bytes) as the plain run's command line. They
 // give options or an error, never both; an error names the argument it is about; the launcher's
 // command line is what follows the first "--", joined by spaces; and options written back as
 // arguments read back as the same options.
