@@ -1,22 +1,41 @@
-# The platform's libraries: one static library a folder of platform/, whose headers only it and
-# the libraries that link it can include, and whose calls the build checks against what it links.
+# The platform's libraries: one static library a folder of platform/ (or a few files of one),
+# whose headers only it and the libraries that link it can include, and whose calls the build
+# checks against what it declares.
 #
 #   vantrel_platform_library(NAME [FOLDER folder] [FILES stem...] [EXCLUDE stem...] [PIC]
-#       [DEPENDS name...] [LIBS target...] [SEES name...])
+#       [PUBLIC_DEPENDS name...] [DEPENDS name...] [PUBLIC_LIBS target...] [LIBS target...]
+#       [PUBLIC_SEES name...] [SEES name...])
 #
 # Makes the library platform_NAME of the sources in platform/FOLDER (NAME unless given) and the
 # folders below it, or of the files platform/STEM.* alone. A folder or file that another library
 # claims belongs to that library, whichever is declared first; EXCLUDE claims files for no library
-# (a program's own sources). DEPENDS names the platform libraries it uses, LIBS the others; SEES
-# names platform libraries whose headers it includes without calling their code (the interfaces a
-# module implements). PIC builds it so that a module may link it.
+# (a program's own sources). PIC builds it so that a module may link it.
+#
+# What a library uses it declares itself; what it declares is private to it unless its own
+# headers need it:
+#   DEPENDS         platform libraries its sources use (include and call);
+#   PUBLIC_DEPENDS  those its headers include, which whoever includes its headers needs too;
+#   LIBS, PUBLIC_LIBS  the same for libraries outside the platform;
+#   SEES, PUBLIC_SEES  platform libraries whose headers it includes without calling their code
+#                   (the interfaces a module implements, a module's entry point).
+# So a library sees the headers of what it declares and of their PUBLIC_DEPENDS, and nothing
+# else: a framework source that includes the window manager fails to compile unless the
+# framework declares the window manager. Libraries are declared from the bottom up: a library
+# names only libraries declared before it (SEES aside, which may name a module's library
+# declared later).
 #
 # Each library's headers are reached through a root of its own in the build tree,
 # layers/platform_NAME/platform/..., that holds a link to each header it owns; that root is its
-# public include path, so a library that does not link it cannot include them.
+# public include path, so a library that does not see it cannot include them.
 #
-# For each library the build links a program of the whole archive and what it declares, so a
-# call into a library it does not link fails the build as an undefined reference.
+# link_check_NAME checks the calls, in two steps. The link of a small program of the whole
+# archive and what it links finds a call that nothing linked defines (a library outside the
+# platform it does not use, through any of its libraries). The link alone cannot find a call into
+# a platform library below a declared one, since a static library's link takes those too, so the
+# check first compares symbols (cmake/call_check.cpp, layers/symbols/): a symbol the library uses
+# that neither it nor what it may call defines, and that another platform library defines, fails
+# the build, naming the object and the call. What it may call is what it may include: its
+# DEPENDS and PUBLIC_DEPENDS, and their PUBLIC_DEPENDS.
 
 set(VANTREL_LAYERS ${CMAKE_BINARY_DIR}/layers)
 set(VANTREL_LINK_CHECK_MAIN ${VANTREL_LAYERS}/link_check.cpp)
@@ -28,6 +47,11 @@ file(CONFIGURE OUTPUT ${VANTREL_LINK_CHECK_MAIN}
 # the C library's wide routines in platform/include/win32), and the platform's own error and
 # fault types.
 add_library(platform_ground INTERFACE)
+
+# The program that checks each library's calls (see _vantrel_platform_finish).
+add_executable(vantrel_call_check ${CMAKE_CURRENT_LIST_DIR}/call_check.cpp)
+target_compile_options(vantrel_call_check PRIVATE ${VANTREL_WARNINGS})
+set_target_properties(vantrel_call_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTREL_LAYERS})
 file(REMOVE_RECURSE ${VANTREL_LAYERS}/platform_ground)
 file(MAKE_DIRECTORY ${VANTREL_LAYERS}/platform_ground/platform)
 foreach(header result.h fault.h)
@@ -103,7 +127,8 @@ function(_vantrel_platform_fill target)
 endfunction()
 
 function(vantrel_platform_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "PIC" "FOLDER" "FILES;EXCLUDE;DEPENDS;LIBS;SEES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "PIC" "FOLDER"
+        "FILES;EXCLUDE;PUBLIC_DEPENDS;DEPENDS;PUBLIC_LIBS;LIBS;PUBLIC_SEES;SEES")
     set(target platform_${name})
     if(arg_FILES)
         list(TRANSFORM arg_FILES APPEND "." OUTPUT_VARIABLE own)
@@ -144,12 +169,42 @@ function(vantrel_platform_library name)
         _vantrel_platform_fill(${library})
     endforeach()
 
+    # What its calls may reach: each library it declares, with what that one's headers need.
+    set(reach "")
+    foreach(used ${arg_PUBLIC_DEPENDS} ${arg_DEPENDS})
+        if(NOT TARGET platform_${used})
+            message(FATAL_ERROR "platform_${name} names ${used}, which is not declared before it "
+                "(libraries are declared from the bottom up)")
+        endif()
+    endforeach()
+    foreach(used ${arg_PUBLIC_DEPENDS} ${arg_DEPENDS})
+        get_property(interface TARGET platform_${used} PROPERTY VANTREL_INTERFACE)
+        list(APPEND reach ${interface})
+    endforeach()
+    set(interface ${target})
+    foreach(used ${arg_PUBLIC_DEPENDS})
+        get_property(used_interface TARGET platform_${used} PROPERTY VANTREL_INTERFACE)
+        list(APPEND interface ${used_interface})
+    endforeach()
+    list(REMOVE_DUPLICATES reach)
+    list(REMOVE_ITEM reach ${target})
+    list(REMOVE_DUPLICATES interface)
+    set_target_properties(${target} PROPERTIES VANTREL_REACH "${reach}"
+        VANTREL_INTERFACE "${interface}" VANTREL_OWN "${own}"
+        VANTREL_PUBLIC_DEPENDS "${arg_PUBLIC_DEPENDS}" VANTREL_DEPENDS "${arg_DEPENDS}"
+        VANTREL_PUBLIC_SEES "${arg_PUBLIC_SEES}" VANTREL_SEES "${arg_SEES}")
+
     target_include_directories(${target} PUBLIC ${VANTREL_LAYERS}/${target})
     target_compile_options(${target} PRIVATE ${VANTREL_WARNINGS})
+    list(TRANSFORM arg_PUBLIC_DEPENDS PREPEND platform_)
     list(TRANSFORM arg_DEPENDS PREPEND platform_)
-    target_link_libraries(${target} PUBLIC platform_ground ${arg_DEPENDS} ${arg_LIBS})
-    foreach(seen ${arg_SEES})
+    target_link_libraries(${target} PUBLIC platform_ground ${arg_PUBLIC_DEPENDS} ${arg_PUBLIC_LIBS}
+        PRIVATE ${arg_DEPENDS} ${arg_LIBS})
+    foreach(seen ${arg_PUBLIC_SEES})
         target_include_directories(${target} PUBLIC ${VANTREL_LAYERS}/platform_${seen})
+    endforeach()
+    foreach(seen ${arg_SEES})
+        target_include_directories(${target} PRIVATE ${VANTREL_LAYERS}/platform_${seen})
     endforeach()
     if(arg_PIC)
         # A module's copy calls its own routines directly, as the program's does.
@@ -164,6 +219,62 @@ function(vantrel_platform_library name)
         LINKER:--whole-archive $<TARGET_FILE:${target}> LINKER:--no-whole-archive)
     target_link_libraries(${check} PRIVATE ${target})
     set_target_properties(${check} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTREL_LAYERS}/checks)
+endfunction()
+
+# Once every library is declared: each link check checks the library's calls against the
+# others, and the whole platform is known.
+function(_vantrel_platform_finish)
+    get_property(libraries GLOBAL PROPERTY VANTREL_PLATFORM_LIBRARIES)
+    set(symbols ${VANTREL_LAYERS}/symbols)
+    file(MAKE_DIRECTORY ${symbols})
+    foreach(library ${libraries})
+        add_custom_command(OUTPUT ${symbols}/${library}.symbols
+            COMMAND vantrel_call_check symbols ${CMAKE_NM} $<TARGET_FILE:${library}>
+                ${symbols}/${library}.symbols
+            DEPENDS vantrel_call_check ${library}
+            COMMENT "Listing the symbols of ${library}" VERBATIM)
+    endforeach()
+    foreach(library ${libraries})
+        get_property(reach TARGET ${library} PROPERTY VANTREL_REACH)
+        set(others ${libraries})
+        list(REMOVE_ITEM others ${library} ${reach})
+        set(stamp ${VANTREL_LAYERS}/checks/${library}.calls)
+        set(inputs ${libraries})
+        list(TRANSFORM inputs PREPEND ${symbols}/)
+        list(TRANSFORM inputs APPEND .symbols)
+        add_custom_command(OUTPUT ${stamp}
+            COMMAND vantrel_call_check calls ${symbols} ${stamp} ${library} ${reach} -- ${others}
+            DEPENDS vantrel_call_check ${inputs}
+            COMMENT "Checking the calls of ${library}" VERBATIM)
+        string(REGEX REPLACE "^platform_" "link_check_" check ${library})
+        target_sources(${check} PRIVATE ${stamp})
+        get_property(programs GLOBAL PROPERTY VANTREL_CHECKED_PROGRAMS)
+        foreach(program ${programs})
+            add_dependencies(${program} ${check})
+        endforeach()
+    endforeach()
+    foreach(library ${libraries})
+        get_property(seen TARGET ${library} PROPERTY VANTREL_SEES)
+        get_property(public_seen TARGET ${library} PROPERTY VANTREL_PUBLIC_SEES)
+        foreach(name ${seen} ${public_seen})
+            if(NOT TARGET platform_${name})
+                message(FATAL_ERROR "${library} sees ${name}, which is no platform library")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _vantrel_platform_finish)
+
+# TARGET is built only once every library's link check has passed, so that a build of it alone
+# fails on a wrong-way include or call as the whole build does.
+function(vantrel_platform_checked target)
+    set_property(GLOBAL APPEND PROPERTY VANTREL_CHECKED_PROGRAMS ${target})
+endfunction()
+
+# Links TARGET to every platform library declared so far.
+function(vantrel_platform_gather target)
+    get_property(libraries GLOBAL PROPERTY VANTREL_PLATFORM_LIBRARIES)
+    target_link_libraries(${target} INTERFACE ${libraries})
 endfunction()
 
 # An include root of folders outside platform/ (the system's, the tools'), as links to them.
