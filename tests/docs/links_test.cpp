@@ -151,6 +151,17 @@ INSTANTIATE_TEST_SUITE_P(Pages, RepositoryPageTest, testing::ValuesIn(repository
                              return name;
                          });
 
+// A page nobody links to is a page nobody finds: the README leads to each of them.
+TEST(ReadmeTest, LinksEveryPageOfDocs) {
+    std::set<std::string> linked;
+    for (const Link& link : links_of(read_host_file(VANTREL_SOURCE_DIR "/README.md")))
+        linked.insert(link.target.substr(0, link.target.find('#')));
+    for (const std::string& page : repository_pages()) {
+        if (page == "README.md") continue;
+        EXPECT_TRUE(linked.contains(page)) << page;
+    }
+}
+
 // A page and what the checker must find broken in it, beside docs/other.md and docs/picture.png
 // of a small repository whose folder holds one file more, outside it.
 struct LinkCase {
