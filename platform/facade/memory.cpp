@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/memory/address_space.h"
+#include "platform/memory/known_buffers.h"
 #include "platform/panel/panel.h"
 
 namespace memory = platform::memory;
@@ -19,4 +20,21 @@ BOOL VirtualFree(LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType) {
     if (error == memory::Error::none) return TRUE;
     SetLastError(memory::win32_error(error));
     return FALSE;
+}
+
+// Blocks are fixed, as the device's only kind: a movable one is refused.
+HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes) {
+    if ((uFlags & ~static_cast<UINT>(LMEM_ZEROINIT)) != LMEM_FIXED) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    void* block = platform::current_panel().known_buffers().allocate(uBytes);
+    if (block == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return block;
+}
+
+HLOCAL LocalFree(HLOCAL hMem) {
+    if (hMem == nullptr || platform::current_panel().known_buffers().release(hMem)) return nullptr;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return hMem;
 }

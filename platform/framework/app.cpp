@@ -6,7 +6,7 @@ namespace {
 CWinApp* application = nullptr;
 
 // The launcher's module: its name gives the application name when none is passed.
-constexpr char16_t module_name[] = u"Vantrel";
+constexpr TCHAR module_name[] = _T("Vantrel");
 
 }  // namespace
 

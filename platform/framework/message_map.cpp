@@ -71,7 +71,8 @@ LRESULT AfxCallMessageEntry(CCmdTarget* pTarget, const AFX_MSGMAP_ENTRY* pEntry,
             return 0;
         case AfxSig_vup:
             (pTarget->*handler_of<void (CCmdTarget::*)(UINT, CPoint)>(entry))(
-                static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+                static_cast<UINT>(wParam),
+                CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
             return 0;
         case AfxSig_vWw:
             (pTarget->*handler_of<void (CCmdTarget::*)(CWnd*)>(entry))(

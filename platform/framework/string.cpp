@@ -1,5 +1,6 @@
 #include <afxstr.h>
 
+#include "platform/framework/utf16_units.h"
 #include "platform/text/case_fold.h"
 #include "platform/text/format.h"
 #include "platform/text/wide_string.h"
@@ -14,6 +15,10 @@
 #include <string_view>
 
 namespace text = platform::text;
+using platform::framework::as_units;
+using platform::framework::as_utf16;
+using platform::framework::Units;
+using platform::framework::UnitString;
 
 namespace {
 
@@ -49,12 +54,12 @@ int length_of(LPCTSTR units) {
     return is_nil(units) ? 0 : buffer_of(const_cast<LPTSTR>(units))->length;
 }
 
-std::u16string_view view_of(LPCTSTR text) {
-    return text == nullptr ? u"" : text;
+Units view_of(LPCTSTR text) {
+    return text == nullptr ? Units() : Units(text);
 }
 
-std::u16string_view units_of(LPCTSTR units) {
-    return std::u16string_view(units, length_of(units));
+Units units_of(LPCTSTR units) {
+    return Units(units, length_of(units));
 }
 
 void set_length(LPTSTR units, int length) {
@@ -81,7 +86,7 @@ void release(LPTSTR units) {
 }
 
 // Units holding the text, with room for at least capacity of them.
-LPTSTR make(std::u16string_view text, std::size_t capacity) {
+LPTSTR make(Units text, std::size_t capacity) {
     if (text.empty() && capacity == 0) return nil();
     LPTSTR units = allocate(static_cast<int>(std::max(capacity, text.size())));
     std::copy(text.begin(), text.end(), units);
@@ -89,7 +94,7 @@ LPTSTR make(std::u16string_view text, std::size_t capacity) {
     return units;
 }
 
-LPTSTR make(std::u16string_view text) {
+LPTSTR make(Units text) {
     return make(text, text.size());
 }
 
@@ -103,14 +108,14 @@ LPTSTR share(LPTSTR units) {
 }
 
 // The string's units take the text; the text may be part of them.
-void assign(LPTSTR& units, std::u16string_view text) {
+void assign(LPTSTR& units, Units text) {
     LPTSTR fresh = make(text);
     release(units);
     units = fresh;
 }
 
 // The string keeps a part of its units; a string kept whole keeps sharing them.
-void keep_part(LPTSTR& units, std::u16string_view part) {
+void keep_part(LPTSTR& units, Units part) {
     if (part.size() != units_of(units).size()) assign(units, part);
 }
 
@@ -129,7 +134,7 @@ LPTSTR writable(LPTSTR& units, int capacity) {
 
 // Appends the tail, which may be part of the string's own units. Room grows by doubling, so a
 // string built a piece at a time is copied a bounded number of times.
-void append(LPTSTR& units, std::u16string_view tail) {
+void append(LPTSTR& units, Units tail) {
     if (tail.empty()) return;
     const int length = length_of(units);
     const int total = length + static_cast<int>(tail.size());
@@ -159,15 +164,15 @@ void check_index(int index, std::size_t end) {
     }
 }
 
-int replace_all(LPTSTR& units, std::u16string_view from, std::u16string_view to) {
-    std::u16string replaced(units_of(units));
-    const int count = text::replace_all(replaced, from, to);
-    if (count > 0) assign(units, replaced);
+int replace_all(LPTSTR& units, Units from, Units to) {
+    std::u16string replaced(as_utf16(units_of(units)));
+    const int count = text::replace_all(replaced, as_utf16(from), as_utf16(to));
+    if (count > 0) assign(units, as_units(replaced));
     return count;
 }
 
 int index_or_none(std::size_t found) {
-    return found == std::u16string_view::npos ? -1 : static_cast<int>(found);
+    return found == Units::npos ? -1 : static_cast<int>(found);
 }
 
 }  // namespace
@@ -179,11 +184,10 @@ CString::CString(const CString& stringSrc) : m_pchData(share(stringSrc.m_pchData
 CString::CString(LPCTSTR text) : m_pchData(make(view_of(text))) {}
 
 CString::CString(LPCTSTR text, int length)
-    : m_pchData(
-          make(text == nullptr ? u"" : std::u16string_view(text, clamped(length, SIZE_MAX)))) {}
+    : m_pchData(make(text == nullptr ? Units() : Units(text, clamped(length, SIZE_MAX)))) {}
 
 CString::CString(TCHAR unit, int repeat)
-    : m_pchData(make(std::u16string(clamped(repeat, SIZE_MAX), unit))) {}
+    : m_pchData(make(UnitString(clamped(repeat, SIZE_MAX), unit))) {}
 
 CString::~CString() {
     release(m_pchData);
@@ -239,7 +243,7 @@ CString& CString::operator+=(LPCTSTR text) {
 }
 
 CString& CString::operator+=(TCHAR unit) {
-    append(m_pchData, std::u16string_view(&unit, 1));
+    append(m_pchData, Units(&unit, 1));
     return *this;
 }
 
@@ -249,7 +253,7 @@ int CString::Compare(LPCTSTR text) const {
 }
 
 int CString::CompareNoCase(LPCTSTR text) const {
-    return text::compare_no_case(units_of(m_pchData), view_of(text));
+    return text::compare_no_case(as_utf16(units_of(m_pchData)), as_utf16(view_of(text)));
 }
 
 int CString::Find(TCHAR unit, int start) const {
@@ -283,29 +287,29 @@ CString CString::Mid(int first, int count) const {
 }
 
 CString& CString::MakeLower() {
-    if (!IsEmpty()) text::make_lower(std::span(writable(m_pchData, GetLength()), GetLength()));
+    if (!IsEmpty())
+        text::make_lower(as_utf16(std::span(writable(m_pchData, GetLength()), GetLength())));
     return *this;
 }
 
 CString& CString::MakeUpper() {
-    if (!IsEmpty()) text::make_upper(std::span(writable(m_pchData, GetLength()), GetLength()));
+    if (!IsEmpty())
+        text::make_upper(as_utf16(std::span(writable(m_pchData, GetLength()), GetLength())));
     return *this;
 }
 
 CString& CString::TrimLeft() {
-    const std::u16string_view units = units_of(m_pchData);
+    const Units units = units_of(m_pchData);
     keep_part(m_pchData,
-              std::u16string_view(std::find_if_not(units.begin(), units.end(), text::is_blank),
-                                  units.end()));
+              Units(std::find_if_not(units.begin(), units.end(), text::is_blank), units.end()));
     return *this;
 }
 
 CString& CString::TrimRight() {
-    const std::u16string_view units = units_of(m_pchData);
-    keep_part(
-        m_pchData,
-        std::u16string_view(units.begin(),
-                            std::find_if_not(units.rbegin(), units.rend(), text::is_blank).base()));
+    const Units units = units_of(m_pchData);
+    keep_part(m_pchData,
+              Units(units.begin(),
+                    std::find_if_not(units.rbegin(), units.rend(), text::is_blank).base()));
     return *this;
 }
 
@@ -314,7 +318,7 @@ int CString::Replace(LPCTSTR from, LPCTSTR to) {
 }
 
 int CString::Replace(TCHAR from, TCHAR to) {
-    return replace_all(m_pchData, std::u16string_view(&from, 1), std::u16string_view(&to, 1));
+    return replace_all(m_pchData, Units(&from, 1), Units(&to, 1));
 }
 
 int CString::Insert(int index, TCHAR unit) {
@@ -322,14 +326,14 @@ int CString::Insert(int index, TCHAR unit) {
 }
 
 int CString::Insert(int index, LPCTSTR text) {
-    std::u16string inserted(units_of(m_pchData));
+    UnitString inserted(units_of(m_pchData));
     inserted.insert(clamped(index, inserted.size()), view_of(text));
     assign(m_pchData, inserted);
     return GetLength();
 }
 
 int CString::Delete(int index, int count) {
-    std::u16string kept(units_of(m_pchData));
+    UnitString kept(units_of(m_pchData));
     const std::size_t from = clamped(index, kept.size());
     kept.erase(from, clamped(count, kept.size() - from));
     assign(m_pchData, kept);
@@ -360,7 +364,7 @@ void CString::ReleaseBuffer(int new_length) {
     Buffer* buffer = buffer_of(units);
     const std::size_t room = buffer->capacity;
     const std::size_t length =
-        new_length < 0 ? std::u16string_view(units, room).find(u'\0') : clamped(new_length, room);
+        new_length < 0 ? Units(units, room).find(u'\0') : clamped(new_length, room);
     set_length(units, static_cast<int>(std::min(length, room)));
     buffer->lent = false;
 }
@@ -373,8 +377,8 @@ void CString::Format(LPCTSTR format, ...) {
 }
 
 void CString::FormatV(LPCTSTR format, va_list args) {
-    const std::u16string formatted = text::format(view_of(format), args);
-    assign(m_pchData, std::u16string_view(formatted).substr(0, format_limit));
+    const std::u16string formatted = text::format(as_utf16(view_of(format)), args);
+    assign(m_pchData, as_units(formatted).substr(0, format_limit));
 }
 
 CString operator+(const CString& left, const CString& right) {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,12 +28,23 @@ public:
         std::pair<std::uintptr_t, std::uintptr_t> m_range;
     };
 
-    // The bytes of the known buffer that holds address, from address to its end; nothing when
-    // address lies in none.
+    // A block of the program's local heap (LocalAlloc), known from its allocation until it is
+    // released; its bytes start zeroed. Nothing for a size that cannot be allocated.
+    void* allocate(std::size_t size);
+    // False for an address that is no block's start.
+    bool release(void* block);
+
+    // The bytes of the known buffer or block that holds address, from address to its end;
+    // nothing when address lies in none.
     std::optional<std::size_t> bytes_from(const void* address) const;
 
 private:
     std::vector<std::pair<std::uintptr_t, std::uintptr_t>> m_ranges;  // [begin, end)
+    struct Block {
+        std::unique_ptr<std::byte[]> bytes;
+        std::size_t size;
+    };
+    std::map<std::uintptr_t, Block> m_blocks;  // by their first byte
 };
 
 }  // namespace platform::memory

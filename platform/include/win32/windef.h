@@ -34,6 +34,7 @@ typedef LONG* LPLONG;
 
 typedef void* HANDLE;
 typedef HANDLE* PHANDLE;
+typedef HANDLE HLOCAL;
 struct HWND__;
 typedef HWND__* HWND;
 struct HINSTANCE__;
