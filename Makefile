@@ -5,7 +5,8 @@ BUILD_DIR = build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps configure configure-tests build run test test-asan device-check bench fuzz package \
+.PHONY: all deps configure configure-tests build run test test-asan device-check windows bench fuzz \
+	package \
 	format clean
 
 all: build
@@ -40,8 +41,9 @@ test-asan:
 	@ctest --preset asan -j $(JOBS)
 
 # The launcher cross-compiled as the device's toolchain takes it: C++03 on a 16-bit wchar_t over
-# MinGW-w64's Windows headers, and its resources with windres; objects only, in build-windows/.
-device-check:
+# MinGW-w64's Windows headers, and its resources with windres, linked with the class framework
+# and the device part for Windows into build-windows/Vantrel.exe (docs/windows.md).
+device-check windows:
 	@scripts/deps.sh device
 	@cmake --preset windows >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
