@@ -57,6 +57,14 @@ private:
     int m_descriptor;
 };
 
+// No memory cap: Wine reserves much of the address space at its start, and the launcher's input
+// is the small bundled panel.
+testing_support::ProcessSetup under_wine(std::vector<std::string> environment) {
+    testing_support::ProcessSetup setup;
+    setup.environment = std::move(environment);
+    return setup;
+}
+
 std::vector<std::string> wine_environment(const std::string& display) {
     // No offer to install Wine's .NET or HTML engines, which would wait for an answer.
     return {"WINEPREFIX=" + wine_prefix.string(), "WINEDEBUG=-all",
@@ -107,7 +115,8 @@ std::vector<json> read_trace(const fs::path& file) {
 class WindowsProgram : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!testing_support::find_program("wine") || !fs::exists(windows_program)) return;
+        const std::optional<fs::path> wine = testing_support::find_program("wine");
+        if (!wine || !fs::exists(windows_program)) return;
         s_server.emplace();
         if (!s_server->error().empty()) return;
         PrefixLock lock;
@@ -116,8 +125,8 @@ protected:
         // A prefix whose making was cut short is made again from nothing.
         std::error_code ignored;
         fs::remove_all(wine_prefix, ignored);
-        ChildProcess boot({"wineboot", "-i"},
-                          {.environment = wine_environment(s_server->display())});
+        ChildProcess boot({wine->string(), "wineboot", "-i"},
+                          under_wine(wine_environment(s_server->display())));
         s_prefix_made = boot.finish(prefix_patience);
         if (s_prefix_made.status == 0)
             std::ofstream(ready) << "made by the Windows program's tests\n";
@@ -151,7 +160,7 @@ protected:
         std::vector<std::string> environment = wine_environment(s_server->display());
         environment.push_back("VANTREL_TRACE=" + on_host_drive(panel.trace_file()));
         environment.push_back("VANTREL_DEVICE=" + on_host_drive(panel.folder() / "device.txt"));
-        return ChildProcess(command, {.environment = environment});
+        return ChildProcess(command, under_wine(environment));
     }
 
     // Waits until the trace holds an event of that name; the trace then.
@@ -226,6 +235,10 @@ struct Refusal {
     bool program_started;
 };
 
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
 class RefusedBoot : public WindowsProgram, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusedBoot, TheDriverRefusesAsTheProfileSays) {
@@ -264,6 +277,10 @@ struct Restart {
     const char* device_lines;
     std::vector<std::string> last_events;
 };
+
+void PrintTo(const Restart& restart, std::ostream* out) {
+    *out << restart.name;
+}
 
 class SetupReboot : public WindowsProgram, public testing::WithParamInterface<Restart> {};
 
