@@ -6,6 +6,7 @@
 #include "platform/check/worker_pool.h"
 #include "platform/display/screenshot.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,7 +56,7 @@ struct CheckOptions {
     bool help = false;
     bool version = false;
     std::optional<std::string> screenshots;
-    std::vector<std::string> panels;
+    std::vector<std::string_view> panels;  // the arguments themselves, however many
 };
 
 struct Parsed {
@@ -147,7 +148,7 @@ std::string json_line(const PanelReport& report) {
 }
 
 // A report's destination: a file opened before any panel boots, so that a wrong name costs no
-// run, or standard output for "-".
+// run, or standard output for "-". It is written as the panels finish.
 class Output {
 public:
     Output(std::string option, std::string name)
@@ -169,25 +170,93 @@ public:
         return {};
     }
 
-    // The error that kept the text from being written whole, or "".
-    std::string write(std::string_view text) {
+    // A regular file, whose start can be written again.
+    bool rewritable() const {
+        struct stat status {};
+        return m_file != stdout && fstat(fileno(m_file), &status) == 0 && S_ISREG(status.st_mode);
+    }
+
+    // What is appended after a failed write is dropped; finish() reports the failure.
+    void append(std::string_view text) {
+        if (m_errno || !m_file) return;
         errno = 0;
-        bool written = std::fwrite(text.data(), 1, text.size(), m_file) == text.size();
-        written = std::fflush(m_file) == 0 && written;
-        if (m_file != stdout) {
-            written = std::fclose(m_file) == 0 && written;
+        if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) failed();
+    }
+
+    // Writes text over the start of a rewritable file.
+    void write_at_start(std::string_view text) {
+        if (m_errno || !m_file) return;
+        errno = 0;
+        if (std::fflush(m_file) != 0 || std::fseek(m_file, 0, SEEK_SET) != 0) return failed();
+        append(text);
+    }
+
+    // The error that kept the text from being written whole, or "".
+    std::string finish() {
+        if (m_file && !m_errno) {
+            errno = 0;
+            if (std::fflush(m_file) != 0) failed();
+        }
+        if (m_file && m_file != stdout) {
+            errno = 0;
+            if (std::fclose(m_file) != 0 && !m_errno) failed();
             m_file = nullptr;
         }
-        if (written) return {};
+        if (!m_errno) return {};
         const std::string where = m_name == "-" ? "standard output" : m_name;
-        const std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : "";
+        const std::string reason = *m_errno != 0 ? std::string(": ") + std::strerror(*m_errno) : "";
         return m_option + ": cannot write " + where + reason;
     }
 
 private:
+    void failed() { m_errno = errno; }
+
     std::string m_option;
     std::string m_name;
     std::FILE* m_file = nullptr;
+    std::optional<int> m_errno;  // of the first write that failed
+};
+
+// The JUnit report, a case a panel. Its heading holds the counts of the whole run: in a file it
+// is written first with room for any count and written over at the end; where it cannot be
+// written over (a pipe), the cases wait in memory for the end.
+class JunitReport {
+public:
+    JunitReport(Output& out, std::size_t tests, Level fail_on)
+        : m_out(out), m_tests(tests), m_fail_on(fail_on), m_in_place(out.rewritable()) {
+        if (!m_in_place) return;
+        m_width = junit_heading(m_tests, m_tests).size();
+        m_out.append(junit_heading(m_tests, 0, m_width));
+    }
+
+    void add(const PanelReport& report) {
+        if (failing(report, m_fail_on)) ++m_failures;
+        if (m_in_place)
+            m_out.append(junit_case(report, m_fail_on));
+        else
+            m_cases += junit_case(report, m_fail_on);
+    }
+
+    std::string finish() {
+        if (m_in_place) {
+            m_out.append(junit_end());
+            m_out.write_at_start(junit_heading(m_tests, m_failures, m_width));
+        } else {
+            m_out.append(junit_heading(m_tests, m_failures));
+            m_out.append(m_cases);
+            m_out.append(junit_end());
+        }
+        return m_out.finish();
+    }
+
+private:
+    Output& m_out;
+    std::size_t m_tests;
+    Level m_fail_on;
+    bool m_in_place;
+    std::size_t m_width = 0;
+    std::size_t m_failures = 0;
+    std::string m_cases;
 };
 
 // A bar on the terminal, redrawn only when it moves.
@@ -205,6 +274,13 @@ public:
         if (done == m_total) std::fputs("\r\033[K", stderr);
         std::fflush(stderr);
     }
+    // Off the line, for the table's next lines; the next update draws it again.
+    void clear() {
+        if (!m_shown || m_filled == static_cast<std::size_t>(-1)) return;
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+        m_filled = static_cast<std::size_t>(-1);
+    }
 
 private:
     std::size_t m_total;
@@ -221,20 +297,21 @@ int run_check_command(std::span<const std::string_view> args) {
     if (options.help || options.version) {
         Output out(options.help ? "--help" : "--version", "-");
         static_cast<void>(out.open());
-        const std::string error =
-            out.write(options.help ? std::string(usage) : boot::version_text());
+        out.append(options.help ? std::string(usage) : boot::version_text());
+        const std::string error = out.finish();
         return error.empty() ? exit_clean : fail(error, exit_unwritten);
     }
 
     std::optional<Output> json;
-    std::optional<Output> junit;
+    std::optional<Output> junit_out;
     if (options.json) {
         json.emplace("--json", *options.json);
         if (const std::string error = json->open(); !error.empty()) return fail(error, exit_usage);
     }
     if (options.junit) {
-        junit.emplace("--junit", *options.junit);
-        if (const std::string error = junit->open(); !error.empty()) return fail(error, exit_usage);
+        junit_out.emplace("--junit", *options.junit);
+        if (const std::string error = junit_out->open(); !error.empty())
+            return fail(error, exit_usage);
     }
 
     CheckSettings settings;
@@ -242,16 +319,36 @@ int run_check_command(std::span<const std::string_view> args) {
     if (options.screenshots) {
         // A folder that cannot take the pictures is found out before any panel boots.
         const std::filesystem::path probe =
-            screenshot_file(*options.screenshots, 0, options.panels.front());
+            screenshot_file(*options.screenshots, 0, std::string(options.panels.front()));
         if (const std::string error = display::check_screenshot_file(probe); !error.empty())
             return fail("--screenshots: " + error, exit_usage);
         settings.screenshot_folder = *options.screenshots;
     }
+    const Level fail_on = options.fail_on.value_or(Level::error);
+    std::optional<JunitReport> junit;
+    if (junit_out) junit.emplace(*junit_out, options.panels.size(), fail_on);
+    // Standard output may hold a report; the table is then for whoever reads the log.
+    const bool table_to_error = options.json == "-" || options.junit == "-";
+    Output table("the table", "-");
+    static_cast<void>(table.open());
+    const auto write_table = [&](std::string_view text) {
+        if (table_to_error)
+            std::fwrite(text.data(), 1, text.size(), stderr);
+        else
+            table.append(text);
+    };
+
+    // Each panel's report is written out as it comes, in the panels' order, and dropped: what
+    // the parent holds does not grow with the number of panels.
+    const std::size_t width = table_width(options.panels);
     ProgressBar bar(options.panels.size(), options.panels.size() > 1 && isatty(STDERR_FILENO));
-    const std::vector<std::string> lines = run_pool(
+    write_table(table_heading(width));
+    ReportCounts counts;
+    bool failed = false;
+    run_pool(
         options.panels.size(), options.jobs,
         [&](std::size_t index) {
-            return json_line(check_panel(options.panels[index], settings, index));
+            return json_line(check_panel(std::string(options.panels[index]), settings, index));
         },
         [&](std::size_t index) {
             PanelReport report;
@@ -260,41 +357,34 @@ int run_check_command(std::span<const std::string_view> args) {
                                        "the check of this panel ended before it could report"});
             return json_line(report);
         },
-        [&bar](std::size_t done) { bar.update(done); });
+        [&](std::size_t index, std::string line) {
+            const PanelReport report = report_from_json(nlohmann::json::parse(line));
+            if (json) {
+                line += '\n';
+                json->append(line);
+            }
+            if (junit) junit->add(report);
+            bar.clear();
+            write_table(table_rows(report, width));
+            counts.add(report);
+            failed = failed || failing(report, fail_on);
+            bar.update(index + 1);
+        });
+    write_table(count_text(counts));
 
-    std::vector<PanelReport> reports;
-    reports.reserve(lines.size());
-    std::string json_text;
-    for (const std::string& line : lines) {
-        reports.push_back(report_from_json(nlohmann::json::parse(line)));
-        json_text += line + "\n";
-    }
-    const Level fail_on = options.fail_on.value_or(Level::error);
     // Each output is tried even when one before it failed, so that one full disk loses no other.
     bool written = true;
     if (json) {
-        if (const std::string error = json->write(json_text); !error.empty())
+        if (const std::string error = json->finish(); !error.empty())
             written = fail(error, exit_unwritten) == exit_clean;
     }
     if (junit) {
-        if (const std::string error = junit->write(junit_text(reports, fail_on)); !error.empty())
+        if (const std::string error = junit->finish(); !error.empty())
             written = fail(error, exit_unwritten) == exit_clean;
     }
-    const std::string summary = table_text(reports) + count_text(reports);
-    if (options.json == "-" || options.junit == "-") {
-        // Standard output holds a report; the table is for whoever reads the log.
-        std::fputs(summary.c_str(), stderr);
-    } else {
-        Output out("the table", "-");
-        static_cast<void>(out.open());
-        if (const std::string error = out.write(summary); !error.empty())
-            written = fail(error, exit_unwritten) == exit_clean;
-    }
+    if (const std::string error = table.finish(); !error.empty())
+        written = fail(error, exit_unwritten) == exit_clean;
     if (!written) return exit_unwritten;
-    const bool failed = std::ranges::any_of(reports, [fail_on](const PanelReport& r) {
-        return std::ranges::any_of(r.findings,
-                                   [fail_on](const Finding& f) { return fails(f.level, fail_on); });
-    });
     return failed ? exit_failed : exit_clean;
 }
 

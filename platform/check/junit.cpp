@@ -101,34 +101,40 @@ std::string xml_escaped(std::string_view text) {
     return out;
 }
 
-std::string junit_text(const std::vector<PanelReport>& reports, Level fail_on) {
-    std::size_t failing = 0;
-    for (const PanelReport& report : reports) {
-        if (std::ranges::any_of(report.findings,
-                                [fail_on](const Finding& f) { return fails(f.level, fail_on); }))
-            ++failing;
-    }
-    const std::string counts = " tests=\"" + std::to_string(reports.size()) + "\" failures=\"" +
-                               std::to_string(failing) + "\" errors=\"0\"";
+bool failing(const PanelReport& report, Level fail_on) {
+    return std::ranges::any_of(report.findings,
+                               [fail_on](const Finding& f) { return fails(f.level, fail_on); });
+}
+
+std::string junit_heading(std::size_t tests, std::size_t failures, std::size_t width) {
+    const std::string counts = " tests=\"" + std::to_string(tests) + "\" failures=\"" +
+                               std::to_string(failures) + "\" errors=\"0\"";
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<testsuites name=\"vantrel check\"" + counts + ">\n";
-    out += "  <testsuite name=\"vantrel check\"" + counts + " skipped=\"0\">\n";
-    for (const PanelReport& report : reports) {
-        out += "    <testcase classname=\"vantrel check\" name=\"" + xml_escaped(report.panel) +
-               "\">\n";
-        std::string all;
-        for (const Finding& finding : report.findings) {
-            const std::string line = finding_line(finding);
-            all += line + "\n";
-            if (!fails(finding.level, fail_on)) continue;
-            out += "      <failure type=\"" + xml_escaped(finding.code) + "\" message=\"" +
-                   xml_escaped(line) + "\">" + xml_escaped(line) + "</failure>\n";
-        }
-        if (!all.empty()) out += "      <system-out>" + xml_escaped(all) + "</system-out>\n";
-        out += "    </testcase>\n";
+    out += "  <testsuite name=\"vantrel check\"" + counts + " skipped=\"0\"";
+    // White space before the end of a tag is no part of any value.
+    const std::size_t closing = 2;
+    if (out.size() + closing < width) out.append(width - out.size() - closing, ' ');
+    return out + ">\n";
+}
+
+std::string junit_case(const PanelReport& report, Level fail_on) {
+    std::string out =
+        "    <testcase classname=\"vantrel check\" name=\"" + xml_escaped(report.panel) + "\">\n";
+    std::string all;
+    for (const Finding& finding : report.findings) {
+        const std::string line = finding_line(finding);
+        all += line + "\n";
+        if (!fails(finding.level, fail_on)) continue;
+        out += "      <failure type=\"" + xml_escaped(finding.code) + "\" message=\"" +
+               xml_escaped(line) + "\">" + xml_escaped(line) + "</failure>\n";
     }
-    out += "  </testsuite>\n</testsuites>\n";
-    return out;
+    if (!all.empty()) out += "      <system-out>" + xml_escaped(all) + "</system-out>\n";
+    return out + "    </testcase>\n";
+}
+
+std::string_view junit_end() {
+    return "  </testsuite>\n</testsuites>\n";
 }
 
 }  // namespace platform::check

@@ -2,9 +2,9 @@
 
 #include "platform/check/report.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform::check {
 
@@ -16,8 +16,16 @@ bool fails(Level level, Level fail_on);
 // return, which an attribute would otherwise lose) become references.
 std::string xml_escaped(std::string_view text);
 
-// A JUnit report: one test suite, one test case a panel, a failure for each finding that fails
-// the run, and every finding in the case's standard output.
-std::string junit_text(const std::vector<PanelReport>& reports, Level fail_on);
+// Whether one of the report's findings fails the run.
+bool failing(const PanelReport& report, Level fail_on);
+
+// A JUnit report in parts, so that it is written a panel at a time: one test suite, one test case
+// a panel, a failure for each finding that fails the run, and every finding in the case's
+// standard output. The heading holds the counts of the whole report; it is at least `width`
+// bytes long, padded inside its last tag, so that a heading written first as a placeholder can be
+// written over in place once the counts are known.
+std::string junit_heading(std::size_t tests, std::size_t failures, std::size_t width = 0);
+std::string junit_case(const PanelReport& report, Level fail_on);
+std::string_view junit_end();
 
 }  // namespace platform::check

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
 
 namespace platform::check {
 namespace {
@@ -100,40 +99,42 @@ PanelReport report_from_json(const nlohmann::json& json) {
     return report;
 }
 
-std::string table_text(const std::vector<PanelReport>& reports) {
-    std::size_t panel_width = 5;
-    for (const auto& report : reports) panel_width = std::max(panel_width, report.panel.size());
-    panel_width = std::min<std::size_t>(panel_width, 40);
-    std::ostringstream out;
-    out << padded("PANEL", panel_width) << padded("MODE", 9) << padded("SHORTCUTS", 17)
-        << "STARTED\n";
-    for (const auto& report : reports) {
-        std::string shortcuts = std::to_string(report.copied) + " copied";
-        if (report.failed > 0) shortcuts += ", " + std::to_string(report.failed) + " failed";
-        std::string started = report.started.value_or("-");
-        if (report.fault) started = "faulted: " + *report.fault;
-        out << padded(report.panel, panel_width) << padded(report.mode.value_or("-"), 9)
-            << padded(shortcuts, 17) << started << "\n";
-        for (const auto& finding : report.findings) {
-            out << "    " << padded(std::string(level_name(finding.level)), 7)
-                << padded(finding.code, 24) << (finding.path ? *finding.path + ": " : "")
-                << finding.message << "\n";
-        }
-    }
-    return out.str();
+std::size_t table_width(std::span<const std::string_view> panels) {
+    std::size_t width = 5;
+    for (const std::string_view panel : panels) width = std::max(width, panel.size());
+    return std::min<std::size_t>(width, 40);
 }
 
-std::string count_text(const std::vector<PanelReport>& reports) {
-    std::array<std::size_t, 3> counts{};
-    std::size_t with_errors = 0;
-    for (const auto& report : reports) {
-        for (const auto& finding : report.findings)
-            ++counts[static_cast<std::size_t>(finding.level)];
-        if (report.has(Level::error)) ++with_errors;
+std::string table_heading(std::size_t width) {
+    return padded("PANEL", width) + padded("MODE", 9) + padded("SHORTCUTS", 17) + "STARTED\n";
+}
+
+std::string table_rows(const PanelReport& report, std::size_t width) {
+    std::string shortcuts = std::to_string(report.copied) + " copied";
+    if (report.failed > 0) shortcuts += ", " + std::to_string(report.failed) + " failed";
+    std::string started = report.started.value_or("-");
+    if (report.fault) started = "faulted: " + *report.fault;
+    std::string out = padded(report.panel, width) + padded(report.mode.value_or("-"), 9) +
+                      padded(shortcuts, 17) + started + "\n";
+    for (const auto& finding : report.findings) {
+        out += "    " + padded(std::string(level_name(finding.level)), 7) +
+               padded(finding.code, 24) + (finding.path ? *finding.path + ": " : "") +
+               finding.message + "\n";
     }
-    return plural(reports.size(), "panel", "panels") + ", " + std::to_string(with_errors) +
-           " with errors: " + plural(counts[0], "error", "errors") + ", " +
-           plural(counts[1], "warning", "warnings") + ", " + std::to_string(counts[2]) + " info\n";
+    return out;
+}
+
+void ReportCounts::add(const PanelReport& report) {
+    ++panels;
+    for (const auto& finding : report.findings) ++findings[static_cast<std::size_t>(finding.level)];
+    if (report.has(Level::error)) ++with_errors;
+}
+
+std::string count_text(const ReportCounts& counts) {
+    return plural(counts.panels, "panel", "panels") + ", " + std::to_string(counts.with_errors) +
+           " with errors: " + plural(counts.findings[0], "error", "errors") + ", " +
+           plural(counts.findings[1], "warning", "warnings") + ", " +
+           std::to_string(counts.findings[2]) + " info\n";
 }
 
 }  // namespace platform::check

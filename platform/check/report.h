@@ -2,8 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::check {
@@ -46,9 +50,21 @@ nlohmann::ordered_json to_json(const PanelReport& report);
 // The report a worker sent; a malformed one is a programming error and throws.
 PanelReport report_from_json(const nlohmann::json& json);
 
-// One line a panel, its findings indented under it.
-std::string table_text(const std::vector<PanelReport>& reports);
+// The table: one line a panel, its findings indented under it, in a panel column as wide as the
+// longest of the names given (at most 40), so that it can be written a panel at a time.
+std::size_t table_width(std::span<const std::string_view> panels);
+std::string table_heading(std::size_t width);
+std::string table_rows(const PanelReport& report, std::size_t width);
+
+// What the last line sums up, gathered a panel at a time.
+struct ReportCounts {
+    std::size_t panels = 0;
+    std::size_t with_errors = 0;
+    std::array<std::size_t, 3> findings{};  // by level
+
+    void add(const PanelReport& report);
+};
 // "3 panels, 1 with errors: 2 errors, 1 warning, 0 info"
-std::string count_text(const std::vector<PanelReport>& reports);
+std::string count_text(const ReportCounts& counts);
 
 }  // namespace platform::check

@@ -4,21 +4,25 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace platform::check {
 namespace {
 
-// Writes all of text, or gives up when the parent is gone.
+// Tasks handed out ahead of the first unfinished one, for each worker.
+constexpr std::size_t ahead_per_worker = 4;
+
+// Writes all of text, or gives up when the other end is gone.
 bool write_all(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t wrote = ::write(fd, text.data(), text.size());
@@ -29,16 +33,36 @@ bool write_all(int fd, std::string_view text) {
     return true;
 }
 
-// A worker's side: claims the next task, says so, runs it and sends its line.
-[[noreturn]] void work(std::atomic<std::size_t>& next, std::size_t count, int out,
-                       const std::function<std::string(std::size_t)>& task) {
+// The number at the front of a line, and the rest after one space.
+std::optional<std::size_t> leading_index(std::string_view& line) {
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), index);
+    if (error != std::errc()) return std::nullopt;
+    line.remove_prefix(static_cast<std::size_t>(end - line.data()));
+    if (line.starts_with(' ')) line.remove_prefix(1);
+    return index;
+}
+
+// A worker's side: runs each task the parent names until the parent has no more.
+[[noreturn]] void work(int in, int out, const std::function<std::string(std::size_t)>& task) {
+    std::string pending;
+    char buffer[256];
     for (;;) {
-        const std::size_t index = next.fetch_add(1);
-        if (index >= count) break;
-        if (!write_all(out, "claim " + std::to_string(index) + "\n")) _exit(1);
-        std::string line = task(index);
-        std::replace(line.begin(), line.end(), '\n', ' ');
-        if (!write_all(out, "done " + std::to_string(index) + " " + line + "\n")) _exit(1);
+        const auto end = pending.find('\n');
+        if (end == std::string::npos) {
+            const ssize_t got = ::read(in, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            pending.append(buffer, static_cast<std::size_t>(got));
+            continue;
+        }
+        std::string_view line(pending.data(), end);
+        const std::optional<std::size_t> index = leading_index(line);
+        pending.erase(0, end + 1);
+        if (!index) break;
+        std::string result = task(*index);
+        std::replace(result.begin(), result.end(), '\n', ' ');
+        if (!write_all(out, std::to_string(*index) + " " + result + "\n")) _exit(1);
     }
     std::fflush(nullptr);
     _exit(0);
@@ -46,47 +70,93 @@ bool write_all(int fd, std::string_view text) {
 
 struct Worker {
     pid_t pid = -1;
-    storage::Descriptor from;
-    std::string pending;                 // bytes after the last whole line
-    std::optional<std::size_t> claimed;  // the task it is on
+    storage::Descriptor to;    // the tasks it is given
+    storage::Descriptor from;  // the lines it sends
+    std::string pending;       // bytes after the last whole line
+    std::optional<std::size_t> given;
 };
 
 }  // namespace
 
-std::vector<std::string> run_pool(std::size_t count, unsigned workers,
-                                  const std::function<std::string(std::size_t)>& task,
-                                  const std::function<std::string(std::size_t)>& lost,
-                                  const std::function<void(std::size_t)>& progress) {
-    std::vector<std::string> lines(count);
-    if (count == 0) return lines;
+void run_pool(std::size_t count, unsigned workers,
+              const std::function<std::string(std::size_t)>& task,
+              const std::function<std::string(std::size_t)>& lost,
+              const std::function<void(std::size_t, std::string)>& deliver) {
+    if (count == 0) return;
     workers = static_cast<unsigned>(std::min<std::size_t>(std::max(workers, 1u), count));
-
-    // The next task's number, shared by the workers.
-    void* shared = mmap(nullptr, sizeof(std::atomic<std::size_t>), PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) {
-        for (std::size_t i = 0; i < count; ++i) lines[i] = lost(i);
-        return lines;
-    }
-    auto* next = new (shared) std::atomic<std::size_t>(0);
 
     std::vector<Worker> pool(workers);
     std::fflush(nullptr);
-    for (Worker& worker : pool) {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) break;
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        int tasks[2];
+        int lines[2];
+        if (pipe2(tasks, O_CLOEXEC) != 0) break;
+        if (pipe2(lines, O_CLOEXEC) != 0) {
+            ::close(tasks[0]);
+            ::close(tasks[1]);
+            break;
+        }
         const pid_t pid = fork();
         if (pid == 0) {
-            ::close(ends[0]);
-            work(*next, count, ends[1], task);
+            // Only the parent may hold another worker's ends, or that worker never sees the end
+            // of its tasks.
+            for (std::size_t other = 0; other < i; ++other) {
+                pool[other].to = storage::Descriptor();
+                pool[other].from = storage::Descriptor();
+            }
+            ::close(tasks[1]);
+            ::close(lines[0]);
+            work(tasks[0], lines[1], task);
         }
-        ::close(ends[1]);
-        worker.from = storage::Descriptor(ends[0]);
-        worker.pid = pid;
-        if (pid < 0) worker.from = storage::Descriptor();
+        ::close(tasks[0]);
+        ::close(lines[1]);
+        pool[i].to = storage::Descriptor(tasks[1]);
+        pool[i].from = storage::Descriptor(lines[0]);
+        pool[i].pid = pid;
+        if (pid < 0) {
+            pool[i].to = storage::Descriptor();
+            pool[i].from = storage::Descriptor();
+        }
     }
 
-    std::size_t done = 0;
+    std::size_t next = 0;                         // the next task to hand out
+    std::size_t delivered = 0;                    // tasks delivered, in order
+    std::map<std::size_t, std::string> finished;  // finished out of order, not yet delivered
+    const std::size_t ahead = std::max<std::size_t>(1, pool.size() * ahead_per_worker);
+
+    const auto finish = [&](std::size_t index, std::string line) {
+        finished.emplace(index, std::move(line));
+        for (auto first = finished.begin(); first != finished.end() && first->first == delivered;
+             first = finished.begin()) {
+            deliver(first->first, std::move(first->second));
+            finished.erase(first);
+            ++delivered;
+        }
+    };
+    // Gives each idle worker its next task, or, with none left, the end of its tasks.
+    const auto hand_out = [&] {
+        for (Worker& worker : pool) {
+            if (!worker.to.valid() || worker.given) continue;
+            if (next == count) {
+                worker.to = storage::Descriptor();
+                continue;
+            }
+            if (next >= delivered + ahead) continue;
+            if (!write_all(worker.to.get(), std::to_string(next) + "\n")) {
+                worker.to = storage::Descriptor();
+                continue;
+            }
+            worker.given = next++;
+        }
+    };
+    const auto ended = [&](Worker& worker) {
+        worker.from = storage::Descriptor();
+        worker.to = storage::Descriptor();
+        if (worker.given) finish(*worker.given, lost(*worker.given));
+        worker.given.reset();
+    };
+
+    hand_out();
     std::vector<char> buffer(64 * 1024);
     for (;;) {
         std::vector<pollfd> watched;
@@ -107,27 +177,23 @@ std::vector<std::string> run_pool(std::size_t count, unsigned workers,
             const ssize_t got = ::read(worker.from.get(), buffer.data(), buffer.size());
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) {
-                worker.from = storage::Descriptor();
+                ended(worker);
                 continue;
             }
             worker.pending.append(buffer.data(), static_cast<std::size_t>(got));
             std::size_t start = 0;
             for (auto end = worker.pending.find('\n'); end != std::string::npos;
                  end = worker.pending.find('\n', start)) {
-                const std::string_view line(worker.pending.data() + start, end - start);
+                std::string_view line(worker.pending.data() + start, end - start);
                 start = end + 1;
-                const auto space = line.find(' ', line.find(' ') + 1);
-                const std::size_t index = std::stoul(std::string(line.substr(line.find(' ') + 1)));
-                if (line.starts_with("claim ")) {
-                    worker.claimed = index;
-                } else {
-                    lines[index] = std::string(line.substr(space + 1));
-                    worker.claimed.reset();
-                    progress(++done);
-                }
+                const std::optional<std::size_t> index = leading_index(line);
+                if (!index || index != worker.given) continue;
+                worker.given.reset();
+                finish(*index, std::string(line));
             }
             worker.pending.erase(0, start);
         }
+        hand_out();
     }
 
     for (Worker& worker : pool) {
@@ -135,18 +201,12 @@ std::vector<std::string> run_pool(std::size_t count, unsigned workers,
         int status = 0;
         while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
         }
-        if (worker.claimed) {
-            lines[*worker.claimed] = lost(*worker.claimed);
-            progress(++done);
-        }
     }
-    // Tasks no worker lived to claim.
-    for (std::size_t i = 0; i < count; ++i) {
-        if (lines[i].empty()) lines[i] = lost(i);
+    // Tasks no worker lived to take.
+    while (next < count) {
+        finish(next, lost(next));
+        ++next;
     }
-    next->~atomic();
-    munmap(shared, sizeof(std::atomic<std::size_t>));
-    return lines;
 }
 
 }  // namespace platform::check
