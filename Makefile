@@ -50,10 +50,7 @@ device-check windows:
 
 bench: configure-tests
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target vantrel vantrel_bench
-	./$(BUILD_DIR)/vantrel_bench
-	bench/boot.sh ./$(BUILD_DIR)/vantrel
-	bench/setup_frame.sh ./$(BUILD_DIR)/vantrel
-	bench/check_fleet.sh ./$(BUILD_DIR)/vantrel
+	bench/report.sh --docs docs/performance.md ./$(BUILD_DIR)/vantrel_bench ./$(BUILD_DIR)/vantrel
 
 fuzz:
 	@scripts/deps.sh fuzz
