@@ -102,7 +102,8 @@ Observed observe(const std::vector<trace::Event>& trace, const std::string& own_
         } else if (name == "shell_execute") {
             seen.started = text_of(event, "file");
             seen.started_ok = ok_of(event);
-        } else if (name == "search") {
+        } else if (name == "search" && !seen.started) {
+            // Searches after the launcher's start are the desktop's, which reads its folder.
             const std::string pattern = text_of(event, "pattern");
             if (pattern.ends_with("*.lnk")) {
                 seen.shortcut_pattern = pattern;

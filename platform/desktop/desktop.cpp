@@ -3,20 +3,16 @@
 #include "platform/desktop/shell_font.h"
 #include "platform/desktop/shortcut_command.h"
 #include "platform/desktop/window_object.h"
-#include "platform/gdi/gdi.h"
-#include "platform/shell/shell.h"
-#include "platform/storage/storage.h"
 #include "platform/text/case_fold.h"
 #include "platform/text/code_page.h"
 #include "platform/trace/trace.h"
-#include "platform/user/message_boxes.h"
-#include "platform/user/window_manager.h"
 
+#include <fileapi.h>
 #include <shellapi.h>
+#include <winbase.h>
 #include <winuser.h>
 
 #include <algorithm>
-#include <span>
 
 namespace platform::desktop {
 namespace {
@@ -33,65 +29,60 @@ bool is_shortcut_name(std::u16string_view name) {
 
 }  // namespace
 
-std::u16string desktop_folder(storage::Storage& storage) {
-    constexpr std::u16string_view folder = u"\\Windows\\Desktop";
-    if (storage.attributes(folder) != INVALID_FILE_ATTRIBUTES) return std::u16string(folder);
+std::u16string desktop_folder() {
+    constexpr const char16_t* folder = u"\\Windows\\Desktop";
+    if (GetFileAttributesW(folder) != INVALID_FILE_ATTRIBUTES) return folder;
     return u"\\Windows\\바탕 화면";
 }
 
 Desktop::Desktop(const PanelServices& services, Started started)
     : m_services(services), m_started(std::move(started)) {
-    gdi::Gdi& gdi = m_services.windows.gdi();
-    m_label_font = create_shell_font(gdi, m_services.code_page.number(), label_font_height, false);
-    m_taskbar_font = create_shell_font(gdi, m_services.code_page.number(), label_font_height, true);
-    const HDC dc = gdi.create_compatible_dc(nullptr);
-    const HGDIOBJ previous = gdi.select_object(dc, m_label_font);
+    m_label_font = create_shell_font(m_services.code_page.number(), label_font_height, false);
+    m_taskbar_font = create_shell_font(m_services.code_page.number(), label_font_height, true);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, m_label_font);
     SIZE size{};
-    gdi.get_text_extent_ex_point(dc, u"Ag", -1, nullptr, nullptr, &size);
+    GetTextExtentPoint32W(dc, u"Ag", 2, &size);
     m_line_height = std::max(1, static_cast<int>(size.cy));
-    gdi.select_object(dc, previous);
-    gdi.delete_dc(dc);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
 }
 
 Desktop::~Desktop() {
-    if (m_window) m_services.windows.destroy_window(m_window);
-    gdi::Gdi& gdi = m_services.windows.gdi();
-    gdi.delete_object(m_label_font);
-    gdi.delete_object(m_taskbar_font);
+    if (m_window) DestroyWindow(m_window);
+    DeleteObject(m_label_font);
+    DeleteObject(m_taskbar_font);
 }
 
 void Desktop::show() {
     read_icons();
-    user::WindowManager& windows = m_services.windows;
-    register_object_class<Desktop>(windows, desktop_class, CS_DBLCLKS,
+    register_object_class<Desktop>(desktop_class, CS_DBLCLKS,
                                    reinterpret_cast<HBRUSH>(COLOR_BACKGROUND + 1));
-    user::WindowCreation creation;
-    creation.class_name = desktop_class;
-    creation.title = u"Desktop";
-    creation.style = WS_POPUP | WS_VISIBLE;
-    creation.width = windows.system_metric(SM_CXSCREEN);
-    creation.height = windows.system_metric(SM_CYSCREEN);
-    creation.param = this;
-    m_window = windows.create_window(creation);
+    m_window = CreateWindowExW(0, desktop_class, u"Desktop", WS_POPUP | WS_VISIBLE, 0, 0,
+                               GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                               nullptr, nullptr, nullptr, this);
     if (m_window) record_shown();
 }
 
 // Shortcuts are listed by name, as the panel's desktop arranges them.
 void Desktop::read_icons() {
-    const std::u16string folder = desktop_folder(m_services.storage);
-    const auto entries =
-        m_services.storage.search(folder + u"\\*" + std::u16string(shortcut_extension));
+    const std::u16string folder = desktop_folder();
     struct Shortcut {
         std::u16string name;
         std::u16string file;
     };
     std::vector<Shortcut> shortcuts;
-    if (entries) {
-        for (const storage::Entry& entry : *entries) {
-            if (entry.is_folder() || !is_shortcut_name(entry.name)) continue;
-            shortcuts.push_back(
-                {entry.name.substr(0, entry.name.size() - shortcut_extension.size()), entry.name});
-        }
+    const std::u16string pattern = folder + u"\\*" + std::u16string(shortcut_extension);
+    WIN32_FIND_DATAW found{};
+    if (const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+        search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::u16string name(found.cFileName);
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !is_shortcut_name(name))
+                continue;
+            shortcuts.push_back({name.substr(0, name.size() - shortcut_extension.size()), name});
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
     }
     std::sort(shortcuts.begin(), shortcuts.end(), [](const Shortcut& a, const Shortcut& b) {
         const int order = text::compare_no_case(a.name, b.name);
@@ -100,19 +91,18 @@ void Desktop::read_icons() {
     std::vector<std::u16string> names;
     for (const Shortcut& shortcut : shortcuts) names.push_back(shortcut.name);
 
-    gdi::Gdi& gdi = m_services.windows.gdi();
-    const HDC dc = gdi.create_compatible_dc(nullptr);
-    const HGDIOBJ previous = gdi.select_object(dc, m_label_font);
-    const MeasureText measure = [&gdi, dc](std::u16string_view text) {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, m_label_font);
+    const MeasureText measure = [dc](std::u16string_view text) {
         SIZE size{};
-        gdi.get_text_extent_ex_point(dc, text, -1, nullptr, nullptr, &size);
+        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
         return static_cast<int>(size.cx);
     };
-    const gdi::Rect work_area{0, 0, m_services.windows.system_metric(SM_CXSCREEN),
-                              m_services.windows.system_metric(SM_CYSCREEN) - taskbar_height};
+    const gdi::Rect work_area{0, 0, GetSystemMetrics(SM_CXSCREEN),
+                              GetSystemMetrics(SM_CYSCREEN) - taskbar_height};
     std::vector<IconPlace> places = lay_out_icons(names, work_area, m_line_height, measure);
-    gdi.select_object(dc, previous);
-    gdi.delete_dc(dc);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
 
     m_icons.clear();
     for (std::size_t index = 0; index < places.size(); ++index) {
@@ -145,19 +135,18 @@ void Desktop::select(std::optional<std::size_t> icon) {
     if (icon == m_selected) return;
     for (const std::optional<std::size_t> changed : {m_selected, icon}) {
         if (!changed) continue;
-        const gdi::Rect cell = m_icons[*changed].place.cell;
-        m_services.windows.invalidate(m_window, &cell, true);
+        const RECT cell = win32_rect(m_icons[*changed].place.cell);
+        InvalidateRect(m_window, &cell, TRUE);
     }
     m_selected = icon;
 }
 
 LRESULT Desktop::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    user::WindowManager& windows = m_services.windows;
     switch (message) {
         case WM_PAINT: {
             PAINTSTRUCT paint_struct;
-            if (const HDC dc = windows.begin_paint(window, paint_struct)) paint(dc);
-            windows.end_paint(window, paint_struct);
+            if (const HDC dc = BeginPaint(window, &paint_struct)) paint(dc);
+            EndPaint(window, &paint_struct);
             return 0;
         }
         case WM_LBUTTONDOWN:
@@ -171,7 +160,7 @@ LRESULT Desktop::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
             return 0;
         }
         default:
-            return windows.default_window_proc(window, message, wparam, lparam);
+            return DefWindowProcW(window, message, wparam, lparam);
     }
 }
 
@@ -187,33 +176,37 @@ void Desktop::open(const DesktopIcon& icon) {
     info.lpFile = command->program.c_str();
     info.lpParameters = command->parameters ? command->parameters->c_str() : nullptr;
     info.nShow = SW_SHOWNORMAL;
-    if (m_services.shell.execute(&info) != shell::Error::none)
+    if (!ShellExecuteEx(&info))
         return report(icon, u"The program " + command->program + u" cannot be found.");
-    m_started(m_services.shell.requests().back());
+    if (const std::optional<ProgramStart> start = m_services.last_start()) m_started(*start);
 }
 
 std::optional<std::string> Desktop::read_shortcut_file(const std::u16string& path) {
-    storage::OpenMode mode;
-    mode.sharing.read = true;
-    mode.sharing.share_read = true;
-    auto file = m_services.storage.open(path, mode);
-    if (!file) return std::nullopt;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     std::string bytes(max_shortcut_bytes, '\0');
     std::size_t filled = 0;
+    bool failed = false;
     while (filled < bytes.size()) {
-        const storage::Transfer done =
-            file->read(std::as_writable_bytes(std::span<char>(bytes).subspan(filled)));
-        if (done.error != storage::Error::none) return std::nullopt;
-        if (done.bytes == 0) break;
-        filled += done.bytes;
+        DWORD done = 0;
+        if (!ReadFile(file, bytes.data() + filled, static_cast<DWORD>(bytes.size() - filled), &done,
+                      nullptr)) {
+            failed = true;
+            break;
+        }
+        if (done == 0) break;
+        filled += done;
     }
+    CloseHandle(file);
+    if (failed) return std::nullopt;
     bytes.resize(filled);
     return bytes;
 }
 
 void Desktop::report(const DesktopIcon& icon, std::u16string_view problem) {
     const std::u16string text(problem);
-    m_services.message_boxes.show(m_window, text.c_str(), icon.name.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(m_window, text.c_str(), icon.name.c_str(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace platform::desktop

@@ -12,10 +12,6 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::shell {
-struct ShellRequest;
-}
-
 namespace platform::desktop {
 
 inline constexpr int taskbar_height = 26;
@@ -31,16 +27,17 @@ struct DesktopIcon {
 
 // The folder the desktop shows: "\Windows\Desktop", or the Korean panels' "\Windows\바탕 화면"
 // where the first is missing, as the launcher chooses where to copy its shortcuts.
-std::u16string desktop_folder(storage::Storage& storage);
+std::u16string desktop_folder();
 
 // The shell's desktop: a screen-wide window with an icon for each shortcut of the desktop folder,
 // in the order of their names, and the taskbar along the bottom. A tap selects an icon and a
 // double tap opens its shortcut: the program it names is handed to the panel's shell, and what
 // cannot be opened is reported in the shell's error box, captioned with the shortcut's name.
+// A program of the panel: it makes the Win32 calls any program makes, and is traced as one.
 class Desktop {
 public:
     // Told of each program the desktop had the shell start.
-    using Started = std::function<void(const shell::ShellRequest&)>;
+    using Started = std::function<void(const ProgramStart&)>;
 
     Desktop(const PanelServices& services, Started started);
     ~Desktop();

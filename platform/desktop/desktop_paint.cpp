@@ -2,9 +2,8 @@
 #include "platform/desktop/desktop.h"
 
 #include "platform/desktop/shell_font.h"
-#include "platform/gdi/gdi.h"
+#include "platform/desktop/window_object.h"
 #include "platform/text/code_page.h"
-#include "platform/user/window_manager.h"
 
 #include <winuser.h>
 
@@ -21,55 +20,55 @@ gdi::Rect within(const gdi::Rect& image, const gdi::Rect& part) {
     return gdi::offset(part, image.left, image.top);
 }
 
-void paint_program_image(gdi::Gdi& gdi, const user::SystemColors& colors, HDC dc,
-                         const gdi::Rect& image) {
+void fill(HDC dc, const gdi::Rect& rect, HBRUSH brush) {
+    const RECT area = win32_rect(rect);
+    FillRect(dc, &area, brush);
+}
+
+void paint_program_image(HDC dc, const gdi::Rect& image) {
     const auto at = [&image](int left, int top, int right, int bottom) {
         return within(image, {left, top, right, bottom});
     };
-    const HBRUSH frame = colors.brush(COLOR_WINDOWFRAME);
-    const HBRUSH paper = colors.brush(COLOR_WINDOW);
-    const HBRUSH ink = colors.brush(COLOR_BTNSHADOW);
-    gdi.fill_rect(dc, within(image, window_outline), frame);
-    gdi.fill_rect(dc, at(5, 4, 30, 9), colors.brush(COLOR_ACTIVECAPTION));
-    gdi.fill_rect(dc, at(5, 9, 30, 27), paper);
+    const HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
+    const HBRUSH paper = GetSysColorBrush(COLOR_WINDOW);
+    const HBRUSH ink = GetSysColorBrush(COLOR_BTNSHADOW);
+    fill(dc, within(image, window_outline), frame);
+    fill(dc, at(5, 4, 30, 9), GetSysColorBrush(COLOR_ACTIVECAPTION));
+    fill(dc, at(5, 9, 30, 27), paper);
     for (const auto& [top, right] : {std::pair{12, 26}, {16, 22}, {20, 27}, {24, 19}})
-        gdi.fill_rect(dc, at(14, top, right, top + 2), ink);
+        fill(dc, at(14, top, right, top + 2), ink);
 
-    gdi.fill_rect(dc, within(image, arrow_outline), frame);
-    gdi.fill_rect(dc, at(1, 19, 12, 30), paper);
+    fill(dc, within(image, arrow_outline), frame);
+    fill(dc, at(1, 19, 12, 30), paper);
     // The arrow points up and to the right: a shaft two pixels wide and its head.
     for (int step = 0; step < 5; ++step)
-        gdi.fill_rect(dc, at(3 + step, 26 - step, 5 + step, 28 - step), frame);
-    gdi.fill_rect(dc, at(5, 21, 10, 23), frame);
-    gdi.fill_rect(dc, at(8, 21, 10, 26), frame);
+        fill(dc, at(3 + step, 26 - step, 5 + step, 28 - step), frame);
+    fill(dc, at(5, 21, 10, 23), frame);
+    fill(dc, at(8, 21, 10, 26), frame);
 }
 
 // A selected picture is seen through the highlight colour, one pixel in two.
-void paint_selection_over(gdi::Gdi& gdi, const user::SystemColors& colors, HDC dc,
-                          const gdi::Rect& image) {
-    const HBRUSH highlight = colors.brush(COLOR_HIGHLIGHT);
+void paint_selection_over(HDC dc, const gdi::Rect& image) {
+    const HBRUSH highlight = GetSysColorBrush(COLOR_HIGHLIGHT);
     for (const gdi::Rect& outline : {window_outline, arrow_outline}) {
         const gdi::Rect part = within(image, outline);
         for (int y = part.top; y < part.bottom; ++y)
             for (int x = part.left + (part.left + y) % 2; x < part.right; x += 2)
-                gdi.fill_rect(dc, {x, y, x + 1, y + 1}, highlight);
+                fill(dc, {x, y, x + 1, y + 1}, highlight);
     }
 }
 
 // A raised edge: light above and to the left, dark below and to the right.
-void paint_raised(gdi::Gdi& gdi, const user::SystemColors& colors, HDC dc, const gdi::Rect& box) {
-    gdi.fill_rect(dc, {box.left, box.top, box.right, box.top + 1},
-                  colors.brush(COLOR_BTNHIGHLIGHT));
-    gdi.fill_rect(dc, {box.left, box.top, box.left + 1, box.bottom},
-                  colors.brush(COLOR_BTNHIGHLIGHT));
-    gdi.fill_rect(dc, {box.left, box.bottom - 1, box.right, box.bottom},
-                  colors.brush(COLOR_WINDOWFRAME));
-    gdi.fill_rect(dc, {box.right - 1, box.top, box.right, box.bottom},
-                  colors.brush(COLOR_WINDOWFRAME));
-    gdi.fill_rect(dc, {box.left + 1, box.bottom - 2, box.right - 1, box.bottom - 1},
-                  colors.brush(COLOR_BTNSHADOW));
-    gdi.fill_rect(dc, {box.right - 2, box.top + 1, box.right - 1, box.bottom - 1},
-                  colors.brush(COLOR_BTNSHADOW));
+void paint_raised(HDC dc, const gdi::Rect& box) {
+    fill(dc, {box.left, box.top, box.right, box.top + 1}, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    fill(dc, {box.left, box.top, box.left + 1, box.bottom}, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    fill(dc, {box.left, box.bottom - 1, box.right, box.bottom},
+         GetSysColorBrush(COLOR_WINDOWFRAME));
+    fill(dc, {box.right - 1, box.top, box.right, box.bottom}, GetSysColorBrush(COLOR_WINDOWFRAME));
+    fill(dc, {box.left + 1, box.bottom - 2, box.right - 1, box.bottom - 1},
+         GetSysColorBrush(COLOR_BTNSHADOW));
+    fill(dc, {box.right - 2, box.top + 1, box.right - 1, box.bottom - 1},
+         GetSysColorBrush(COLOR_BTNSHADOW));
 }
 
 }  // namespace
@@ -81,45 +80,44 @@ void Desktop::paint(HDC dc) {
 }
 
 void Desktop::paint_icon(HDC dc, const DesktopIcon& icon, bool selected) {
-    gdi::Gdi& gdi = m_services.windows.gdi();
-    const user::SystemColors& colors = m_services.windows.colors();
     const IconPlace& place = icon.place;
-    paint_program_image(gdi, colors, dc, place.image);
+    paint_program_image(dc, place.image);
     if (selected) {
-        paint_selection_over(gdi, colors, dc, place.image);
-        gdi.fill_rect(dc, place.label, colors.brush(COLOR_HIGHLIGHT));
+        paint_selection_over(dc, place.image);
+        fill(dc, place.label, GetSysColorBrush(COLOR_HIGHLIGHT));
     }
-    const HGDIOBJ previous = gdi.select_object(dc, m_label_font);
-    gdi.dc(dc)->set_bk_mode(TRANSPARENT);
-    gdi.dc(dc)->set_text_color(colors.color(COLOR_HIGHLIGHTTEXT));
+    const HGDIOBJ previous = SelectObject(dc, m_label_font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     for (std::size_t line = 0; line < place.lines.size(); ++line) {
         const int top = place.label.top + static_cast<int>(line) * m_line_height;
-        gdi::Rect row{place.label.left, top, place.label.right, top + m_line_height};
-        gdi.draw_text(dc, place.lines[line], row, DT_SINGLELINE | DT_CENTER | DT_NOPREFIX);
+        RECT row{place.label.left, top, place.label.right, top + m_line_height};
+        const std::u16string& text = place.lines[line];
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &row,
+                  DT_SINGLELINE | DT_CENTER | DT_NOPREFIX);
     }
-    gdi.select_object(dc, previous);
+    SelectObject(dc, previous);
 }
 
 // The strip in the face colour under a light line, and the start button at its left end.
 void Desktop::paint_taskbar(HDC dc) {
-    gdi::Gdi& gdi = m_services.windows.gdi();
-    const user::SystemColors& colors = m_services.windows.colors();
-    const int width = m_services.windows.system_metric(SM_CXSCREEN);
-    const int bottom = m_services.windows.system_metric(SM_CYSCREEN);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int bottom = GetSystemMetrics(SM_CYSCREEN);
     const int top = bottom - taskbar_height;
-    gdi.fill_rect(dc, {0, top, width, bottom}, colors.brush(COLOR_BTNFACE));
-    gdi.fill_rect(dc, {0, top + 1, width, top + 2}, colors.brush(COLOR_BTNHIGHLIGHT));
+    fill(dc, {0, top, width, bottom}, GetSysColorBrush(COLOR_BTNFACE));
+    fill(dc, {0, top + 1, width, top + 2}, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
 
     const gdi::Rect start{2, top + 4, 58, bottom - 2};
-    paint_raised(gdi, colors, dc, start);
-    const HGDIOBJ previous = gdi.select_object(dc, m_taskbar_font);
-    gdi.dc(dc)->set_bk_mode(TRANSPARENT);
-    gdi.dc(dc)->set_text_color(colors.color(COLOR_BTNTEXT));
-    gdi::Rect label = start;
+    paint_raised(dc, start);
+    const HGDIOBJ previous = SelectObject(dc, m_taskbar_font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    RECT label = win32_rect(start);
     const std::u16string_view start_label =
         m_services.code_page.number() == korean_code_page ? u"시작" : u"Start";
-    gdi.draw_text(dc, start_label, label, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-    gdi.select_object(dc, previous);
+    DrawTextW(dc, start_label.data(), static_cast<int>(start_label.size()), &label,
+              DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    SelectObject(dc, previous);
 }
 
 }  // namespace platform::desktop

@@ -1,7 +1,6 @@
 #include "platform/desktop/shell_program.h"
 
-#include "platform/shell/shell.h"
-#include "platform/user/window_manager.h"
+#include <winuser.h>
 
 namespace platform::desktop {
 
@@ -9,19 +8,18 @@ ShellProgram::ShellProgram(const PanelServices& services, GoingOn going_on)
     : m_services(services), m_going_on(going_on) {}
 
 void ShellProgram::run() {
-    const std::vector<shell::ShellRequest>& requests = m_services.shell.requests();
-    if (requests.empty() || !requests.back().ok) return;
-    if (requests.back().host_started) {
+    const std::optional<ProgramStart> started = m_services.last_start();
+    if (!started) return;
+    if (started->on_host) {
         // Nothing of the panel's own is on the screen, so the run ends with the program.
-        if (m_going_on == GoingOn::until_switched_off) wait_for_host_program();
+        if (m_going_on == GoingOn::until_switched_off) m_services.wait_for_host_program();
         return;
     }
-    take_screen(requests.back());
-    user::WindowManager& windows = m_services.windows;
+    take_screen(*started);
     MSG message;
-    while (windows.get_message(message, nullptr, 0, 0)) {
-        windows.translate_message(message);
-        windows.dispatch_message(message);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
         // Let go only here, out of the stand-in's own window procedure.
         if (m_stand_in && m_stand_in->ended()) leave_stand_in();
     }
@@ -29,7 +27,7 @@ void ShellProgram::run() {
 
 void ShellProgram::show_desktop() {
     m_desktop = std::make_unique<Desktop>(
-        m_services, [this](const shell::ShellRequest& request) { take_screen(request); });
+        m_services, [this](const ProgramStart& start) { take_screen(start); });
     m_desktop->show();
 }
 
@@ -42,21 +40,14 @@ void ShellProgram::leave_stand_in() {
 
 // The desktop comes with the panel's shell; once it runs, the shell started again opens a
 // window of its own like any other program.
-void ShellProgram::take_screen(const shell::ShellRequest& started) {
-    if (!m_desktop && shell::is_panel_shell(*started.resolved)) {
+void ShellProgram::take_screen(const ProgramStart& started) {
+    if (!m_desktop && started.panel_shell) {
         show_desktop();
-    } else if (started.host_started) {
-        wait_for_host_program();
+    } else if (started.on_host) {
+        m_services.wait_for_host_program();
     } else {
-        m_stand_in = std::make_unique<StandIn>(m_services, *started.resolved, started.parameters);
+        m_stand_in = std::make_unique<StandIn>(m_services, started.program, started.parameters);
     }
-}
-
-void ShellProgram::wait_for_host_program() {
-    m_services.shell.wait_for_last_program(
-        [&windows = m_services.windows](std::chrono::milliseconds at_most) {
-            return windows.pass_time(at_most);
-        });
 }
 
 }  // namespace platform::desktop

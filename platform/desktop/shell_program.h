@@ -6,10 +6,6 @@
 
 #include <memory>
 
-namespace platform::shell {
-struct ShellRequest;
-}
-
 namespace platform::desktop {
 
 // How long the panel goes on once its launcher has ended.
@@ -38,11 +34,10 @@ public:
     void run();
 
 private:
-    void take_screen(const shell::ShellRequest& started);
+    void take_screen(const ProgramStart& started);
     void show_desktop();
     // Once a stand-in has ended its program.
     void leave_stand_in();
-    void wait_for_host_program();
 
     PanelServices m_services;
     GoingOn m_going_on;

@@ -2,10 +2,8 @@
 
 #include "platform/desktop/shell_font.h"
 #include "platform/desktop/window_object.h"
-#include "platform/gdi/gdi.h"
 #include "platform/text/code_page.h"
 #include "platform/trace/trace.h"
-#include "platform/user/window_manager.h"
 
 #include <winuser.h>
 
@@ -46,35 +44,27 @@ gdi::Rect close_box_of(int screen_width) {
 StandIn::StandIn(const PanelServices& services, const std::u16string& program,
                  const std::optional<std::u16string>& command_line)
     : m_services(services), m_program(program) {
-    user::WindowManager& windows = m_services.windows;
-    gdi::Gdi& gdi = windows.gdi();
-    m_background = gdi.create_solid_brush(background_color);
-    m_close_ink = gdi.create_solid_brush(text_color);
-    m_close_frame = gdi.create_solid_brush(note_color);
-    m_close_box = close_box_of(windows.system_metric(SM_CXSCREEN));
+    m_background = CreateSolidBrush(background_color);
+    m_close_ink = CreateSolidBrush(text_color);
+    m_close_frame = CreateSolidBrush(note_color);
+    m_close_box = close_box_of(GetSystemMetrics(SM_CXSCREEN));
     for (std::size_t index = 0; index < styles.size(); ++index)
-        m_fonts[index] = create_shell_font(gdi, m_services.code_page.number(),
-                                           styles[index].font_height, styles[index].bold);
+        m_fonts[index] = create_shell_font(m_services.code_page.number(), styles[index].font_height,
+                                           styles[index].bold);
 
-    register_object_class<StandIn>(windows, stand_in_class, 0, nullptr);
-    user::WindowCreation creation;
-    creation.class_name = stand_in_class;
-    creation.title = program.c_str();
-    creation.style = WS_POPUP | WS_CLIPCHILDREN;
-    creation.width = windows.system_metric(SM_CXSCREEN);
-    creation.height = windows.system_metric(SM_CYSCREEN);
-    creation.param = this;
-    m_window = windows.create_window(creation);
+    register_object_class<StandIn>(stand_in_class, 0, nullptr);
+    m_window = CreateWindowExW(0, stand_in_class, program.c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0,
+                               GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                               nullptr, nullptr, nullptr, this);
     if (!m_window) return;
     add_lines(program, command_line);
-    windows.show_window(m_window, SW_SHOW);
+    ShowWindow(m_window, SW_SHOW);
 }
 
 StandIn::~StandIn() {
-    if (m_window) m_services.windows.destroy_window(m_window);
-    gdi::Gdi& gdi = m_services.windows.gdi();
-    for (const HFONT font : m_fonts) gdi.delete_object(font);
-    for (const HBRUSH brush : {m_background, m_close_ink, m_close_frame}) gdi.delete_object(brush);
+    if (m_window) DestroyWindow(m_window);
+    for (const HFONT font : m_fonts) DeleteObject(font);
+    for (const HBRUSH brush : {m_background, m_close_ink, m_close_frame}) DeleteObject(brush);
 }
 
 // The lines are the panel's static controls, one above the other around the middle, each as
@@ -93,56 +83,47 @@ void StandIn::add_lines(const std::u16string& program,
         {u"Host programs are not run on this panel: this window stands in for the program.",
          note_style},
     }};
-    user::WindowManager& windows = m_services.windows;
-    gdi::Gdi& gdi = windows.gdi();
-    const int width = windows.system_metric(SM_CXSCREEN) - 2 * side_margin;
-    const HDC dc = gdi.create_compatible_dc(nullptr);
+    const int width = GetSystemMetrics(SM_CXSCREEN) - 2 * side_margin;
+    const HDC dc = CreateCompatibleDC(nullptr);
     int total = 0;
     for (Line& line : lines) {
-        const HGDIOBJ previous = gdi.select_object(dc, m_fonts[line.style]);
-        gdi::Rect room{0, 0, width, 0};
-        line.height = gdi.draw_text(dc, line.text, room, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
-        gdi.select_object(dc, previous);
+        const HGDIOBJ previous = SelectObject(dc, m_fonts[line.style]);
+        RECT room{0, 0, width, 0};
+        line.height = DrawTextW(dc, line.text.c_str(), static_cast<int>(line.text.size()), &room,
+                                DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+        SelectObject(dc, previous);
         total += styles[line.style].space_above + line.height;
     }
-    gdi.delete_dc(dc);
+    DeleteDC(dc);
 
-    int top = (windows.system_metric(SM_CYSCREEN) - total) / 2;
+    int top = (GetSystemMetrics(SM_CYSCREEN) - total) / 2;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const Line& line = lines[index];
         top += styles[line.style].space_above;
-        user::WindowCreation creation;
-        creation.class_name = WC_STATIC;
-        creation.title = line.text.c_str();
-        creation.style = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX;
-        creation.x = side_margin;
-        creation.y = top;
-        creation.width = width;
-        creation.height = line.height;
-        creation.parent = m_window;
-        creation.menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(index + 1));
-        if (const HWND label = windows.create_window(creation))
-            windows.send(label, WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[line.style]), 0);
+        const HWND label = CreateWindowExW(
+            0, WC_STATIC, line.text.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX,
+            side_margin, top, width, line.height, m_window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(index + 1)), nullptr, nullptr);
+        if (label)
+            SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[line.style]), 0);
         top += line.height;
     }
 }
 
 // A frame, and a cross of two-pixel steps from corner to corner, as the desktop draws its arrows.
 void StandIn::paint_close_box(HDC dc) {
-    gdi::Gdi& gdi = m_services.windows.gdi();
     const gdi::Rect& box = m_close_box;
-    gdi.fill_rect(dc, {box.left, box.top, box.right, box.top + 1}, m_close_frame);
-    gdi.fill_rect(dc, {box.left, box.bottom - 1, box.right, box.bottom}, m_close_frame);
-    gdi.fill_rect(dc, {box.left, box.top, box.left + 1, box.bottom}, m_close_frame);
-    gdi.fill_rect(dc, {box.right - 1, box.top, box.right, box.bottom}, m_close_frame);
+    const auto fill = [dc](const RECT& area, HBRUSH brush) { FillRect(dc, &area, brush); };
+    fill({box.left, box.top, box.right, box.top + 1}, m_close_frame);
+    fill({box.left, box.bottom - 1, box.right, box.bottom}, m_close_frame);
+    fill({box.left, box.top, box.left + 1, box.bottom}, m_close_frame);
+    fill({box.right - 1, box.top, box.right, box.bottom}, m_close_frame);
     const int first = close_cross_inset;
     const int last = close_box_size - close_cross_inset - 2;
     for (int step = 0; step <= last - first; ++step) {
         const int down = box.top + first + step;
-        gdi.fill_rect(dc, {box.left + first + step, down, box.left + first + step + 2, down + 2},
-                      m_close_ink);
-        gdi.fill_rect(dc, {box.left + last - step, down, box.left + last - step + 2, down + 2},
-                      m_close_ink);
+        fill({box.left + first + step, down, box.left + first + step + 2, down + 2}, m_close_ink);
+        fill({box.left + last - step, down, box.left + last - step + 2, down + 2}, m_close_ink);
     }
 }
 
@@ -154,13 +135,11 @@ void StandIn::end(const char* by) {
 }
 
 LRESULT StandIn::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    user::WindowManager& windows = m_services.windows;
-    gdi::Gdi& gdi = windows.gdi();
     switch (message) {
         case WM_PAINT: {
             PAINTSTRUCT paint_struct;
-            if (const HDC dc = windows.begin_paint(window, paint_struct)) paint_close_box(dc);
-            windows.end_paint(window, paint_struct);
+            if (const HDC dc = BeginPaint(window, &paint_struct)) paint_close_box(dc);
+            EndPaint(window, &paint_struct);
             return 0;
         }
         case WM_KEYDOWN:
@@ -170,30 +149,30 @@ LRESULT StandIn::handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
         // on it.
         case WM_LBUTTONDOWN:
             m_close_pressed = m_close_box.contains({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-            if (m_close_pressed) windows.set_capture(window);
+            if (m_close_pressed) SetCapture(window);
             return 0;
         case WM_LBUTTONUP: {
             const bool pressed = std::exchange(m_close_pressed, false);
-            if (windows.capture() == window) windows.release_capture();
+            if (GetCapture() == window) ReleaseCapture();
             if (pressed && m_close_box.contains({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}))
                 end("close_box");
             return 0;
         }
         case WM_ERASEBKGND: {
-            const gdi::Rect client = windows.client_rect(window).value_or(gdi::Rect{});
-            gdi.fill_rect(reinterpret_cast<HDC>(wparam), client, m_background);
+            RECT client{};
+            GetClientRect(window, &client);
+            FillRect(reinterpret_cast<HDC>(wparam), &client, m_background);
             return 1;
         }
         case WM_CTLCOLORSTATIC: {
-            if (gdi::DeviceContext* dc = gdi.dc(reinterpret_cast<HDC>(wparam))) {
-                const bool note = windows.control_id(reinterpret_cast<HWND>(lparam)) == note_id;
-                dc->set_text_color(note ? note_color : text_color);
-                dc->set_bk_mode(TRANSPARENT);
-            }
+            const HDC dc = reinterpret_cast<HDC>(wparam);
+            const bool note = GetDlgCtrlID(reinterpret_cast<HWND>(lparam)) == note_id;
+            SetTextColor(dc, note ? note_color : text_color);
+            SetBkMode(dc, TRANSPARENT);
             return reinterpret_cast<LRESULT>(m_background);
         }
         default:
-            return windows.default_window_proc(window, message, wparam, lparam);
+            return DefWindowProcW(window, message, wparam, lparam);
     }
 }
 

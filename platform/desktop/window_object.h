@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/user/window_manager.h"
+#include "platform/gdi/geometry.h"
 
 #include <winuser.h>
 
@@ -24,17 +24,21 @@ LRESULT CALLBACK object_window_proc(HWND window, UINT message, WPARAM wparam, LP
 
 // Registers the class of an object's windows once for the panel.
 template <class Object>
-void register_object_class(user::WindowManager& windows, LPCWSTR name, UINT style,
-                           HBRUSH background) {
+void register_object_class(LPCWSTR name, UINT style, HBRUSH background) {
     WNDCLASSW existing{};
-    if (windows.class_info(name, existing)) return;
+    if (GetClassInfoW(nullptr, name, &existing)) return;
     WNDCLASSW window_class{};
     window_class.style = style;
     window_class.lpfnWndProc = object_window_proc<Object>;
     window_class.cbWndExtra = static_cast<int>(sizeof(LONG_PTR));
     window_class.hbrBackground = background;
     window_class.lpszClassName = name;
-    windows.register_class(window_class);
+    RegisterClassW(&window_class);
+}
+
+// A rectangle of the desktop's geometry as the Win32 calls take it.
+inline RECT win32_rect(const gdi::Rect& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
 }  // namespace platform::desktop

@@ -57,9 +57,9 @@ TEST_P(DesktopLayoutTest, IconsAreDrawnWhereTheDesktopEventSays) {
     const auto run = panel.boot({"--screenshot", screenshot.string()});
 
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(
-        events_from_the_start(run),
-        (std::vector<std::string>{"shell_execute", "window", "desktop", "power_off", "exit"}));
+    EXPECT_EQ(events_from_the_start(run),
+              (std::vector<std::string>{"shell_execute", "search", "window", "desktop", "power_off",
+                                        "exit"}));
     ASSERT_EQ(run.events("desktop").size(), 1u);
     const std::vector<Cell> cells = cells_of(run.events("desktop")[0]);
     EXPECT_EQ(names_of(cells), c.icons);
@@ -248,12 +248,13 @@ const EndCase end_cases[] = {
     {"screenshot_draws_the_first_frame",
      {"--screenshot", "PICTURE"},
      false,
-     {"shell_execute", "window", "desktop", "power_off", "exit"},
+     {"shell_execute", "search", "window", "desktop", "power_off", "exit"},
      "switched off: the first frame was drawn for the screenshot"},
     {"script_plays_to_its_end",
      {"--input", "SCRIPT"},
      false,
-     {"shell_execute", "window", "desktop", "shell_execute", "window", "power_off", "exit"},
+     {"shell_execute", "search", "window", "desktop", "shell_execute", "window", "power_off",
+      "exit"},
      "switched off: the input ran out"},
     {"panel_program_stands_in",
      {"--screenshot", "PICTURE"},

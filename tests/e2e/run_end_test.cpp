@@ -156,9 +156,9 @@ TEST(StandInRun, EscapeAndTheCloseBoxBringBackTheDesktop) {
     std::vector<std::string> names;
     for (const std::string& name : event_names(run.trace))
         if (name == "shell_execute" || !names.empty()) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"shell_execute", "window", "program_end", "window",
-                                               "desktop", "shell_execute", "window", "program_end",
-                                               "power_off", "exit"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"shell_execute", "window", "program_end", "search",
+                                               "window", "desktop", "shell_execute", "window",
+                                               "program_end", "power_off", "exit"}));
     EXPECT_EQ(run.events("program_end"),
               (std::vector<nlohmann::json>{
                   {{"event", "program_end"},

@@ -1,10 +1,13 @@
 // The findings of one automatic boot, on panels laid out in memory: each defect found, with the
 // line of remedy where there is one.
 #include "clean_image.h"
+#include "platform/boot/after_launch.h"
 #include "platform/boot/launcher_boot.h"
 #include "platform/check/boot_findings.h"
+#include "platform/input/input_event.h"
 #include "platform/panel/panel.h"
 #include "platform/storage/storage.h"
+#include "platform/user/window_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -132,5 +135,49 @@ const FindingCase finding_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Boots, BootFinding, testing::ValuesIn(finding_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class NoInput : public platform::input::InputSource {
+public:
+    bool next(platform::input::InputEvent&) override { return false; }
+};
+
+// A check that takes the panel's picture lets what the launcher started take the screen: with
+// no program to launch, the desktop, which searches its own folder for shortcuts as well. The
+// shortcuts judged are still the shortcut folder's, not their copies on the desktop.
+TEST(BootFindingWithThePicture, JudgesTheShortcutFolderNotTheDesktopsCopies) {
+    platform::Profile profile = platform::default_profile();
+    profile.root = "/images/line-3";
+    const auto panel = platform::Panel::in_memory(profile);
+    Storage& storage = panel->storage();
+    lay_out_clean(storage);
+    ASSERT_EQ(storage.remove_file(u"\\Flash Disk\\Run\\Run1\\Panel.exe"),
+              platform::storage::Error::none);
+    ASSERT_EQ(storage.add_file(u"\\Flash Disk\\SHORTCUT\\Tool.lnk",
+                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY,
+                               shortcut("\"\\Flash Disk\\Run\\Run1\\Panel.exe\"")),
+              platform::storage::Error::none);
+    const check::OwnShortcut& own = check::own_shortcut_for(profile);
+    const check::BootSurvey survey = check::survey_before_boot(storage, own);
+    NoInput no_input;
+    panel->windows().set_input_source(&no_input);
+    platform::boot::boot_launcher(*panel, u"");
+    {
+        platform::PanelScope scope(*panel);
+        platform::boot::go_on_after_launch(*panel, platform::desktop::GoingOn::first_frame);
+    }
+    panel->windows().set_input_source(nullptr);
+    bool desktop_shown = false;
+    for (const auto& event : panel->trace().events())
+        desktop_shown = desktop_shown || event.value("event", "") == "desktop";
+    ASSERT_TRUE(desktop_shown) << "the desktop takes the screen";
+
+    check::PanelReport report;
+    check::explain_boot(storage, profile, own, survey, panel->trace().events(), report);
+
+    std::vector<std::string> read_only;
+    for (const check::Finding& finding : report.findings)
+        if (finding.code == "shortcut_read_only") read_only.push_back(finding.path.value_or(""));
+    EXPECT_EQ(read_only, (std::vector<std::string>{"\\Flash Disk\\SHORTCUT\\Tool.lnk"}));
+}
 
 }  // namespace

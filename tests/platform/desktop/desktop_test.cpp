@@ -146,6 +146,20 @@ TEST_F(DesktopTest, KoreanPanelsShowTheirOwnDesktopFolder) {
     EXPECT_EQ(desktop["icons"][0]["shortcut"], "\\Windows\\바탕 화면\\계산기.lnk");
 }
 
+// The desktop reads its folder as any program of the panel does, so its search is in the trace.
+TEST_F(DesktopTest, SearchesItsFolderThroughTheTracedCalls) {
+    test.storage().add_folder(u"\\Windows\\Desktop");
+    add_shortcut(u"\\Windows\\Desktop\\Calc.lnk", shortcut_to("\\Windows\\calc.exe"));
+
+    run_desktop({});
+
+    const auto searches = test.events("search");
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches[0]["pattern"], "\\Windows\\Desktop\\*.lnk");
+    EXPECT_EQ(searches[0]["found"], true);
+    EXPECT_EQ(names_of(desktop_event()), (std::vector<std::string>{"Calc"}));
+}
+
 // Each icon draws its picture and its name in the cell the event gives, nothing outside the
 // cells but the desktop's colour, and the taskbar along the bottom.
 TEST_F(DesktopTest, DrawsEachIconInItsCellAndNothingElseAboveTheTaskbar) {
