@@ -1,0 +1,4 @@
+// The library at the bottom.
+int fixture_low() {
+    return 1;
+}
