@@ -234,6 +234,7 @@ void explain_shortcuts(storage::Storage& storage, const Profile& profile, const 
         const std::u16string prefix = pattern.substr(0, pattern.rfind(u'\\') + 1);
         const text::CodePage code_page(profile.code_page);
         auto entries = storage.search(pattern);
+        std::map<std::u16string, DWORD> targets;  // the attributes of each, by its folded path
         for (const storage::Entry& entry : entries ? *entries : std::vector<storage::Entry>{}) {
             const std::u16string path = prefix + entry.name;
             if (!entry.is_folder() && (entry.attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
@@ -262,7 +263,13 @@ void explain_shortcuts(storage::Storage& storage, const Profile& profile, const 
             const std::u16string target = desktop::read_shortcut(file->bytes, code_page)->program;
             if (text::compare_no_case(target, own.target) == 0) continue;
             const std::u16string resolved = shell::resolve_program_path(target);
-            const DWORD attributes = storage.attributes(resolved);
+            // Most shortcuts of a panel start one of a few programs, and nothing changes the
+            // storage while the check looks: each program is looked up once.
+            const std::u16string key = text::fold_case(resolved);
+            auto known = targets.find(key);
+            if (known == targets.end())
+                known = targets.emplace(key, storage.attributes(resolved)).first;
+            const DWORD attributes = known->second;
             if (attributes == INVALID_FILE_ATTRIBUTES ||
                 (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 add(report, "shortcut_target_missing", Level::error, shown_path(path),
