@@ -78,6 +78,21 @@ constexpr OptionSpec option_specs[] = {
          options.boots = boots;
          return std::string();
      }},
+    {"--on", "wine",
+     "boot the panel with the launcher's Windows build, Vantrel.exe, under Wine on an X server of "
+     "its own, on a copy of the panel's storage",
+     [](Options& options, std::string_view value) {
+         if (value != "wine") return "--on takes wine, not " + std::string(value);
+         options.on_wine = true;
+         return std::string();
+     }},
+    {"--storage-copy", "FOLDER",
+     "with --on wine: copy the panel's storage as the run left it into FOLDER, which must not "
+     "exist",
+     [](Options& options, std::string_view value) {
+         options.storage_copy = value;
+         return std::string();
+     }},
     {"--help", "", "print this help and exit",
      [](Options& options, std::string_view) {
          options.help = true;
@@ -152,6 +167,14 @@ Result<Options> parse_options(std::span<const std::string_view> args) {
         std::string error = spec->apply(options, value);
         if (!error.empty()) return failure(std::move(error));
     }
+    if (options.storage_copy && !options.on_wine)
+        return failure("--storage-copy is for a run with --on wine");
+    if (options.on_wine && options.scratch)
+        return failure("--scratch is not for a run with --on wine, which is always on a copy");
+    if (options.on_wine && options.display == display::DisplayKind::window)
+        return failure(
+            "--display window is not for a run with --on wine, which has an X server "
+            "of its own");
     return options;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/trace/trace_file.h"
 #include "platform/user/message_boxes.h"
 #include "platform/user/window_manager.h"
+#include "platform/wine/wine_run.h"
 
 #include <unistd.h>
 
@@ -330,6 +331,65 @@ Step<> close_outputs(Boots& boots) {
     return {};
 }
 
+// The boots under Wine, on a copy of the panel's storage: each boot's trace goes to the trace
+// file and the summary as a boot's on the simulated panel does, and its message boxes to the
+// report.
+int run_on_wine(const Options& options, const ChosenPanel& panel,
+                std::optional<input::Script> script, std::unique_ptr<trace::TraceFile> trace_file,
+                std::ostream& report) {
+    std::string heading = summary_heading(panel.shown);
+    heading.insert(heading.size() - 1, " (on Wine, on a copy of its storage)");
+    report << heading;
+    StopSignals signals;
+    std::optional<Summary> summary;
+    wine::WineRun run{
+        panel.profile,
+        options.command_line,
+        options.boots,
+        std::move(script),
+        options.screenshot,
+        options.storage_copy,
+        [&](int number, const std::u16string& command_line, trace::Trace& trace) {
+            Summary& boot_summary = summary.emplace();
+            trace.add_listener(
+                [&boot_summary](const trace::Event& event) { boot_summary.observe(event); },
+                trace::Trace::Transfers::not_heard);
+            trace.add_transfer_listener([&boot_summary](const trace::Transfer& transfer) {
+                boot_summary.observe(transfer);
+            });
+            if (trace::TraceFile* file = trace_file.get())
+                trace.add_listener([file](const trace::Event& event) { file->write(event); });
+            trace.add_listener(
+                [&report](const trace::Event& event) {
+                    if (event.value("event", "") != "message_box") return;
+                    report << "[" << event.value("caption", "") << "] " << event.value("text", "")
+                           << "\n";
+                },
+                trace::Trace::Transfers::not_heard);
+            trace.record({{"event", "boot"},
+                          {"profile", panel.shown.string()},
+                          {"command_line", text::to_utf8(command_line)},
+                          {"number", number}});
+            return trace_file ? trace_file->error() : std::string();
+        },
+        [&](const wine::WineBootEnd& end) {
+            summary->look_at_launch_folders(end.storage);
+            summary->set_end({end.input, end.for_screenshot, end.signal});
+            if (options.boots > 1) report << "boot " << end.number << ":\n";
+            report << summary->text();
+            return summary_written(report) ? std::string() : summary_failure(report).message;
+        },
+        [&signals] { return signals.signal(); },
+        [&signals](std::chrono::milliseconds duration) { signals.wait(duration); }};
+    const Result<int, wine::WineFailure> code = wine::run_on_wine(run);
+    if (!code) return fail(Failure{code.error().message, code.error().status});
+    if (trace_file) {
+        if (const std::string error = trace_file->close(); !error.empty())
+            return fail(Failure{error, exit_output});
+    }
+    return finish(*code, report);
+}
+
 }  // namespace
 
 int run_plain_command(std::span<const std::string_view> args) {
@@ -348,10 +408,17 @@ int run_plain_command(std::span<const std::string_view> args) {
 
     Step<std::optional<input::Script>> script = read_script(options);
     if (!script) return fail(script.error());
+    if (options.on_wine) {
+        const wine::WineFailure missing =
+            wine::missing_for_wine(*script, options.screenshot.has_value(), options.storage_copy);
+        if (!missing.message.empty()) return fail(Failure{missing.message, missing.status});
+    }
     Step<std::unique_ptr<trace::TraceFile>> trace_file = open_outputs(options, *script);
     if (!trace_file) return fail(trace_file.error());
     const Step<ChosenPanel> panel = resolve_panel(options);
     if (!panel) return fail(panel.error());
+    if (options.on_wine)
+        return run_on_wine(options, *panel, std::move(*script), std::move(*trace_file), report);
 
     report << summary_heading(panel->shown, panel->overlay != nullptr);
     StopSignals signals;

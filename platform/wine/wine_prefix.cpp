@@ -1,0 +1,120 @@
+#include "platform/wine/wine_prefix.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <thread>
+
+namespace platform::wine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Written once wineboot made the prefix whole; a prefix without it is made again.
+constexpr char made_mark[] = ".vantrel-made";
+// A fresh prefix takes Wine half a minute on a quiet machine.
+constexpr auto making_patience = 300s;
+
+}  // namespace
+
+fs::path wine_folder() {
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache == '/')
+        return fs::path(cache) / "vantrel" / "wine";
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
+        return fs::path(home) / ".cache" / "vantrel" / "wine";
+    return {};
+}
+
+Result<WinePrefix> WinePrefix::take(const fs::path& folder, ProcessGroup& group,
+                                    const std::string& display,
+                                    const std::function<bool()>& still_waiting) {
+    std::error_code error;
+    fs::create_directories(folder / "server", error);
+    if (error) return "cannot make " + (folder / "server").string() + ": " + error.message();
+    const fs::path lock_file = folder / "lock";
+    const int lock = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0) return "cannot open " + lock_file.string() + ": " + std::strerror(errno);
+    while (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || !still_waiting()) {
+            const int cause = errno;
+            ::close(lock);
+            return "cannot take " + lock_file.string() + ": " +
+                   (cause == EWOULDBLOCK ? "another run holds it" : std::strerror(cause));
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    WinePrefix taken(folder, lock);
+    if (fs::exists(taken.prefix() / made_mark)) return taken;
+
+    fs::remove_all(taken.prefix(), error);
+    if (error)
+        return "cannot remove the half made " + taken.prefix().string() + ": " + error.message();
+    const fs::path log = folder / "wineboot.log";
+    fs::remove(log, error);
+    Result<pid_t> boot = group.start({"wineboot", "--init"},
+                                     {.environment = taken.environment(display), .output = log});
+    if (!boot) return boot.error();
+    const std::optional<int> status = group.wait(*boot, making_patience);
+    if (!status || *status != 0)
+        return "wineboot could not make the Wine prefix " + taken.prefix().string() +
+               (status ? " (status " + std::to_string(*status) + ")" : " in 5 minutes") + "; see " +
+               log.string();
+    // The prefix is whole once Wine's programs of the first start have ended.
+    taken.end_programs(group, display);
+    std::ofstream(taken.prefix() / made_mark) << "made by wineboot for vantrel\n";
+    return taken;
+}
+
+WinePrefix::WinePrefix(WinePrefix&& other) noexcept
+    : m_folder(std::move(other.m_folder)),
+      m_lock(other.m_lock),
+      m_drive_link(std::move(other.m_drive_link)) {
+    other.m_lock = -1;
+    other.m_drive_link.clear();
+}
+
+WinePrefix::~WinePrefix() {
+    std::error_code ignored;
+    if (!m_drive_link.empty()) fs::remove(m_drive_link, ignored);
+    if (m_lock >= 0) ::close(m_lock);
+}
+
+std::vector<std::string> WinePrefix::environment(const std::string& display) const {
+    return {"WINEPREFIX=" + prefix().string(), "WINEDEBUG=-all",
+            // No installers of .NET and the HTML engine for a fresh prefix, no menu entries.
+            "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d", "WINEARCH=win64",
+            // Wine's server keeps its socket below TMPDIR.
+            "TMPDIR=" + (m_folder / "server").string(), "DISPLAY=" + display, "WAYLAND_DISPLAY="};
+}
+
+Result<char> WinePrefix::map_drive(const fs::path& folder) {
+    const fs::path devices = prefix() / "dosdevices";
+    const fs::path link = devices / "d:";
+    std::error_code error;
+    fs::remove(link, error);
+    fs::create_directory_symlink(folder, link, error);
+    if (error) return "cannot lay out the drive " + link.string() + ": " + error.message();
+    m_drive_link = link;
+    return 'D';
+}
+
+void WinePrefix::end_programs(ProcessGroup& group, const std::string& display) {
+    // Wine's server and its own programs leave the run's process group; they are ended through
+    // the server.
+    if (Result<pid_t> kill =
+            group.start({"wineserver", "--kill"}, {.environment = environment(display)}))
+        group.wait(*kill, 10s);
+    if (Result<pid_t> wait =
+            group.start({"wineserver", "--wait"}, {.environment = environment(display)}))
+        group.wait(*wait, 10s);
+}
+
+}  // namespace platform::wine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/result.h"
+#include "platform/wine/process_group.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::wine {
+
+// The folder the run's Wine lives in: $XDG_CACHE_HOME/vantrel/wine (~/.cache/vantrel/wine).
+// Empty when neither $XDG_CACHE_HOME nor $HOME says where.
+std::filesystem::path wine_folder();
+
+// The Wine prefix of the user's runs, made once with wineboot and kept, and held by one run at a
+// time: a run takes it for its whole length, since it lays the panel's storage out as one of
+// the prefix's drives and ends every program of the prefix at its end. Wine's own files of the
+// server (its socket, its lock) are kept in the folder too, not in /tmp.
+class WinePrefix {
+public:
+    // Takes the prefix, waiting for a run that holds it while still_waiting() says to; makes it
+    // with wineboot on the X server of the display when it is not made yet, or was left half
+    // made. Or why it could not.
+    static Result<WinePrefix> take(const std::filesystem::path& folder, ProcessGroup& group,
+                                   const std::string& display,
+                                   const std::function<bool()>& still_waiting);
+    WinePrefix(WinePrefix&& other) noexcept;
+    WinePrefix& operator=(WinePrefix&&) = delete;
+    ~WinePrefix();
+
+    // What a Wine program of the run needs in its environment.
+    std::vector<std::string> environment(const std::string& display) const;
+    // Lays the folder out as the prefix's drive D:, the one the run's storage is on; or why not.
+    Result<char> map_drive(const std::filesystem::path& folder);
+    // Ends every program of the prefix, with their server, and waits for them.
+    void end_programs(ProcessGroup& group, const std::string& display);
+
+private:
+    WinePrefix(std::filesystem::path folder, int lock)
+        : m_folder(std::move(folder)), m_lock(lock) {}
+    std::filesystem::path prefix() const { return m_folder / "prefix"; }
+
+    std::filesystem::path m_folder;
+    int m_lock = -1;
+    std::filesystem::path m_drive_link;
+};
+
+}  // namespace platform::wine
