@@ -13,7 +13,8 @@ run=(
 )
 # The tests and benchmarks; the window tests run an X server, type with xdotool and grab the
 # window with xwd (x11-apps); the benchmarks measure with /usr/bin/time; the fuzz targets' replays
-# take clang's FuzzedDataProvider header; the launcher is built for Windows too and run under Wine.
+# take clang's FuzzedDataProvider header; the launcher is built for Windows too and run under Wine
+# (its own tests, --on wine and the differential tests).
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps time clang
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64)
 # The libFuzzer targets are built with clang and its fuzzer runtime.

@@ -88,6 +88,8 @@ _vantrel() {
     --input) _vantrel_files; return ;;
     --screenshot) _vantrel_files; return ;;
     --boots) return ;;
+    --on) COMPREPLY=($(compgen -W "wine" -- "$cur")); return ;;
+    --storage-copy) _vantrel_files; return ;;
     esac
     # After --, the words are the launcher's command line.
     local word
@@ -96,6 +98,6 @@ _vantrel() {
     done
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "--panel --scratch --trace --display --input --screenshot --boots
-            --help --version --" -- "$cur"))
+            --on --storage-copy --help --version --" -- "$cur"))
     fi
 } && complete -F _vantrel vantrel
