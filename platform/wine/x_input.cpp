@@ -24,7 +24,7 @@ constexpr std::array<std::pair<unsigned, const char*>, 9> key_names = {{
 }};
 
 std::vector<std::string> move_to(int x, int y) {
-    return {"mousemove", "--sync", std::to_string(x), std::to_string(y)};
+    return {"mousemove", std::to_string(x), std::to_string(y)};
 }
 
 struct Arguments {

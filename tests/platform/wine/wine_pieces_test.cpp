@@ -315,9 +315,9 @@ TEST_P(XInputTest, IsTheXdotoolCommand) {
 using namespace platform::input;
 
 const InputCase input_cases[] = {
-    {"Down", StylusDown{611, 160}, {"mousemove", "--sync", "611", "160", "mousedown", "1"}},
-    {"Move", StylusMove{3, 4}, {"mousemove", "--sync", "3", "4"}},
-    {"Up", StylusUp{285, 285}, {"mousemove", "--sync", "285", "285", "mouseup", "1"}},
+    {"Down", StylusDown{611, 160}, {"mousemove", "611", "160", "mousedown", "1"}},
+    {"Move", StylusMove{3, 4}, {"mousemove", "3", "4"}},
+    {"Up", StylusUp{285, 285}, {"mousemove", "285", "285", "mouseup", "1"}},
     {"Return", KeyPress{VK_RETURN}, {"key", "Return"}},
     {"Escape", KeyPress{VK_ESCAPE}, {"key", "Escape"}},
     {"Tab", KeyPress{VK_TAB}, {"key", "Tab"}},
