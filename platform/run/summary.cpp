@@ -58,6 +58,9 @@ void Summary::observe(const trace::Event& event) {
         if (!pattern.ends_with("*.lnk") &&
             std::ranges::find(m_launch_patterns, pattern) == m_launch_patterns.end())
             m_launch_patterns.push_back(pattern);
+    } else if (name == "window" && m_boxes.empty() && m_started.empty()) {
+        // The launcher's first window before any box is its setup dialog.
+        m_dialog_window = true;
     } else if (name == "power_off") {
         m_switched_off = true;
     } else if (name == "shell_execute" && m_started.empty()) {
@@ -109,6 +112,10 @@ std::string Summary::text() const {
     } else if (m_setup_dialog) {
         out << (m_setup_shown ? "mode: setup dialog\n"
                               : "mode: setup, but the setup dialog could not be shown\n");
+    } else if (m_dialog_window && m_switched_off) {
+        // Switched off while the dialog waited, where nothing made it end (the launcher's
+        // Windows build under Wine is ended there).
+        out << "mode: setup dialog\n";
     } else if (m_config_refused) {
         out << "mode: none, the configuration driver did not report a start mode\n";
     } else if (m_fault.empty()) {

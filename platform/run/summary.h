@@ -43,6 +43,7 @@ private:
     bool m_setup_shown = false;
     std::vector<std::string> m_commands;  // the id, and the control's text where it has one
     bool m_switched_off = false;
+    bool m_dialog_window = false;  // the setup dialog's window was shown
     std::string m_started;
     bool m_started_ok = false;
     // destination folder: copied, failed

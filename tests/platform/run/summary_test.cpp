@@ -93,6 +93,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {searched, started("\\Flash Disk\\Run\\Run1\\B.exe")},
                     {"started: \\Flash Disk\\Run\\Run1\\B.exe"},
                     {"passed over"}},
+        // Switched off while the setup dialog waited, with no end of it traced (under Wine the
+        // launcher is ended there).
+        SummaryCase{
+            "DialogSwitchedOffBeforeItEnded",
+            {},
+            {{{"event", "window"}, {"title", "[ZEB] Vantrel Ver1.0"}}, {{"event", "power_off"}}},
+            {"mode: setup dialog"},
+            {"mode: none"}},
+        // A box's window is no setup dialog.
+        SummaryCase{
+            "BoxSwitchedOffIsNoDialog",
+            {},
+            {{{"event", "message_box"}, {"text", "Cannot Load ICF1:"}, {"caption", "InfoConfig"}},
+             {{"event", "window"}, {"title", "InfoConfig"}},
+             {{"event", "power_off"}}},
+            {"mode: none, the configuration driver could not be opened"},
+            {"mode: setup dialog"}},
         SummaryCase{"CommandsByIdAndControlText",
                     {},
                     {{{"event", "dialog"}, {"ok", true}},
