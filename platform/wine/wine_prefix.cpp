@@ -18,8 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Written once wineboot made the prefix whole; a prefix without it is made again.
-constexpr char made_mark[] = ".vantrel-made";
+// Written once wineboot made the prefix whole and it was set up as the runs need it; a prefix
+// without it is made again (the number goes up with what the set-up does).
+constexpr char made_mark[] = ".vantrel-made-3";
 // A fresh prefix takes Wine half a minute on a quiet machine.
 constexpr auto making_patience = 300s;
 
@@ -67,6 +68,11 @@ Result<WinePrefix> WinePrefix::take(const fs::path& folder, ProcessGroup& group,
         return "wineboot could not make the Wine prefix " + taken.prefix().string() +
                (status ? " (status " + std::to_string(*status) + ")" : " in 5 minutes") + "; see " +
                log.string();
+    // Where no window is, Wine's desktop shows the panel's own background colour.
+    Result<pid_t> colour = group.start({"wine", "reg", "add", "HKCU\\Control Panel\\Colors", "/v",
+                                        "Background", "/t", "REG_SZ", "/d", "0 96 128", "/f"},
+                                       {.environment = taken.environment(display), .output = log});
+    if (colour) group.wait(*colour, making_patience);
     // The prefix is whole once Wine's programs of the first start have ended.
     taken.end_programs(group, display);
     std::ofstream(taken.prefix() / made_mark) << "made by wineboot for vantrel\n";

@@ -49,7 +49,7 @@ constexpr int exit_fault = 3;
 // waits longer than an input after an input, which follows as quickly as a person's second tap
 // of a double tap.
 constexpr auto settled = 800ms;
-constexpr auto settled_after_input = 300ms;
+constexpr auto settled_after_input = 100ms;
 constexpr auto waiting = 1500ms;
 // A boot whose launcher neither ends nor waits in that time is ended.
 constexpr auto boot_patience = 120s;
