@@ -180,8 +180,7 @@ protected:
         outcome.trace =
             testing_support::json_lines(testing_support::read_host_file(panel.trace_file()));
         // A refused run has no copy: it left the storage as it was.
-        outcome.storage =
-            storage_of(on_wine && fs::exists(copy) ? copy : panel.root());
+        outcome.storage = storage_of(on_wine && fs::exists(copy) ? copy : panel.root());
         outcome.error = result.err;
         return outcome;
     }
@@ -325,8 +324,15 @@ TEST_P(DifferentialTest, DiffersOnlyAsAllowed) {
             allowed, [&key](const Allowed& a) { return matches(a.pattern, key); });
         if (entry == allowed.end()) {
             ADD_FAILURE() << "not allowed: " << scenario.name << "/" << difference;
-        } else {
-            used.insert(entry->pattern);
+            continue;
+        }
+        used.insert(entry->pattern);
+        // A count of pixels is allowed up to the figure its entry names, so that a change of
+        // the drawing shows even where the texts already differ.
+        if (entry->reason.starts_with("at most ")) {
+            const int bound = std::stoi(entry->reason.substr(8));
+            const int count = std::stoi(difference.substr(difference.find(": ") + 2));
+            EXPECT_LE(count, bound) << scenario.name << "/" << difference;
         }
     }
     for (const Allowed& entry : allowed) {
