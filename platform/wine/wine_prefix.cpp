@@ -43,17 +43,27 @@ Result<WinePrefix> WinePrefix::take(const fs::path& folder, ProcessGroup& group,
     const fs::path lock_file = folder / "lock";
     const int lock = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lock < 0) return "cannot open " + lock_file.string() + ": " + std::strerror(errno);
-    while (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK || !still_waiting()) {
-            const int cause = errno;
-            ::close(lock);
-            return "cannot take " + lock_file.string() + ": " +
-                   (cause == EWOULDBLOCK ? "another run holds it" : std::strerror(cause));
+    // Runs share the prefix (and Wine's server, whose start one run pays for those at the same
+    // time); making it takes it alone.
+    const auto lock_as = [&](int how) -> std::string {
+        while (::flock(lock, how | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK || !still_waiting()) {
+                return "cannot take " + lock_file.string() + ": " +
+                       (errno == EWOULDBLOCK ? "another run holds it" : std::strerror(errno));
+            }
+            std::this_thread::sleep_for(50ms);
         }
-        std::this_thread::sleep_for(50ms);
-    }
+        return {};
+    };
     WinePrefix taken(folder, lock);
+    if (std::string failed = lock_as(LOCK_SH); !failed.empty()) return failed;
     if (fs::exists(taken.prefix() / made_mark)) return taken;
+    if (std::string failed = lock_as(LOCK_EX); !failed.empty()) return failed;
+    // Another run may have made it meanwhile.
+    if (fs::exists(taken.prefix() / made_mark)) {
+        ::flock(lock, LOCK_SH);
+        return taken;
+    }
 
     fs::remove_all(taken.prefix(), error);
     if (error)
@@ -76,6 +86,7 @@ Result<WinePrefix> WinePrefix::take(const fs::path& folder, ProcessGroup& group,
     // The prefix is whole once Wine's programs of the first start have ended.
     taken.end_programs(group, display);
     std::ofstream(taken.prefix() / made_mark) << "made by wineboot for vantrel\n";
+    ::flock(lock, LOCK_SH);
     return taken;
 }
 
@@ -103,13 +114,30 @@ std::vector<std::string> WinePrefix::environment(const std::string& display) con
 
 Result<char> WinePrefix::map_drive(const fs::path& folder) {
     const fs::path devices = prefix() / "dosdevices";
-    const fs::path link = devices / "d:";
-    std::error_code error;
-    fs::remove(link, error);
-    fs::create_directory_symlink(folder, link, error);
-    if (error) return "cannot lay out the drive " + link.string() + ": " + error.message();
-    m_drive_link = link;
-    return 'D';
+    // The first free letter from D:, each run's its own; a letter whose folder is gone was left
+    // by a run that was killed.
+    for (char letter = 'd'; letter <= 'y'; ++letter) {
+        const fs::path link = devices / (std::string(1, letter) + ":");
+        std::error_code error;
+        fs::create_directory_symlink(folder, link, error);
+        if (error == std::errc::file_exists) {
+            const fs::path target = fs::read_symlink(link, error);
+            if (error || fs::exists(target, error)) continue;
+            fs::remove(link, error);
+            fs::create_directory_symlink(folder, link, error);
+        }
+        if (error) continue;
+        m_drive_link = link;
+        return static_cast<char>(letter - 'a' + 'A');
+    }
+    return "no drive letter of " + devices.string() + " is free";
+}
+
+void WinePrefix::end_last(ProcessGroup& group, const std::string& display) {
+    // The last run out ends Wine's own programs and its server; while other runs are under way
+    // they go on for them.
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) return;
+    end_programs(group, display);
 }
 
 void WinePrefix::end_programs(ProcessGroup& group, const std::string& display) {

@@ -14,13 +14,13 @@ namespace platform::wine {
 // Empty when neither $XDG_CACHE_HOME nor $HOME says where.
 std::filesystem::path wine_folder();
 
-// The Wine prefix of the user's runs, made once with wineboot and kept, and held by one run at a
-// time: a run takes it for its whole length, since it lays the panel's storage out as one of
-// the prefix's drives and ends every program of the prefix at its end. Wine's own files of the
-// server (its socket, its lock) are kept in the folder too, not in /tmp.
+// The Wine prefix of the user's runs, made once with wineboot and kept. Runs share it, each with
+// a drive of its own and a Wine desktop of its own on its own X server, and one Wine server; the
+// last run out ends Wine's programs. Wine's own files of the server (its socket, its lock) are
+// kept in the folder too, not in /tmp.
 class WinePrefix {
 public:
-    // Takes the prefix, waiting for a run that holds it while still_waiting() says to; makes it
+    // Takes the prefix, waiting for a run that makes it while still_waiting() says to; makes it
     // with wineboot on the X server of the display when it is not made yet, or was left half
     // made. Or why it could not.
     static Result<WinePrefix> take(const std::filesystem::path& folder, ProcessGroup& group,
@@ -32,10 +32,13 @@ public:
 
     // What a Wine program of the run needs in its environment.
     std::vector<std::string> environment(const std::string& display) const;
-    // Lays the folder out as the prefix's drive D:, the one the run's storage is on; or why not.
+    // Lays the folder out as a drive of the prefix of its own, the one the run's storage is on:
+    // its letter, or why there is none.
     Result<char> map_drive(const std::filesystem::path& folder);
     // Ends every program of the prefix, with their server, and waits for them.
     void end_programs(ProcessGroup& group, const std::string& display);
+    // The same when no other run holds the prefix.
+    void end_last(ProcessGroup& group, const std::string& display);
 
 private:
     WinePrefix(std::filesystem::path folder, int lock)

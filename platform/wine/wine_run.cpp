@@ -295,8 +295,9 @@ Result<BootOutcome, WineFailure> Boots::boot(int number, const std::u16string& c
     // On a desktop of Wine's own, the X server's one window, which takes every key and tap and
     // routes them as the launcher's windows stand: without a window manager the X server would
     // give the keys to whatever lies below the pointer.
-    const std::string desktop = "/desktop=vantrel," + std::to_string(m_run.profile.display.width) +
-                                "x" + std::to_string(m_run.profile.display.height);
+    const std::string desktop = "/desktop=" + m_folder.filename().string() + "," +
+                                std::to_string(m_run.profile.display.width) + "x" +
+                                std::to_string(m_run.profile.display.height);
     std::vector<std::string> command = {"wine", "explorer", desktop, m_launcher.string()};
     for (std::string& word : command_words(command_line)) command.push_back(std::move(word));
     std::vector<std::string> environment = m_prefix.environment(m_display);
@@ -505,7 +506,9 @@ Result<int, WineFailure> run_on_wine(WineRun& run) {
         // At power-on the launcher has an empty command line.
         command_line.clear();
     }
-    prefix->end_programs(group, *display);
+    // The run's own programs first, then Wine's where no other run needs them.
+    group.end();
+    prefix->end_last(group, *display);
     group.end();
     if (!result) return result;
     if (!boots.script_error().empty()) return WineFailure{boots.script_error(), exit_output};
