@@ -34,8 +34,46 @@ fs::path wine_folder() {
     return {};
 }
 
+namespace {
+
+// A lock of the screen's size, shared with the runs on screens of that size, once no run on a
+// screen of another size holds its own; or -1 when the wait was given up.
+int hold_screen(const fs::path& folder, const std::string& screen,
+                const std::function<bool()>& still_waiting) {
+    const fs::path screens = folder / "screens";
+    std::error_code error;
+    fs::create_directories(screens, error);
+    const int own = ::open((screens / screen).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (own < 0) return -1;
+    for (;;) {
+        // Looked at one run at a time, so that two sizes never both find the other free.
+        const int guard =
+            ::open((folder / "screens.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (guard < 0) break;
+        ::flock(guard, LOCK_EX);
+        bool others_free = true;
+        for (const auto& entry : fs::directory_iterator(screens, error)) {
+            if (entry.path().filename() == screen) continue;
+            const int other = ::open(entry.path().c_str(), O_RDWR | O_CLOEXEC);
+            if (other < 0) continue;
+            others_free = ::flock(other, LOCK_EX | LOCK_NB) == 0;
+            ::close(other);
+            if (!others_free) break;
+        }
+        if (others_free) ::flock(own, LOCK_SH);
+        ::close(guard);
+        if (others_free) return own;
+        if (!still_waiting()) break;
+        std::this_thread::sleep_for(100ms);
+    }
+    ::close(own);
+    return -1;
+}
+
+}  // namespace
+
 Result<WinePrefix> WinePrefix::take(const fs::path& folder, ProcessGroup& group,
-                                    const std::string& display,
+                                    const std::string& display, const std::string& screen,
                                     const std::function<bool()>& still_waiting) {
     std::error_code error;
     fs::create_directories(folder / "server", error);
@@ -56,6 +94,8 @@ Result<WinePrefix> WinePrefix::take(const fs::path& folder, ProcessGroup& group,
         return {};
     };
     WinePrefix taken(folder, lock);
+    taken.m_screen_lock = hold_screen(folder, screen, still_waiting);
+    if (taken.m_screen_lock < 0) return "cannot take the Wine prefix for a screen of " + screen;
     if (std::string failed = lock_as(LOCK_SH); !failed.empty()) return failed;
     if (fs::exists(taken.prefix() / made_mark)) return taken;
     if (std::string failed = lock_as(LOCK_EX); !failed.empty()) return failed;
@@ -93,8 +133,10 @@ Result<WinePrefix> WinePrefix::take(const fs::path& folder, ProcessGroup& group,
 WinePrefix::WinePrefix(WinePrefix&& other) noexcept
     : m_folder(std::move(other.m_folder)),
       m_lock(other.m_lock),
+      m_screen_lock(other.m_screen_lock),
       m_drive_link(std::move(other.m_drive_link)) {
     other.m_lock = -1;
+    other.m_screen_lock = -1;
     other.m_drive_link.clear();
 }
 
@@ -102,6 +144,7 @@ WinePrefix::~WinePrefix() {
     std::error_code ignored;
     if (!m_drive_link.empty()) fs::remove(m_drive_link, ignored);
     if (m_lock >= 0) ::close(m_lock);
+    if (m_screen_lock >= 0) ::close(m_screen_lock);
 }
 
 std::vector<std::string> WinePrefix::environment(const std::string& display) const {

@@ -23,8 +23,9 @@ public:
     // Takes the prefix, waiting for a run that makes it while still_waiting() says to; makes it
     // with wineboot on the X server of the display when it is not made yet, or was left half
     // made. Or why it could not.
+    // Runs on screens of other sizes take turns: Wine keeps one size of the screen for the prefix.
     static Result<WinePrefix> take(const std::filesystem::path& folder, ProcessGroup& group,
-                                   const std::string& display,
+                                   const std::string& display, const std::string& screen,
                                    const std::function<bool()>& still_waiting);
     WinePrefix(WinePrefix&& other) noexcept;
     WinePrefix& operator=(WinePrefix&&) = delete;
@@ -47,6 +48,7 @@ private:
 
     std::filesystem::path m_folder;
     int m_lock = -1;
+    int m_screen_lock = -1;
     std::filesystem::path m_drive_link;
 };
 

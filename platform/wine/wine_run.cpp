@@ -250,6 +250,19 @@ void Boots::heard(const trace::Event& event) {
     if (m_last_name == "sleep") m_pause = std::chrono::milliseconds(event.value("ms", 0));
 }
 
+// Whether the second input belongs with the first: the release of its press, or the press of a
+// second tap where the first was released.
+bool follows_at_once(const input::InputEvent& first, const input::InputEvent& second) {
+    if (std::holds_alternative<input::StylusDown>(first))
+        return std::holds_alternative<input::StylusUp>(second) ||
+               std::holds_alternative<input::StylusMove>(second);
+    if (const auto* up = std::get_if<input::StylusUp>(&first)) {
+        const auto* again = std::get_if<input::StylusDown>(&second);
+        return again != nullptr && again->x == up->x && again->y == up->y;
+    }
+    return false;
+}
+
 bool Boots::play_step() {
     if (!m_run.script || m_script_stopped || m_next_step >= m_run.script->steps.size())
         return false;
@@ -270,9 +283,20 @@ bool Boots::play_step() {
         // Input reaches the panel when it waits for it, as the simulated panel takes it.
         if (!waits(m_after_input ? settled_after_input : settled)) return true;
         m_after_input = true;
+        // A tap's press and release, and a second tap at its point (a double tap), go in one
+        // xdotool command, so that they reach Wine as close together as a person's.
         std::vector<std::string> command = {"xdotool"};
-        const auto arguments = xdotool_arguments(std::get<input::InputEvent>(step.action));
-        command.insert(command.end(), arguments.begin(), arguments.end());
+        for (;;) {
+            const auto& event =
+                std::get<input::InputEvent>(m_run.script->steps[m_next_step].action);
+            const auto arguments = xdotool_arguments(event);
+            command.insert(command.end(), arguments.begin(), arguments.end());
+            if (m_next_step + 1 >= m_run.script->steps.size()) break;
+            const auto* next =
+                std::get_if<input::InputEvent>(&m_run.script->steps[m_next_step + 1].action);
+            if (next == nullptr || !follows_at_once(event, *next)) break;
+            ++m_next_step;
+        }
         if (Result<pid_t> xdotool =
                 m_group.start(command, {.environment = {"DISPLAY=" + m_display}}))
             m_group.wait(*xdotool, 10s);
@@ -480,7 +504,9 @@ Result<int, WineFailure> run_on_wine(WineRun& run) {
     if (!x_server) return WineFailure{x_server.error(), exit_output};
     const std::string* display = &x_server->name;
     const auto waiting_since = Clock::now();
-    Result<WinePrefix> prefix = WinePrefix::take(wine_folder(), group, *display, [&] {
+    const std::string screen = std::to_string(run.profile.display.width) + "x" +
+                               std::to_string(run.profile.display.height);
+    Result<WinePrefix> prefix = WinePrefix::take(wine_folder(), group, *display, screen, [&] {
         return run.stop_signal() == 0 && Clock::now() - waiting_since < 10min;
     });
     if (!prefix) return WineFailure{"--on wine: " + prefix.error(), exit_output};
