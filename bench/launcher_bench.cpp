@@ -56,5 +56,3 @@ void BM_AutomaticBoot(benchmark::State& state) {
 BENCHMARK(BM_AutomaticBoot)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

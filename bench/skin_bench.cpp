@@ -1,6 +1,6 @@
-// A full repaint of the setup dialog on the headless screen, beside a plain
-// copy of the same number of pixels (the floor), a label's text with a warm font cache, and
-// the loading of the skin's bitmaps.
+// A full repaint of the setup dialog on the headless screen, beside a plain copy of the same
+// number of pixels (the floor), a label's text with a warm font cache, and the loading of the
+// skin's bitmaps.
 #include <afxwin.h>
 
 #include "platform/gdi/gdi.h"
@@ -47,31 +47,48 @@ void RunInDialog(const std::function<void(CMeasuredDlg&)>& measure) {
     panel->windows().set_input_source(nullptr);
 }
 
-void BM_SkinnedDialogRepaint(benchmark::State& state) {
+// The whole setup dialog repainted as the system repaints it when something uncovers it: the
+// dialog invalidated with its children, then every WM_PAINT the queue hands out dispatched, so
+// the launcher's own paint code (its background canvas, the buttons' faces, the labels' canvases
+// and fonts) runs as it does on the panel.
+void BM_SetupDialogRepaint(benchmark::State& state) {
     RunInDialog([&](CMeasuredDlg& dlg) {
-        std::vector<HWND> windows = {dlg.m_hWnd};
-        for (HWND hWnd = ::GetWindow(dlg.m_hWnd, GW_CHILD); hWnd != NULL;
-             hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
-            windows.push_back(hWnd);
+        MSG msg;
         for (auto _ : state) {
-            for (HWND hWnd : windows) ::InvalidateRect(hWnd, NULL, TRUE);
-            for (HWND hWnd : windows) ::UpdateWindow(hWnd);
+            ::InvalidateRect(dlg.m_hWnd, NULL, TRUE);
+            while (::PeekMessage(&msg, NULL, WM_PAINT, WM_PAINT, PM_REMOVE))
+                ::DispatchMessage(&msg);
         }
     });
-    state.SetItemsProcessed(state.iterations() * 480 * 200);
 }
-BENCHMARK(BM_SkinnedDialogRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetupDialogRepaint)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-// The floor: the same number of 16-bit pixels copied once.
-void BM_RepaintFloorMemcpy(benchmark::State& state) {
-    std::vector<std::uint16_t> from(480 * 200, 0x1234), to(480 * 200);
+// The floor: one memcpy of as many bytes as the dialog's pixels take on the screen.
+void BM_SetupDialogMemcpy(benchmark::State& state) {
+    std::size_t bytes = 0;
+    RunInDialog([&](CMeasuredDlg& dlg) {
+        RECT rect;
+        ::GetWindowRect(dlg.m_hWnd, &rect);
+        const HDC dc = ::GetDC(dlg.m_hWnd);
+        bytes = static_cast<std::size_t>(rect.right - rect.left) * (rect.bottom - rect.top) *
+                (::GetDeviceCaps(dc, BITSPIXEL) / 8);
+        ::ReleaseDC(dlg.m_hWnd, dc);
+    });
+    std::vector<std::uint8_t> from(bytes, 0x12), to(bytes);
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint16_t));
+        std::memcpy(to.data(), from.data(), bytes);
         benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * 480 * 200);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_RepaintFloorMemcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetupDialogMemcpy)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LabelTextWarmCache(benchmark::State& state) {
     RunInDialog([&](CMeasuredDlg& dlg) {
