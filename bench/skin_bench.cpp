@@ -11,6 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -34,6 +37,7 @@ private:
 // The setup dialog as the launcher shows it, its version label within reach.
 class CMeasuredDlg : public CLauncherDlg {
 public:
+    using CLauncherDlg::m_stcPath;
     using CLauncherDlg::m_stcVersion;
 };
 
@@ -86,6 +90,79 @@ void BM_SetupDialogMemcpy(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_SetupDialogMemcpy)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Where the floor of the repaint lies: the pixel work the launcher's paint code asks for, done
+// with plain memory calls on buffers laid out as the panel's are, with nothing else around it.
+// The dialog's background canvas is cleared, filled, given the background bitmap and
+// copied row by row onto the screen; each label's canvas is cleared, given its bitmap and
+// copied (its text left out); each button's face is copied. Places and sizes are the real
+// dialog's. With 0 the canvases are neither cleared nor filled: the floor if the clearing of a
+// new bitmap and a fill that the next copy covers whole were never done.
+void BM_SetupDialogPixelFloor(benchmark::State& state) {
+    struct Part {
+        RECT rect;
+        bool canvas;
+        bool filled;
+    };
+    std::vector<Part> parts;
+    int screen_width = 0;
+    int screen_height = 0;
+    RunInDialog([&](CMeasuredDlg& dlg) {
+        screen_width = ::GetSystemMetrics(SM_CXSCREEN);
+        screen_height = ::GetSystemMetrics(SM_CYSCREEN);
+        Part dialog = {{}, true, true};
+        ::GetWindowRect(dlg.m_hWnd, &dialog.rect);
+        parts.push_back(dialog);
+        for (HWND hWnd = ::GetWindow(dlg.m_hWnd, GW_CHILD); hWnd != NULL;
+             hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+            const bool label = hWnd == dlg.m_stcPath.m_hWnd || hWnd == dlg.m_stcVersion.m_hWnd;
+            Part child = {{}, label, false};
+            ::GetWindowRect(hWnd, &child.rect);
+            parts.push_back(child);
+        }
+    });
+    using Pixel = std::uint16_t;
+    std::vector<Pixel> screen(static_cast<std::size_t>(screen_width) * screen_height);
+    std::vector<std::vector<Pixel>> bitmaps;
+    for (const Part& part : parts)
+        bitmaps.emplace_back(static_cast<std::size_t>(part.rect.right - part.rect.left) *
+                                 (part.rect.bottom - part.rect.top),
+                             Pixel{0x1234});
+    // A canvas freed and allocated again in each paint gets the same memory back, which the
+    // allocator clears.
+    std::vector<std::vector<Pixel>> canvases = bitmaps;
+    const bool clear = state.range(0) != 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const RECT& rect = parts[i].rect;
+            const std::size_t width = rect.right - rect.left;
+            const std::size_t pixels = bitmaps[i].size();
+            const Pixel* from = bitmaps[i].data();
+            if (parts[i].canvas) {
+                Pixel* canvas = canvases[i].data();
+                if (clear) std::memset(canvas, 0, pixels * sizeof(Pixel));
+                if (clear && parts[i].filled) {
+                    std::fill_n(canvas, width, Pixel{0x0841});
+                    for (std::size_t y = 1; y < pixels / width; ++y)
+                        std::memcpy(canvas + y * width, canvas, width * sizeof(Pixel));
+                }
+                std::memcpy(canvas, from, pixels * sizeof(Pixel));
+                benchmark::DoNotOptimize(canvas);
+                from = canvas;
+            }
+            for (std::size_t y = 0; y < pixels / width; ++y)
+                std::memcpy(&screen[(rect.top + y) * screen_width + rect.left], from + y * width,
+                            width * sizeof(Pixel));
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SetupDialogPixelFloor)
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
