@@ -85,9 +85,25 @@ LRESULT WindowManager::dispatch_message(const MSG& message) {
     return send(message.hwnd, message.message, message.wParam, message.lParam);
 }
 
+// The tree's own order is walked until a frame is to be painted: WM_NCPAINT may change the
+// tree, so the rest of the walk goes over a copy of the order as it was.
 HWND WindowManager::next_to_paint(HWND filter) {
-    std::vector<HWND> order;
-    m_tree.for_each_in_paint_order([&order](Window& window) { order.push_back(window.handle); });
+    const std::vector<HWND>& order = m_tree.paint_order();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Window* window = find(order[i]);
+        if (!window || !m_tree.is_shown(*window)) continue;
+        if (filter && order[i] != filter && !is_child(filter, order[i])) continue;
+        if (!window->update.empty()) return order[i];
+        if (window->frame_pending) {
+            const std::vector<HWND> rest(order.begin() + static_cast<std::ptrdiff_t>(i),
+                                         order.end());
+            return next_to_paint(filter, rest);
+        }
+    }
+    return nullptr;
+}
+
+HWND WindowManager::next_to_paint(HWND filter, const std::vector<HWND>& order) {
     for (HWND handle : order) {
         const Window* window = find(handle);
         if (!window || !m_tree.is_shown(*window)) continue;

@@ -175,6 +175,7 @@ bool WindowManager::destroy_window(HWND handle) {
         const bool shown = m_tree.is_shown(*still);
         const gdi::Rect place = m_tree.screen_rect(*still);
         still->style &= ~WS_VISIBLE;
+        m_tree.geometry_changed();
         if (shown) invalidate_screen(place);
     }
     if (m_capture && m_tree.is_within(m_capture, handle)) release_capture();

@@ -199,6 +199,7 @@ private:
     void invalidate_whole(HWND window);
     void invalidate_screen(const gdi::Rect& area);
     HWND next_to_paint(HWND filter);
+    HWND next_to_paint(HWND filter, const std::vector<HWND>& order);
     void paint_frame(HWND window);
     void draw_frame(HWND window, HDC dc);
     HDC window_dc(HWND window, bool client_only, const gdi::Region* within);

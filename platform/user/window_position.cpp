@@ -69,10 +69,13 @@ bool WindowManager::set_window_pos(HWND handle, HWND after, int x, int y, int wi
             else if (pos.hwndInsertAfter == HWND_NOTOPMOST || pos.hwndInsertAfter == HWND_BOTTOM)
                 window->ex_style &= ~WS_EX_TOPMOST;
         }
+        if (ex_style != window->ex_style) m_tree.geometry_changed();
         reordered = m_tree.place(*window, pos.hwndInsertAfter) || ex_style != window->ex_style;
     }
+    const DWORD style = window->style;
     if (pos.flags & SWP_SHOWWINDOW) window->style |= WS_VISIBLE;
     if (pos.flags & SWP_HIDEWINDOW) window->style &= ~WS_VISIBLE;
+    if (window->style != style) m_tree.geometry_changed();
     const bool now_shown = m_tree.is_shown(*window);
     // A shown top-level window is activated, and raised unless the call placed it.
     const bool activates =

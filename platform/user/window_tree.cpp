@@ -28,6 +28,7 @@ Window* WindowTree::find(HWND handle) {
 Window& WindowTree::add(Window window) {
     window.handle = reinterpret_cast<HWND>(first_handle + 4 * m_windows.size());
     Window& added = *m_windows.emplace_back(std::make_unique<Window>(std::move(window)));
+    geometry_changed();
     if (Window* parent = find(added.parent)) {
         parent->children.push_back(added.handle);
         if (is_top_level(added)) place(added, HWND_TOP);
@@ -40,6 +41,7 @@ void WindowTree::remove(HWND handle) {
     if (!window) return;
     if (Window* parent = find(window->parent)) std::erase(parent->children, handle);
     m_windows[slot_of(handle)].reset();
+    geometry_changed();
 }
 
 HWND WindowTree::top_level_of(HWND handle) const {
@@ -73,7 +75,9 @@ bool WindowTree::place(Window& window, HWND after) {
         const auto it = std::find(siblings.begin(), siblings.end(), after);
         siblings.insert(it == siblings.end() ? siblings.end() : it + 1, window.handle);
     }
-    return siblings != before;
+    if (siblings == before) return false;
+    geometry_changed();
+    return true;
 }
 
 // The topmost band is the front of the desktop's children; an `after` outside the window's
@@ -121,7 +125,10 @@ const WindowTree::Placement& WindowTree::placement(const Window& window) const {
     }
     if (slot >= m_placements.size()) m_placements.resize(m_windows.size());
     Placement& entry = m_placements[slot];
-    entry = {m_geometry, on_screen, client_area(on_screen, window.style, window.ex_style)};
+    entry = Placement{};
+    entry.geometry = m_geometry;
+    entry.window = on_screen;
+    entry.client = client_area(on_screen, window.style, window.ex_style);
     return entry;
 }
 
@@ -141,7 +148,22 @@ bool WindowTree::is_shown(const Window& window) const {
     return true;
 }
 
+// Worked out into a copy first: working it out may grow the list of placements.
 gdi::Region WindowTree::visible_region(const Window& window, bool client_only) const {
+    const std::size_t slot = slot_of(window.handle);
+    const int kind = client_only ? 1 : 0;
+    if (slot < m_placements.size() && m_placements[slot].geometry == m_geometry &&
+        m_placements[slot].visible_geometry[kind] == m_geometry)
+        return m_placements[slot].visible[kind];
+    gdi::Region region = work_out_visible_region(window, client_only);
+    placement(window);
+    Placement& entry = m_placements[slot];
+    entry.visible[kind] = region;
+    entry.visible_geometry[kind] = m_geometry;
+    return region;
+}
+
+gdi::Region WindowTree::work_out_visible_region(const Window& window, bool client_only) const {
     if (!is_shown(window)) return {};
     gdi::Region region(client_only ? client_screen_rect(window) : screen_rect(window));
     region.intersect(m_screen);
@@ -181,6 +203,21 @@ HWND WindowTree::window_at(gdi::Point point) const {
         }
     }
     return found->handle;
+}
+
+const std::vector<HWND>& WindowTree::paint_order() const {
+    if (m_paint_order_geometry != m_geometry) {
+        m_paint_order.clear();
+        append_in_paint_order(*find(m_desktop), m_paint_order);
+        m_paint_order_geometry = m_geometry;
+    }
+    return m_paint_order;
+}
+
+void WindowTree::append_in_paint_order(const Window& window, std::vector<HWND>& order) const {
+    order.push_back(window.handle);
+    for (auto it = window.children.rbegin(); it != window.children.rend(); ++it)
+        if (const Window* child = find(*it)) append_in_paint_order(*child, order);
 }
 
 void WindowTree::for_each_in_paint_order(const std::function<void(Window&)>& visit) {

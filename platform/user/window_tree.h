@@ -41,8 +41,9 @@ public:
     // band; a top-level window's owned windows stay above it. True when the order changed.
     bool place(Window& window, HWND after);
 
-    // Geometry on the screen, worked out once until a window's rectangle or style changes,
-    // which whoever changes one tells the tree with geometry_changed.
+    // Geometry on the screen, and what can be seen of each window, worked out once until the
+    // tree changes: whoever changes a window's rectangle, style or visibility tells the tree
+    // with geometry_changed; adding, removing and reordering windows tell it themselves.
     gdi::Rect screen_rect(const Window& window) const { return placement(window).window; }
     gdi::Rect client_screen_rect(const Window& window) const { return placement(window).client; }
     void geometry_changed() { ++m_geometry; }
@@ -61,16 +62,25 @@ public:
     // The desktop and every window below it, each parent before its children and, among
     // siblings, the lower ones first: the order windows paint in.
     void for_each_in_paint_order(const std::function<void(Window&)>& visit);
+    // The same order as handles, kept until the tree changes; a caller that sends messages on
+    // the way copies it first.
+    const std::vector<HWND>& paint_order() const;
     std::vector<HWND> top_level_windows() const { return find(m_desktop)->children; }
 
 private:
-    // A window's rectangles on the screen as of one state of the tree's geometry.
+    // A window's rectangles on the screen as of one state of the tree's geometry, and its
+    // visible parts (the whole window's, then the client area's) as of the state each was
+    // worked out in.
     struct Placement {
         std::uint64_t geometry = 0;
         gdi::Rect window;
         gdi::Rect client;
+        std::uint64_t visible_geometry[2] = {0, 0};
+        gdi::Region visible[2];
     };
     const Placement& placement(const Window& window) const;
+    gdi::Region work_out_visible_region(const Window& window, bool client_only) const;
+    void append_in_paint_order(const Window& window, std::vector<HWND>& order) const;
     static std::size_t slot_of(HWND handle) {
         return (reinterpret_cast<std::uintptr_t>(handle) - first_handle) / 4;
     }
@@ -86,6 +96,8 @@ private:
     // By slot; an entry made for an older geometry than m_geometry is worked out again.
     mutable std::vector<Placement> m_placements;
     std::uint64_t m_geometry = 1;
+    mutable std::vector<HWND> m_paint_order;
+    mutable std::uint64_t m_paint_order_geometry = 0;
     HWND m_desktop = nullptr;
     gdi::Rect m_screen;
 };

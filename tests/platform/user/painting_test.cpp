@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -226,5 +227,89 @@ TEST_F(Painting, ScreenDcDrawsOverEveryWindow) {
 
     EXPECT_EQ(screen_rgb(5, 5), on_screen(green));
 }
+
+// What a window's DC may draw on is worked out once and kept; each change of the tree below must
+// make it be worked out again. The window below fills its whole client area in red through a
+// DC after the change, one having been taken before it, and red must reach exactly where it
+// can then be seen.
+struct TreeChange {
+    // Builds more of the tree before the first paint, when set.
+    void (*before)(HWND below);
+    const char* name;
+    // Makes the change; gets the window below and the one over its corner.
+    void (*change)(HWND below, HWND over);
+    // Whether the over window is shown at first, and whether the window below clips its
+    // children.
+    bool over_shown;
+    bool below_clips_children;
+    // Whether red reaches the over window's first place, (60, 60).
+    bool red_at_first_place;
+    // Whether red reaches (150, 150), where the moved window goes.
+    bool red_at_new_place;
+};
+
+class VisiblePartsAfterChange : public ::testing::TestWithParam<TreeChange> {
+protected:
+    VisiblePartsAfterChange() { user_test::register_test_classes(); }
+    testing_support::PanelTest panel;
+};
+
+TEST_P(VisiblePartsAfterChange, DcDrawsWhereTheWindowCanNowBeSeen) {
+    const TreeChange& change = GetParam();
+    const HWND below = user_test::create_top_level(
+        0, 0, 200, 200,
+        WS_POPUP | WS_VISIBLE | (change.below_clips_children ? WS_CLIPCHILDREN : 0));
+    const HWND over = user_test::create_top_level(
+        50, 50, 50, 50, change.over_shown ? WS_POPUP | WS_VISIBLE : WS_POPUP);
+    if (change.before) change.before(below);
+    user_test::pump();
+    ReleaseDC(below, GetDC(below));
+
+    change.change(below, over);
+    user_test::pump();
+    const HDC dc = GetDC(below);
+    RECT all{0, 0, 200, 200};
+    const HBRUSH brush = CreateSolidBrush(red);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ReleaseDC(below, dc);
+
+    EXPECT_EQ(screen_rgb(10, 10), on_screen(red));
+    EXPECT_EQ(screen_rgb(60, 60) == on_screen(red), change.red_at_first_place);
+    EXPECT_EQ(screen_rgb(150, 150) == on_screen(red), change.red_at_new_place);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painting, VisiblePartsAfterChange,
+    ::testing::Values(
+        TreeChange{nullptr, "Moved",
+                   [](HWND, HWND over) { MoveWindow(over, 140, 140, 50, 50, TRUE); }, true, false,
+                   true, false},
+        TreeChange{nullptr, "Hidden", [](HWND, HWND over) { ShowWindow(over, SW_HIDE); }, true,
+                   false, true, true},
+        TreeChange{nullptr, "Shown", [](HWND, HWND over) { ShowWindow(over, SW_SHOWNA); }, false,
+                   false, false, true},
+        TreeChange{nullptr, "Destroyed", [](HWND, HWND over) { DestroyWindow(over); }, true, false,
+                   true, true},
+        TreeChange{nullptr, "BelowRaised",
+                   [](HWND below, HWND) {
+                       SetWindowPos(below, HWND_TOP, 0, 0, 0, 0,
+                                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                   },
+                   true, false, true, true},
+        TreeChange{nullptr, "ChildCreated",
+                   [](HWND below, HWND) { user_test::create_child(below, 1, 140, 140, 20, 20); },
+                   true, true, false, false},
+        TreeChange{[](HWND below) { user_test::create_child(below, 1, 140, 140, 20, 20); },
+                   "ChildDestroyed", [](HWND below, HWND) { DestroyWindow(GetDlgItem(below, 1)); },
+                   true, true, false, true},
+        TreeChange{nullptr, "ChildClipped",
+                   [](HWND below, HWND) {
+                       user_test::create_child(below, 1, 140, 140, 20, 20);
+                       SetWindowLongW(below, GWL_STYLE,
+                                      GetWindowLongW(below, GWL_STYLE) | WS_CLIPCHILDREN);
+                   },
+                   true, false, false, false}),
+    [](const ::testing::TestParamInfo<TreeChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
