@@ -10,25 +10,35 @@
 
 namespace {
 
-// Keeps the medians of the repaint and of its floor as the runs are reported.
+// Keeps the fastest repetitions of the repaint and of its floor as the runs are reported.
 class RepaintRowReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.aggregate_name != "median") continue;
+            if (run.error_occurred || run.aggregate_name != "min") continue;
             const std::string& name = run.run_name.function_name;
             const double us = run.GetAdjustedRealTime() * to_microseconds(run.time_unit);
             if (name == "BM_SetupDialogRepaint") m_repaint_us = us;
             if (name == "BM_SetupDialogMemcpy") m_memcpy_us = us;
+            if (name == "BM_SetupDialogPixelFloor")
+                (run.run_name.args == "1" ? m_floor_us : m_bare_floor_us) = us;
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (!m_repaint_us || !m_memcpy_us || *m_memcpy_us <= 0) return;
-        std::printf("\nsetup-dialog repaint %.1f us, memcpy of its pixels %.2f us (medians)\n",
-                    *m_repaint_us, *m_memcpy_us);
+        std::printf(
+            "\nsetup-dialog repaint %.1f us, memcpy of its pixels %.2f us (the fastest of the "
+            "repetitions)\n",
+            *m_repaint_us, *m_memcpy_us);
+        if (m_floor_us && m_bare_floor_us)
+            std::printf(
+                "its pixel work alone %.1f us (%.2f x memcpy), without clearing and "
+                "filling the canvases %.1f us (%.2f x memcpy)\n",
+                *m_floor_us, *m_floor_us / *m_memcpy_us, *m_bare_floor_us,
+                *m_bare_floor_us / *m_memcpy_us);
         std::printf("| setup-dialog repaint | %.1f µs | %.2f × memcpy |\n", *m_repaint_us,
                     *m_repaint_us / *m_memcpy_us);
         std::fflush(stdout);
@@ -50,6 +60,8 @@ private:
 
     std::optional<double> m_repaint_us;
     std::optional<double> m_memcpy_us;
+    std::optional<double> m_floor_us;
+    std::optional<double> m_bare_floor_us;
 };
 
 }  // namespace

@@ -21,6 +21,12 @@
 
 namespace {
 
+// Other work on the machine only ever adds time, so the fastest of the repetitions is the one
+// that stays put from run to run.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
 // Runs the measurement once the dialog waits for the person, then switches the panel off.
 class MeasureThenSwitchOff : public platform::input::InputSource {
 public:
@@ -68,6 +74,7 @@ void BM_SetupDialogRepaint(benchmark::State& state) {
 BENCHMARK(BM_SetupDialogRepaint)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
     ->ReportAggregatesOnly(true);
 
 // The floor: one memcpy of as many bytes as the dialog's pixels take on the screen.
@@ -92,6 +99,7 @@ void BM_SetupDialogMemcpy(benchmark::State& state) {
 BENCHMARK(BM_SetupDialogMemcpy)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
     ->ReportAggregatesOnly(true);
 
 // Where the floor of the repaint lies: the pixel work the launcher's paint code asks for, done
@@ -165,6 +173,7 @@ BENCHMARK(BM_SetupDialogPixelFloor)
     ->Arg(0)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
     ->ReportAggregatesOnly(true);
 
 void BM_LabelTextWarmCache(benchmark::State& state) {
