@@ -3,30 +3,13 @@
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/text_out.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace platform::gdi {
-namespace {
-
-std::u16string face_name(const LOGFONTW& font) {
-    const WCHAR* end = std::find(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0');
-    return std::u16string(font.lfFaceName, end);
-}
-
-}  // namespace
 
 std::optional<Gdi::SelectedFont> Gdi::selected_font(const DeviceContext& dc) {
     const LogicalFont* font = m_objects.find_as<LogicalFont>(dc.font());
     if (!font) font = m_objects.find_as<LogicalFont>(m_stock[SYSTEM_FONT]);
     const LOGFONTW& logfont = font->logfont;
-    fonts::FontRequest request;
-    request.face_name = face_name(logfont);
-    request.height = logfont.lfHeight;
-    request.weight = logfont.lfWeight;
-    request.italic = logfont.lfItalic != 0;
-    request.antialiased = logfont.lfQuality != NONANTIALIASED_QUALITY;
-    fonts::Font* sized = m_fonts.font(request);
+    fonts::Font* sized = m_fonts.font(logfont);
     if (m_fonts.generation() != m_lines_generation) {
         m_lines.forget_fonts();
         m_lines_generation = m_fonts.generation();

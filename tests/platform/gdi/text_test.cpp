@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -492,5 +493,58 @@ const RedrawCase redraw_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Changes, RedrawTest, testing::ValuesIn(redraw_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A logical font is drawn with the glyphs a fresh drawing layer gives it, whichever logical fonts
+// were drawn before it: each case changes one field of the label's font, which the layer must
+// not take for the font drawn just before.
+struct FontVariant {
+    const char* name;
+    void (*change)(LOGFONTW& font);
+    bool changes_glyphs;
+};
+
+std::vector<std::uint8_t> drawn_bytes(Gdi& gdi, const LOGFONTW& font) {
+    TextCanvas canvas(gdi, 90, 30);
+    SelectedFont selected(gdi, canvas.dc, font);
+    EXPECT_EQ(gdi.ext_text_out(canvas.dc, 2, 2, 0, std::nullopt, u"Ver-1.0 \uAC00", nullptr), TRUE);
+    const platform::gdi::Surface& surface = canvas.surface();
+    return {surface.bytes(), surface.bytes() + surface.size_bytes()};
+}
+
+class FontAfterAnother : public testing::TestWithParam<FontVariant> {};
+
+TEST_P(FontAfterAnother, IsDrawnAsOnAFreshLayer) {
+    const LOGFONTW base = logfont(u"굴림체", 17, FW_NORMAL);
+    LOGFONTW variant = base;
+    GetParam().change(variant);
+    Gdi fresh(display());
+    const std::vector<std::uint8_t> expected = drawn_bytes(fresh, variant);
+    Gdi fresh_for_base(display());
+    const std::vector<std::uint8_t> expected_base = drawn_bytes(fresh_for_base, base);
+    EXPECT_EQ(expected != expected_base, GetParam().changes_glyphs);
+
+    Gdi gdi(display());
+    drawn_bytes(gdi, base);
+    EXPECT_EQ(drawn_bytes(gdi, variant), expected);
+    EXPECT_EQ(drawn_bytes(gdi, base), expected_base);
+}
+
+const FontVariant font_variants[] = {
+    {"Same", [](LOGFONTW&) {}, false},
+    {"Height", [](LOGFONTW& font) { font.lfHeight = 12; }, true},
+    {"CharacterHeight", [](LOGFONTW& font) { font.lfHeight = -20; }, true},
+    {"Weight", [](LOGFONTW& font) { font.lfWeight = FW_HEAVY; }, true},
+    {"Underline", [](LOGFONTW& font) { font.lfUnderline = TRUE; }, true},
+    {"StrikeOut", [](LOGFONTW& font) { font.lfStrikeOut = TRUE; }, true},
+    {"Quality", [](LOGFONTW& font) { font.lfQuality = NONANTIALIASED_QUALITY; }, true},
+    {"Face", [](LOGFONTW& font) { font.lfFaceName[2] = u'\0'; }, true},
+    // What follows the face name's end is no part of it.
+    {"AfterTheFaceName", [](LOGFONTW& font) { font.lfFaceName[LF_FACESIZE - 2] = u'x'; }, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fields, FontAfterAnother, testing::ValuesIn(font_variants),
+                         [](const testing::TestParamInfo<FontVariant>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
