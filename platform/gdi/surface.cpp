@@ -100,6 +100,7 @@ void Surface::set_rgb_row(int y, std::span<const std::uint32_t> rgb) {
 void Surface::fill(const Rect& rect, std::uint32_t device) {
     const Rect r = intersect(rect, bounds());
     if (r.top >= r.bottom || r.left >= r.right) return;
+    if (device == 0 && m_known_black) return;
     const std::size_t offset = static_cast<std::size_t>(r.left) * bytes_per_pixel(m_format);
     std::uint8_t* first = row(r.top) + offset;
     if (m_format == PixelFormat::mono)

@@ -60,11 +60,19 @@ public:
     PixelFormat format() const { return m_format; }
     Rect bounds() const { return {0, 0, m_width, m_height}; }
 
-    std::uint8_t* row(int y) { return m_bits.data() + static_cast<std::size_t>(y) * m_stride; }
+    // Whatever asks for pixels it may write may change them, so the surface no longer knows
+    // itself black.
+    std::uint8_t* row(int y) {
+        m_known_black = false;
+        return m_bits.data() + static_cast<std::size_t>(y) * m_stride;
+    }
     const std::uint8_t* row(int y) const {
         return m_bits.data() + static_cast<std::size_t>(y) * m_stride;
     }
-    std::uint8_t* bytes() { return m_bits.data(); }
+    std::uint8_t* bytes() {
+        m_known_black = false;
+        return m_bits.data();
+    }
     const std::uint8_t* bytes() const { return m_bits.data(); }
     std::size_t size_bytes() const { return m_bits.size(); }
 
@@ -75,7 +83,9 @@ public:
     // to_device turns them into the surface's format.
     void set_rgb_row(int y, std::span<const std::uint32_t> rgb);
 
-    // Fills the part of the rectangle that lies on the surface.
+    // Fills the part of the rectangle that lies on the surface. Black on a surface that nothing
+    // has written to since it was made is already there: a program that clears a new canvas
+    // before drawing on it pays nothing for that.
     void fill(const Rect& rect, std::uint32_t device);
 
 private:
@@ -84,6 +94,8 @@ private:
     PixelFormat m_format;
     int m_stride;
     std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> m_bits;
+    // Every pixel is still the zero it was made with (black in every format).
+    bool m_known_black = true;
 };
 
 }  // namespace platform::gdi

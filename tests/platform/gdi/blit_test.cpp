@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -296,5 +298,70 @@ TEST(GetPixel, ReadsInsideTheClipOnly) {
     EXPECT_EQ(gdi.get_pixel(canvas.dc, 3, 1), CLR_INVALID);
     EXPECT_EQ(gdi.get_pixel(canvas.dc, -1, 0), CLR_INVALID);
 }
+
+// A new bitmap is black, so a black fill of it is already done; once anything has drawn on it,
+// the fill must happen. Each case draws white on a new bitmap in one way, then fills it black
+// with ExtTextOut's opaque rectangle, as a canvas is cleared.
+struct WhiteDrawing {
+    const char* name;
+    void (*draw)(Gdi& gdi, HDC dc);
+};
+
+class BlackFillAfterDrawing : public testing::TestWithParam<std::tuple<WhiteDrawing, int>> {};
+
+TEST_P(BlackFillAfterDrawing, LeavesTheBitmapBlack) {
+    const auto& [drawing, bits] = GetParam();
+    Gdi gdi(display(bits));
+    const HDC dc = gdi.create_compatible_dc(nullptr);
+    const HBITMAP bitmap = gdi.create_compatible_bitmap(dc, 8, 6);
+    const HGDIOBJ previous = gdi.select_object(dc, bitmap);
+    drawing.draw(gdi, dc);
+    ASSERT_EQ(gdi.get_pixel(dc, 1, 1), RGB(255, 255, 255));
+
+    gdi.dc(dc)->set_bk_color(RGB(0, 0, 0));
+    ASSERT_EQ(gdi.ext_text_out(dc, 0, 0, ETO_OPAQUE, Rect{0, 0, 8, 6}, u"", nullptr), TRUE);
+    EXPECT_EQ(gdi_testing::ink(*gdi.bitmap_surface(bitmap), RGB(0, 0, 0)).count, 0);
+    gdi.select_object(dc, previous);
+    gdi.delete_object(bitmap);
+    gdi.delete_dc(dc);
+}
+
+const WhiteDrawing white_drawings[] = {
+    {"PatBlt", [](Gdi& gdi, HDC dc) { gdi.pat_blt(dc, 0, 0, 8, 6, WHITENESS); }},
+    {"FillRect",
+     [](Gdi& gdi, HDC dc) {
+         gdi.fill_rect(dc, {0, 0, 8, 6}, static_cast<HBRUSH>(gdi.get_stock_object(WHITE_BRUSH)));
+     }},
+    {"BitBlt",
+     [](Gdi& gdi, HDC dc) {
+         Canvas white(gdi, 8, 6, RGB(255, 255, 255));
+         gdi.bit_blt(dc, 0, 0, 8, 6, white.dc, 0, 0, SRCCOPY);
+     }},
+    {"StretchBlt",
+     [](Gdi& gdi, HDC dc) {
+         Canvas white(gdi, 2, 2, RGB(255, 255, 255));
+         gdi.stretch_blt(dc, 0, 0, 8, 6, white.dc, 0, 0, 2, 2, SRCCOPY);
+     }},
+    {"SetPixels",
+     [](Gdi& gdi, HDC dc) {
+         platform::gdi::Surface& surface = *gdi.bitmap_surface(gdi.dc(dc)->bitmap());
+         for (int y = 0; y < 6; ++y)
+             for (int x = 0; x < 8; ++x)
+                 surface.set_pixel(x, y, platform::gdi::to_device(surface.format(), 0xFFFFFF));
+     }},
+    {"Bytes",
+     [](Gdi& gdi, HDC dc) {
+         platform::gdi::Surface& surface = *gdi.bitmap_surface(gdi.dc(dc)->bitmap());
+         std::fill_n(surface.bytes(), surface.size_bytes(), 0xFF);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, BlackFillAfterDrawing,
+                         testing::Combine(testing::ValuesIn(white_drawings),
+                                          testing::Values(16, 32)),
+                         [](const testing::TestParamInfo<std::tuple<WhiteDrawing, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
