@@ -39,12 +39,16 @@ public:
                 "filling the canvases %.1f us (%.2f x memcpy)\n",
                 *m_floor_us, *m_floor_us / *m_memcpy_us, *m_bare_floor_us,
                 *m_bare_floor_us / *m_memcpy_us);
-        std::printf("| setup-dialog repaint | %.1f µs | %.2f × memcpy |\n", *m_repaint_us,
-                    *m_repaint_us / *m_memcpy_us);
+        const double ratio = *m_repaint_us / *m_memcpy_us;
+        std::printf("target: setup-dialog repaint <= 3.5 x memcpy: %s\n",
+                    ratio <= target_ratio ? "PASS" : "MISS");
+        std::printf("| setup-dialog repaint | %.1f µs | %.2f × memcpy |\n", *m_repaint_us, ratio);
         std::fflush(stdout);
     }
 
 private:
+    static constexpr double target_ratio = 3.5;
+
     static double to_microseconds(benchmark::TimeUnit unit) {
         switch (unit) {
             case benchmark::kNanosecond:
