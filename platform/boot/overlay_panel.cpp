@@ -47,7 +47,7 @@ Result<PanelPath> listed_path(const fs::path& root, const fs::path& inside) {
 std::string why_not_made(Error error) {
     if (error == Error::path_not_found) return "a file stands on its way";
     if (error == Error::disk_full) return "the memory held for the boot's writes is full";
-    return "error " + std::to_string(storage::win32_error(error));
+    return "error " + std::to_string(platform::win32_error(error));
 }
 
 // Makes the folder and those it lies in that are missing, as the panel would one by one.

@@ -2,7 +2,7 @@
 
 #include "platform/result.h"
 
-#include <winerror.h>
+#include "platform/win32_error.h"
 
 namespace platform::devices {
 
@@ -18,10 +18,6 @@ enum class Error : DWORD {
     invalid_parameter = ERROR_INVALID_PARAMETER,
     device_not_available = ERROR_DEVICE_NOT_AVAILABLE,
 };
-
-constexpr DWORD win32_error(Error error) {
-    return static_cast<DWORD>(error);
-}
 
 template <class T>
 using Result = platform::Result<T, Error>;

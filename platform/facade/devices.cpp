@@ -16,7 +16,7 @@ HANDLE open_device(platform::Panel& panel, LPCWSTR name, DWORD access, DWORD sha
     devices::Result<std::unique_ptr<devices::OpenDevice>> device =
         panel.devices().open(name, access, share, panel.trace());
     if (!device) {
-        SetLastError(devices::win32_error(device.error()));
+        SetLastError(platform::win32_error(device.error()));
         return INVALID_HANDLE_VALUE;
     }
     return panel.handles().insert(std::move(*device));
@@ -39,7 +39,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                                                       dwDesiredAccess, dwShareMode,
                                                       dwCreationDisposition, dwFlagsAndAttributes);
     if (!opened) {
-        SetLastError(platform::storage::win32_error(opened.error()));
+        SetLastError(platform::win32_error(opened.error()));
         return INVALID_HANDLE_VALUE;
     }
     SetLastError(opened->found_existing ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -55,6 +55,6 @@ BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, D
         {dwIoControlCode, lpInBuffer, nInBufferSize, lpOutBuffer, nOutBufferSize, lpBytesReturned},
         panel.trace());
     if (error == devices::Error::none) return TRUE;
-    SetLastError(devices::win32_error(error));
+    SetLastError(platform::win32_error(error));
     return FALSE;
 }

@@ -28,6 +28,6 @@ BOOL CloseHandle(HANDLE hObject) {
         return FALSE;
     }
     if (closed == Error::none) return TRUE;
-    SetLastError(platform::storage::win32_error(closed));
+    SetLastError(platform::win32_error(closed));
     return FALSE;
 }

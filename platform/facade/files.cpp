@@ -21,7 +21,7 @@ platform::storage::Storage& storage() {
 
 BOOL report(Error error) {
     if (error == Error::none) return TRUE;
-    SetLastError(platform::storage::win32_error(error));
+    SetLastError(platform::win32_error(error));
     return FALSE;
 }
 

@@ -10,7 +10,7 @@ LPVOID VirtualAlloc(LPVOID lpAddress, SIZE_T dwSize, DWORD flAllocationType, DWO
     const memory::Result<void*> region = platform::current_panel().address_space().allocate(
         lpAddress, dwSize, flAllocationType, flProtect);
     if (region) return *region;
-    SetLastError(memory::win32_error(region.error()));
+    SetLastError(platform::win32_error(region.error()));
     return nullptr;
 }
 
@@ -18,7 +18,7 @@ BOOL VirtualFree(LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType) {
     const memory::Error error =
         platform::current_panel().address_space().free(lpAddress, dwSize, dwFreeType);
     if (error == memory::Error::none) return TRUE;
-    SetLastError(memory::win32_error(error));
+    SetLastError(platform::win32_error(error));
     return FALSE;
 }
 

@@ -8,6 +8,6 @@ BOOL ShellExecuteEx(LPSHELLEXECUTEINFO lpExecInfo) {
     namespace shell = platform::shell;
     const shell::Error error = platform::current_panel().shell().execute(lpExecInfo);
     if (error == shell::Error::none) return TRUE;
-    SetLastError(shell::win32_error(error));
+    SetLastError(platform::win32_error(error));
     return FALSE;
 }

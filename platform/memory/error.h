@@ -2,7 +2,7 @@
 
 #include "platform/result.h"
 
-#include <winerror.h>
+#include "platform/win32_error.h"
 
 namespace platform::memory {
 
@@ -13,10 +13,6 @@ enum class Error : DWORD {
     not_enough_memory = ERROR_NOT_ENOUGH_MEMORY,
     invalid_parameter = ERROR_INVALID_PARAMETER,
 };
-
-constexpr DWORD win32_error(Error error) {
-    return static_cast<DWORD>(error);
-}
 
 template <class T>
 using Result = platform::Result<T, Error>;

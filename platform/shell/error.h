@@ -1,6 +1,6 @@
 #pragma once
 
-#include <winerror.h>
+#include "platform/win32_error.h"
 
 namespace platform::shell {
 
@@ -11,9 +11,5 @@ enum class Error : DWORD {
     file_not_found = ERROR_FILE_NOT_FOUND,
     invalid_parameter = ERROR_INVALID_PARAMETER,
 };
-
-constexpr DWORD win32_error(Error error) {
-    return static_cast<DWORD>(error);
-}
 
 }  // namespace platform::shell

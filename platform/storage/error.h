@@ -2,7 +2,7 @@
 
 #include "platform/result.h"
 
-#include <winerror.h>
+#include "platform/win32_error.h"
 
 namespace platform::storage {
 
@@ -31,10 +31,6 @@ enum class Error : DWORD {
     no_more_files = ERROR_NO_MORE_FILES,
     not_a_folder = 267,  // the core library's ERROR_DIRECTORY
 };
-
-constexpr DWORD win32_error(Error error) {
-    return static_cast<DWORD>(error);
-}
 
 // A value or the reason there is none. E is Error inside the storage, a text where a person
 // reads the reason (opening a backend).

@@ -10,12 +10,12 @@
 
 namespace {
 
+using platform::win32_error;
 using platform::devices::ConfigDriver;
 using platform::devices::ConfigDriverSettings;
 using platform::devices::Error;
 using platform::devices::IoControlRequest;
 using platform::devices::OpenContext;
-using platform::devices::win32_error;
 
 constexpr char16_t garbage = 0xA5A5;
 

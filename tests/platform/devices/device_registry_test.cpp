@@ -11,6 +11,7 @@
 
 namespace {
 
+using platform::win32_error;
 using platform::devices::DeviceRegistry;
 using platform::devices::Error;
 using platform::devices::io_control;
@@ -18,7 +19,6 @@ using platform::devices::IoControlRequest;
 using platform::devices::OpenContext;
 using platform::devices::OpenDevice;
 using platform::devices::StreamDriver;
-using platform::devices::win32_error;
 using platform::trace::Event;
 using platform::trace::Trace;
 

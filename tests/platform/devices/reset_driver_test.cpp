@@ -13,12 +13,12 @@
 
 namespace {
 
+using platform::win32_error;
 using platform::devices::Error;
 using platform::devices::IoControlRequest;
 using platform::devices::OpenContext;
 using platform::devices::ResetDriver;
 using platform::devices::ResetDriverSettings;
-using platform::devices::win32_error;
 using platform::memory::AddressSpace;
 using platform::memory::page_size;
 using platform::power::Power;

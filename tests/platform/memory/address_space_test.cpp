@@ -17,10 +17,10 @@
 
 namespace {
 
+using platform::win32_error;
 using platform::memory::AddressSpace;
 using platform::memory::Error;
 using platform::memory::page_size;
-using platform::memory::win32_error;
 
 // The permissions column of the host mapping that holds the address, "" when none does.
 std::string host_permissions(const void* address) {

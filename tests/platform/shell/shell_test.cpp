@@ -19,12 +19,12 @@
 
 namespace {
 
+using platform::win32_error;
 using platform::shell::Error;
 using platform::shell::resolve_program_path;
 using platform::shell::Shell;
 using platform::shell::ShellRequest;
 using platform::shell::ShellSettings;
-using platform::shell::win32_error;
 using platform::storage::HostStorage;
 using platform::storage::MemoryStorage;
 using platform::trace::Event;
