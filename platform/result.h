@@ -2,10 +2,18 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
 namespace platform {
+
+// A reason handed to a Result as its reason, where a value of the same type would be taken for
+// its value (the text of a file, or why it could not be read).
+template <class E>
+struct Reason {
+    E reason;
+};
 
 // A value or the reason there is none. Readers and storage return this instead of throwing, so a
 // malformed resource or a refused file operation reaches the caller as an error it can report.
@@ -14,7 +22,9 @@ template <class T, class E = std::string>
 class [[nodiscard]] Result {
 public:
     Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-    Result(E error) : m_state(std::in_place_index<1>, std::move(error)) {}
+    Result(E error) requires(!std::is_same_v<T, E>)
+        : m_state(std::in_place_index<1>, std::move(error)) {}
+    Result(Reason<E> error) : m_state(std::in_place_index<1>, std::move(error.reason)) {}
 
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }

@@ -50,9 +50,9 @@ Result<std::vector<fs::path>> listed_empty_folders(const fs::path& panel_folder)
     if (fs::is_symlink(status) && !lies_within(list, panel_folder)) {
         return list.string() + ": a link to outside the panel's folder";
     }
-    const text::TextFileResult read = text::read_text_file(list, empty_folders_size_limit);
-    if (!read.text) return list.string() + ": " + read.error;
-    std::istringstream in(*read.text);
+    const Result<std::string> read = text::read_text_file(list, empty_folders_size_limit);
+    if (!read) return list.string() + ": " + read.error();
+    std::istringstream in(*read);
     std::string line;
     while (std::getline(in, line)) {
         const std::string_view entry = trimmed(line);

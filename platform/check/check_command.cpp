@@ -320,8 +320,8 @@ int run_check_command(std::span<const std::string_view> args) {
         // A folder that cannot take the pictures is found out before any panel boots.
         const std::filesystem::path probe =
             screenshot_file(*options.screenshots, 0, std::string(options.panels.front()));
-        if (const std::string error = display::check_screenshot_file(probe); !error.empty())
-            return fail("--screenshots: " + error, exit_usage);
+        if (const Result<void> checked = display::check_screenshot_file(probe); !checked)
+            return fail("--screenshots: " + checked.error(), exit_usage);
         settings.screenshot_folder = *options.screenshots;
     }
     const Level fail_on = options.fail_on.value_or(Level::error);

@@ -20,7 +20,7 @@ std::string write_screenshot(const gdi::Surface& screen, const std::filesystem::
     return "cannot write the screenshot " + error;
 }
 
-std::string check_screenshot_file(const std::filesystem::path& file) {
+Result<void> check_screenshot_file(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     const std::string cannot = "cannot write the screenshot " + file.string() + ": ";
     struct stat status {};

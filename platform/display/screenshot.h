@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/surface.h"
+#include "platform/result.h"
 
 #include <filesystem>
 #include <string>
@@ -12,8 +13,8 @@ namespace platform::display {
 std::string write_screenshot(const gdi::Surface& screen, const std::filesystem::path& file);
 
 // Whether a screenshot could be written to file later: its folder exists and may be written,
-// and the name is not taken by a folder. Returns an empty string, or what is wrong, naming the
-// file, so that a run can refuse before it changes anything.
-std::string check_screenshot_file(const std::filesystem::path& file);
+// and the name is not taken by a folder. Else what is wrong, naming the file, so that a run can
+// refuse before it changes anything.
+Result<void> check_screenshot_file(const std::filesystem::path& file);
 
 }  // namespace platform::display

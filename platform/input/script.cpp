@@ -184,9 +184,9 @@ Result<Script> parse_script(std::string_view text, std::string name) {
 }
 
 Result<Script> load_script(const std::filesystem::path& file) {
-    const text::TextFileResult read = text::read_text_file(file, script_size_limit);
-    if (!read.text) return file.string() + ": cannot read: " + read.error;
-    return parse_script(*read.text, file.string());
+    const Result<std::string> read = text::read_text_file(file, script_size_limit);
+    if (!read) return file.string() + ": cannot read: " + read.error();
+    return parse_script(*read, file.string());
 }
 
 // No more than one byte past the limit is read, so an input that never ends costs what one just

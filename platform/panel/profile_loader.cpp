@@ -296,9 +296,9 @@ Result<Profile> parse_profile(std::string_view toml_text,
 }
 
 Result<Profile> load_profile(const std::filesystem::path& file) {
-    const text::TextFileResult read = text::read_text_file(file, profile_size_limit);
-    if (!read.text) return failure("cannot read the profile " + file.string() + ": " + read.error);
-    return parse_profile(*read.text, file.parent_path(), file.string());
+    const Result<std::string> read = text::read_text_file(file, profile_size_limit);
+    if (!read) return failure("cannot read the profile " + file.string() + ": " + read.error());
+    return parse_profile(*read, file.parent_path(), file.string());
 }
 
 std::string profile_keys_text() {

@@ -109,15 +109,15 @@ Step<std::optional<input::Script>> read_script(const Options& options) {
 Step<> check_screenshots(const Options& options, const std::optional<input::Script>& script) {
     using display::check_screenshot_file;
     if (options.screenshot) {
-        if (std::string error = check_screenshot_file(*options.screenshot); !error.empty())
-            return Failure{error, exit_output};
+        if (const Result<void> checked = check_screenshot_file(*options.screenshot); !checked)
+            return Failure{checked.error(), exit_output};
     }
     if (!script) return {};
     for (const auto& step : script->steps) {
         const auto* screenshot = std::get_if<input::Screenshot>(&step.action);
         if (screenshot == nullptr) continue;
-        if (std::string error = check_screenshot_file(screenshot->file); !error.empty())
-            return Failure{script->name + ":" + std::to_string(step.line) + ": " + error,
+        if (const Result<void> checked = check_screenshot_file(screenshot->file); !checked)
+            return Failure{script->name + ":" + std::to_string(step.line) + ": " + checked.error(),
                            exit_output};
     }
     return {};

@@ -25,13 +25,14 @@ const char* kind_of(mode_t mode) {
     return "a socket";
 }
 
-TextFileResult failure(std::string error) {
-    return {std::nullopt, std::move(error)};
+// The text's type is the reason's, so a reason is told apart by its wrapping.
+Result<std::string> failure(std::string reason) {
+    return Reason{std::move(reason)};
 }
 
 }  // namespace
 
-TextFileResult read_text_file(const std::filesystem::path& file, std::size_t limit) {
+Result<std::string> read_text_file(const std::filesystem::path& file, std::size_t limit) {
     // Without O_NONBLOCK a FIFO would wait for a writer before it could be refused.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return failure(std::strerror(errno));
@@ -59,7 +60,7 @@ TextFileResult read_text_file(const std::filesystem::path& file, std::size_t lim
     }
     if (std::ferror(opened.get())) return failure(std::strerror(errno));
     if (text.size() > limit) return failure("it is larger than " + size_text(limit));
-    return {std::move(text), {}};
+    return text;
 }
 
 std::string size_text(std::size_t bytes) {

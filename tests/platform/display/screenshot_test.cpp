@@ -76,7 +76,9 @@ protected:
 
 TEST_P(ScreenshotPlaceTest, IsCheckedBeforeTheRun) {
     const std::filesystem::path file = m_folder / GetParam().file;
-    const std::string error = platform::display::check_screenshot_file(file);
+    const platform::Result<void> checked = platform::display::check_screenshot_file(file);
+    const std::string error = checked.error();
+    EXPECT_EQ(checked.ok(), GetParam().error_end.empty()) << error;
     if (GetParam().error_end.empty()) {
         EXPECT_EQ(error, "");
     } else {

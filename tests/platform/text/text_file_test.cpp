@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -48,8 +49,8 @@ protected:
 
 TEST_P(TextFileTest, ReadsARegularFileUpToTheLimit) {
     const auto result = read_text_file(GetParam().make(m_folder), limit);
-    EXPECT_EQ(result.text, GetParam().text);
-    EXPECT_EQ(result.error, GetParam().error);
+    EXPECT_EQ(result ? std::optional(*result) : std::nullopt, GetParam().text);
+    EXPECT_EQ(result.error(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
