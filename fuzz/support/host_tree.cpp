@@ -27,8 +27,7 @@ std::vector<fs::path>& live_scratch_folders() {
 }
 
 void remove_scratch_folders() {
-    std::error_code ignored;
-    for (const fs::path& folder : live_scratch_folders()) fs::remove_all(folder, ignored);
+    for (const fs::path& folder : live_scratch_folders()) testing_support::remove_tree(folder);
 }
 
 fs::path scratch_parent() {
@@ -121,18 +120,13 @@ std::string describe(const fs::path& top, const TreeEntry& entry) {
 
 }  // namespace
 
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (scratch_parent() / "vantrel-fuzz-XXXXXX").string();
-    require(mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
-    m_path = pattern;
-    live_scratch_folders().push_back(m_path);
+ScratchFolder::ScratchFolder() : m_folder("vantrel-fuzz-", scratch_parent()) {
+    live_scratch_folders().push_back(path());
     at_failure(remove_scratch_folders);
 }
 
 ScratchFolder::~ScratchFolder() {
-    std::erase(live_scratch_folders(), m_path);
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
+    std::erase(live_scratch_folders(), path());
 }
 
 PanelSandbox::PanelSandbox()

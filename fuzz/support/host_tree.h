@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/temporary_folder.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -21,10 +23,10 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    const std::filesystem::path& path() const { return m_path; }
+    const std::filesystem::path& path() const { return m_folder.path(); }
 
 private:
-    std::filesystem::path m_path;
+    testing_support::TemporaryFolder m_folder;
 };
 
 // A panel's root beside a folder it must never reach, in a scratch folder of their own:

@@ -2,6 +2,7 @@
 // bundled panel and loads its own window module, found relative to itself, and never one of the
 // build it came from; the package made of the same files.
 #include "support/host_panel.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,28 +21,8 @@ using namespace std::string_literals;
 
 constexpr std::chrono::seconds patience{120};
 
-// A scratch folder, removed with everything in it afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-install-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 TEST(Installation, MovedInstallationBootsItsOwnPanelAndLoadsItsOwnModule) {
-    const ScratchFolder scratch;
+    const testing_support::TemporaryFolder scratch("vantrel-install-");
     const fs::path installed = scratch.path() / "installed";
     const auto install =
         run_process({VANTREL_CMAKE, "--install", VANTREL_BUILD_DIR, "--prefix", installed.string()},
@@ -113,7 +94,7 @@ protected:
         return loader_report.find("file=" VANTREL_BUILD_DIR "/") != std::string::npos;
     }
 
-    ScratchFolder scratch;
+    testing_support::TemporaryFolder scratch{"vantrel-install-"};
     fs::path installed = scratch.path() / "installed";
 };
 
@@ -146,7 +127,7 @@ TEST_F(MissingFromInstallation, TheBundledPanelsAreNotTakenFromTheSources) {
 }
 
 TEST(Installation, HasItsManualCompletionAndCopyright) {
-    const ScratchFolder scratch;
+    const testing_support::TemporaryFolder scratch("vantrel-install-");
     const auto install = run_process(
         {VANTREL_CMAKE, "--install", VANTREL_BUILD_DIR, "--prefix", scratch.path().string()}, {},
         patience);
@@ -163,7 +144,7 @@ TEST(Installation, HasItsManualCompletionAndCopyright) {
 
 // `make package`'s .deb, made from the same build into a folder of the test's own.
 TEST(Package, CarriesTheInstallationWithItsMaintainerAndCopyright) {
-    const ScratchFolder scratch;
+    const testing_support::TemporaryFolder scratch("vantrel-install-");
     const auto made =
         run_process({VANTREL_CPACK, "--config", VANTREL_BUILD_DIR "/CPackConfig.cmake", "-B",
                      scratch.path().string()},

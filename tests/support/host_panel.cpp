@@ -177,17 +177,8 @@ std::vector<nlohmann::json> events_named(const std::vector<nlohmann::json>& trac
 }
 
 HostPanel::HostPanel() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vantrel-panel-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_folder = pattern;
     std::filesystem::create_directories(root());
     write_profile("");
-}
-
-HostPanel::~HostPanel() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
 }
 
 void HostPanel::write_profile(const std::string& toml) {

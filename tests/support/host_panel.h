@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/temporary_folder.h"
+
 #include <nlohmann/json.hpp>
 
 #include <sys/types.h>
@@ -105,7 +107,6 @@ class RunningPanel;
 class HostPanel {
 public:
     HostPanel();
-    ~HostPanel();
     HostPanel(const HostPanel&) = delete;
     HostPanel& operator=(const HostPanel&) = delete;
 
@@ -141,7 +142,8 @@ public:
                        const ProcessSetup& setup = {}) const;
 
 private:
-    std::filesystem::path m_folder;
+    TemporaryFolder m_temporary{"vantrel-panel-"};
+    std::filesystem::path m_folder = m_temporary.path();
 };
 
 // build/vantrel booted on a host panel and still going.

@@ -34,16 +34,16 @@ using platform::storage::StoreCall;
 
 struct Backend {
     const char* name;
-    std::function<std::unique_ptr<Storage>(const storage_support::TempFolder&)> make;
+    std::function<std::unique_ptr<Storage>(const testing_support::TemporaryFolder&)> make;
 };
 
 const Backend backends[] = {
     {"memory",
-     [](const storage_support::TempFolder&) {
+     [](const testing_support::TemporaryFolder&) {
          return std::make_unique<platform::storage::MemoryStorage>();
      }},
     {"host",
-     [](const storage_support::TempFolder& scratch) -> std::unique_ptr<Storage> {
+     [](const testing_support::TemporaryFolder& scratch) -> std::unique_ptr<Storage> {
          return storage_support::open_host(scratch.path());
      }},
 };
@@ -108,7 +108,7 @@ TEST_P(FailingStorageTest, EveryFileIsOldOrNewAndNothingHalfMadeStays) {
     std::size_t left_in_the_window = 0;
     for (std::size_t n = 1;; ++n) {
         SCOPED_TRACE("failing call " + std::to_string(n));
-        const storage_support::TempFolder scratch;
+        const testing_support::TemporaryFolder scratch;
         auto made = c.backend.make(scratch);
         ASSERT_NE(made, nullptr);
         Storage& storage = *made;

@@ -1,6 +1,7 @@
 #include "platform/boot/bundled_panel.h"
 
 #include "platform/panel/profile_loader.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,25 +29,7 @@ void PrintTo(const Case& test_case, std::ostream* out) {
     *out << test_case.name;
 }
 
-// A fresh folder, removed with everything in it afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using testing_support::TemporaryFolder;
 
 std::string read_bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -73,7 +56,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 const fs::path bundle = platform::boot::bundled_panels_folder();
 
 TEST(PrepareDefaultPanel, FirstCallCopiesTheBundleAndCreatesListedFolders) {
-    TempFolder state;
+    TemporaryFolder state;
     const auto before = snapshot(bundle / "default");
 
     const auto result = prepare_bundled_panel("default", bundle, state.path());
@@ -90,7 +73,7 @@ TEST(PrepareDefaultPanel, FirstCallCopiesTheBundleAndCreatesListedFolders) {
 }
 
 TEST(PrepareDefaultPanel, LaterCallsReuseTheCopy) {
-    TempFolder state;
+    TemporaryFolder state;
     const auto first = prepare_bundled_panel("default", bundle, state.path());
     ASSERT_TRUE(first.ok()) << first.error();
     const fs::path written = state.path() / "panels/default/fs/Flash Disk/SHORTCUT/Vantrel.lnk";
@@ -107,7 +90,7 @@ TEST(PrepareDefaultPanel, LaterCallsReuseTheCopy) {
 }
 
 TEST(PrepareDefaultPanel, LeftoverOfAnInterruptedCopyIsNotTheCopy) {
-    TempFolder state;
+    TemporaryFolder state;
     write_bytes(state.path() / "panels/.default.partial-1/panel.toml", "root = \"fs\"");
 
     const auto result = prepare_bundled_panel("default", bundle, state.path());
@@ -117,7 +100,7 @@ TEST(PrepareDefaultPanel, LeftoverOfAnInterruptedCopyIsNotTheCopy) {
 }
 
 TEST(PrepareDefaultPanel, MissingBundleIsAnError) {
-    TempFolder state;
+    TemporaryFolder state;
     const auto result =
         prepare_bundled_panel("default", state.path() / "no-bundle", state.path() / "state");
     ASSERT_FALSE(result.ok());
@@ -127,7 +110,7 @@ TEST(PrepareDefaultPanel, MissingBundleIsAnError) {
 }
 
 TEST(PrepareDefaultPanel, ListedFolderOutsideThePanelIsRefused) {
-    TempFolder temp;
+    TemporaryFolder temp;
     write_bytes(temp.path() / "bundle/default/panel.toml", "");
     write_bytes(temp.path() / "bundle/default/empty_folders.txt",
                 "# comment\n\nfs/ok\n../escape\n");
@@ -157,7 +140,7 @@ void PrintTo(const RefusedList& c, std::ostream* out) {
 class RefusedListTest : public testing::TestWithParam<RefusedList> {};
 
 TEST_P(RefusedListTest, IsAnErrorNamingTheList) {
-    TempFolder temp;
+    TemporaryFolder temp;
     fs::create_directories(temp.path() / "panel");
     write_bytes(temp.path() / "outside.txt", "fs/from_outside\n");
     const fs::path list = temp.path() / "panel/empty_folders.txt";

@@ -3,6 +3,7 @@
 #include "platform/boot/overlay_panel.h"
 
 #include "support/folder_snapshot.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +40,6 @@ void PrintTo(const ListedCase& c, std::ostream* out) {
 class OverlayPanel : public testing::TestWithParam<ListedCase> {
 protected:
     OverlayPanel() {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-overlay-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_folder = pattern;
         write_file(panel() / "panel.toml", "root = \"fs\"\n");
         write_file(panel() / "fs/Flash Disk/Run/Run1/Panel.exe", "program");
         fs::create_directories(panel() / "fs/Windows");
@@ -49,13 +47,10 @@ protected:
         fs::create_directory_symlink(m_folder / "outside", panel() / "fs/Windows/Out");
         fs::create_directory_symlink("../Flash Disk", panel() / "fs/Windows/In");
     }
-    ~OverlayPanel() override {
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
     fs::path panel() const { return m_folder / "panel"; }
 
-    fs::path m_folder;
+    const testing_support::TemporaryFolder m_temporary{"vantrel-overlay-"};
+    const fs::path m_folder = m_temporary.path();
 };
 
 TEST_P(OverlayPanel, MakesTheListedFoldersInMemoryAlone) {

@@ -2,6 +2,7 @@
 #include "clean_image.h"
 #include "support/folder_snapshot.h"
 #include "support/host_panel.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -304,17 +305,6 @@ const std::vector<DefectCase> defect_cases = {
 
 class CheckCommand : public testing::Test {
 protected:
-    CheckCommand()
-        : m_folder(fs::temp_directory_path() / ("vantrel-check-" + std::to_string(getpid()))) {
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    ~CheckCommand() override {
-        for (const auto& entry : fs::recursive_directory_iterator(m_folder))
-            if (entry.is_directory())
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(m_folder);
-    }
     testing_support::ProcessResult check(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {VANTREL_BINARY, "check"});
         testing_support::ProcessSetup setup;
@@ -323,7 +313,8 @@ protected:
         return run_process(arguments, setup, patience);
     }
     fs::path temporary_folder() const { return m_folder / "temporary"; }
-    fs::path m_folder;
+    const testing_support::TemporaryFolder m_temporary{"vantrel-check-"};
+    const fs::path m_folder = m_temporary.path();
 };
 
 TEST_F(CheckCommand, FindsEachDefectWithItsCodeAndPathAndLeavesTheImagesAsTheyWere) {

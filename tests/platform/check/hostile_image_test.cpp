@@ -2,6 +2,7 @@
 // disk, folders deeper than any panel path, an entry the user running the check may not read.
 #include "clean_image.h"
 #include "support/host_panel.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,42 +35,6 @@ using check_testing::make_clean_root;
 using check_testing::shortcut;
 using check_testing::write_file;
 
-// Removes a tree of any depth, whatever its folders' modes: a removal that names each entry by
-// its whole path fails past the host's longest path. One folder is open at a time; each is
-// listed again after the one below it is gone.
-void remove_tree(const fs::path& top) {
-    int folder = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    int depth = 0;
-    while (folder >= 0) {
-        std::string below;
-        if (DIR* listing = fdopendir(dup(folder))) {
-            while (const dirent* item = readdir(listing)) {
-                const char* name = item->d_name;
-                if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-                if (unlinkat(folder, name, 0) == 0 || errno != EISDIR) continue;
-                if (unlinkat(folder, name, AT_REMOVEDIR) == 0) continue;
-                below = name;
-                break;
-            }
-            closedir(listing);
-        }
-        int next = -1;
-        if (!below.empty()) {
-            // A folder the test made unreadable is opened up first.
-            if (fchmodat(folder, below.c_str(), 0700, 0) == 0)
-                next =
-                    openat(folder, below.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            ++depth;
-        } else if (depth > 0) {
-            next = openat(folder, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            --depth;
-        }
-        close(folder);
-        folder = next;
-    }
-    rmdir(top.c_str());
-}
-
 // The one report of a check of one panel, written to a JSON file.
 nlohmann::json only_report(const fs::path& file) {
     std::vector<nlohmann::json> lines;
@@ -90,28 +55,19 @@ std::map<std::string, std::string> findings_of(const nlohmann::json& report) {
 
 class HostileImage : public testing::Test {
 protected:
-    HostileImage() {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-hostile-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_folder = pattern;
-        fs::create_directories(m_folder / "scratch");
-        fs::create_directories(m_folder / "out");
-    }
-    ~HostileImage() override { remove_tree(m_folder); }
-    HostileImage(const HostileImage&) = delete;
-    HostileImage& operator=(const HostileImage&) = delete;
+    HostileImage() { fs::create_directories(m_folder / "out"); }
 
     // Checks the panel at root, its report written to report_file().
     testing_support::ProcessResult check(const fs::path& root,
                                          testing_support::ProcessSetup setup = {}) const {
-        setup.environment.push_back("TMPDIR=" + (m_folder / "scratch").string());
         return testing_support::run_process(
             {VANTREL_BINARY, "check", "--json", report_file().string(), root.string()}, setup,
             patience);
     }
     fs::path report_file() const { return m_folder / "out/report.jsonl"; }
 
-    fs::path m_folder;
+    const testing_support::TemporaryFolder m_temporary{"vantrel-hostile-"};
+    const fs::path m_folder = m_temporary.path();
 };
 
 TEST_F(HostileImage, ReadsOfAHugeShortcutNoMoreThanTheDesktopDoes) {
@@ -201,7 +157,7 @@ TEST_P(UnreadableEntry, IsAFindingOfItsOwnAndThePanelIsStillChecked) {
     testing_support::ProcessSetup setup;
     if (geteuid() == 0) {
         setup.user = testing_support::ProcessSetup::User{65534, 65534};
-        for (const fs::path& folder : {m_folder, m_folder / "out", m_folder / "scratch"})
+        for (const fs::path& folder : {m_folder, m_folder / "out"})
             fs::permissions(folder, fs::perms::all);
         constexpr fs::perms readable = fs::perms::owner_read | fs::perms::owner_write |
                                        fs::perms::group_read | fs::perms::others_read;

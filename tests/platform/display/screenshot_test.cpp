@@ -1,6 +1,7 @@
 #include "platform/display/screenshot.h"
 
 #include "platform/gdi/png_reader.h"
+#include "support/temporary_folder.h"
 #include "test_surface.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,8 @@ using platform::gdi::PixelFormat;
 
 class ScreenshotTest : public testing::TestWithParam<PixelFormat> {
 protected:
-    ScreenshotTest()
-        : m_file(std::filesystem::temp_directory_path() /
-                 ("vantrel-screenshot-" + std::to_string(::getpid()) + ".png")) {}
-    ~ScreenshotTest() override { std::filesystem::remove(m_file); }
-
-    std::filesystem::path m_file;
+    const testing_support::TemporaryFolder m_folder{"vantrel-screenshot-"};
+    const std::filesystem::path m_file = m_folder.path() / "shot.png";
 };
 
 TEST_P(ScreenshotTest, HoldsTheScreenAsItReadsBack) {
@@ -63,15 +60,13 @@ struct ScreenshotPlace {
 
 class ScreenshotPlaceTest : public testing::TestWithParam<ScreenshotPlace> {
 protected:
-    ScreenshotPlaceTest()
-        : m_folder(std::filesystem::path(testing::TempDir()) /
-                   ("screenshot_place_" + GetParam().name + "_" + std::to_string(::getpid()))) {
+    ScreenshotPlaceTest() {
         std::filesystem::create_directories(m_folder / "shots");
         std::ofstream(m_folder / "notes.txt") << "notes";
     }
-    ~ScreenshotPlaceTest() override { std::filesystem::remove_all(m_folder); }
 
-    std::filesystem::path m_folder;
+    const testing_support::TemporaryFolder m_temporary{"vantrel-screenshot-"};
+    const std::filesystem::path m_folder = m_temporary.path();
 };
 
 TEST_P(ScreenshotPlaceTest, IsCheckedBeforeTheRun) {

@@ -1,5 +1,6 @@
 #include "platform/gdi/png_reader.h"
 #include "platform/gdi/png_writer.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,13 @@ namespace {
 using platform::gdi::PixelFormat;
 using platform::gdi::Surface;
 
-// A file named after the running test, removed afterwards.
-std::filesystem::path test_file() {
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    return std::filesystem::temp_directory_path() /
-           ("vantrel-gdi-" + std::to_string(::getpid()) + "-" + name + ".png");
-}
-
+// A file of a folder of its own, removed afterwards.
 class PngFile {
 public:
-    PngFile() : m_path(test_file()) {}
-    ~PngFile() { std::filesystem::remove(m_path); }
-    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path path() const { return m_folder.path() / "picture.png"; }
 
 private:
-    std::filesystem::path m_path;
+    testing_support::TemporaryFolder m_folder{"vantrel-gdi-"};
 };
 
 class PngTest : public testing::TestWithParam<PixelFormat> {};

@@ -1,6 +1,7 @@
 #include "platform/input/script.h"
 
 #include "event_text.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -160,11 +161,9 @@ TEST(ParseScript, TakesALineOfTheLimitWithItsCarriageReturn) {
 
 class ScriptFileTest : public testing::Test {
 protected:
-    std::filesystem::path file(const std::string& name) {
-        return std::filesystem::path(testing::TempDir()) /
-               (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                name);
-    }
+    std::filesystem::path file(const std::string& name) const { return m_folder.path() / name; }
+
+    const testing_support::TemporaryFolder m_folder{"vantrel-script-"};
 };
 
 TEST_F(ScriptFileTest, LoadsAFile) {
@@ -199,7 +198,6 @@ TEST_F(ScriptFileTest, FileLargerThanTheLimitIsRefused) {
     const auto result = load_script(path);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), path.string() + ": cannot read: it is larger than 16 MiB");
-    std::filesystem::remove(path);
 }
 
 }  // namespace

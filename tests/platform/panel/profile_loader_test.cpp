@@ -1,5 +1,7 @@
 #include "platform/panel/profile_loader.h"
 
+#include "support/temporary_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -213,7 +215,8 @@ TEST(LoadProfile, FolderIsNotAProfile) {
 }
 
 TEST(LoadProfile, TakesAFileOfTheLimitAndNoLarger) {
-    const auto file = std::filesystem::path(testing::TempDir()) / "limit.toml";
+    const testing_support::TemporaryFolder folder("vantrel-profile-");
+    const auto file = folder.path() / "limit.toml";
     std::string text(platform::profile_size_limit - 1, '#');
     std::ofstream(file, std::ios::binary) << text << "\n";
     EXPECT_TRUE(platform::load_profile(file).ok());
@@ -223,7 +226,6 @@ TEST(LoadProfile, TakesAFileOfTheLimitAndNoLarger) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(),
               "cannot read the profile " + file.string() + ": it is larger than 1 MiB");
-    std::filesystem::remove(file);
 }
 
 TEST(ProfileKeysText, ListsEveryKeyUnderItsSection) {

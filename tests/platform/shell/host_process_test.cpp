@@ -22,9 +22,9 @@ namespace {
 using platform::shell::HostProcess;
 using platform::storage::Descriptor;
 using shell_testing::report_of;
-using shell_testing::TemporaryFolder;
 using shell_testing::write_program_with_descendant;
 using shell_testing::write_reporting_program;
+using testing_support::TemporaryFolder;
 
 // The program as the storage hands it over: a path descriptor, closed on exec.
 Descriptor opened(const std::filesystem::path& program) {

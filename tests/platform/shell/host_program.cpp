@@ -8,19 +8,6 @@
 
 namespace shell_testing {
 
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vantrel-shell-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    m_path = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
 void write_reporting_program(const std::filesystem::path& program) {
     // Started from a descriptor, a script is named /dev/fd/N to its interpreter: the report's
     // place is written in.

@@ -1,24 +1,12 @@
 #pragma once
 
+#include "support/temporary_folder.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace shell_testing {
-
-// A temporary host folder, removed with everything in it at the end of the test.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // Writes a host program that, when run, leaves "<program>.ran" holding its argument count, its
 // first argument, what its input is, and "own-session" when it leads a session of its own.

@@ -30,8 +30,8 @@ using platform::storage::MemoryStorage;
 using platform::trace::Event;
 using platform::trace::Trace;
 using shell_testing::report_of;
-using shell_testing::TemporaryFolder;
 using shell_testing::write_reporting_program;
+using testing_support::TemporaryFolder;
 
 SHELLEXECUTEINFO request_for(LPCWSTR file) {
     SHELLEXECUTEINFO info{};

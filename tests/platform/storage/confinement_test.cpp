@@ -19,7 +19,7 @@ using platform::storage::Disposition;
 using platform::storage::Error;
 using platform::storage::OpenMode;
 using platform::storage::Storage;
-using storage_support::TempFolder;
+using testing_support::TemporaryFolder;
 
 // Every file under a folder with its bytes, and every folder.
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
@@ -54,7 +54,7 @@ protected:
         fs::create_symlink(outside / "fresh.txt", root / "dangling.txt");
     }
 
-    TempFolder folder;
+    TemporaryFolder folder;
     fs::path root;
     fs::path outside;
 };

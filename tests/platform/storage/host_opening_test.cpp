@@ -26,10 +26,10 @@ using platform::storage::OpenMode;
 using platform::storage::Sharing;
 using platform::storage::Storage;
 using storage_support::read_host_file;
-using storage_support::TempFolder;
 using storage_support::text_of;
 using storage_support::write_host_file;
 using testing_support::folder_snapshot;
+using testing_support::TemporaryFolder;
 using Access = HostStorage::Access;
 
 constexpr const char* left_behind = ".vantrel:0123456789abcdef";
@@ -71,7 +71,7 @@ protected:
         fs::create_directories(root / "Empty");
     }
 
-    TempFolder folder;
+    TemporaryFolder folder;
     fs::path root;
 };
 
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, ReadOnlyOpening, ::testing::ValuesIn(refused_wr
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadOnlyOpeningReads, AsTheNormalOpeningAndCleansNothingUp) {
-    TempFolder folder;
+    TemporaryFolder folder;
     const fs::path root = folder.path() / "fs";
     write_host_file(root / "Windows/App.exe", "program");
     write_host_file(root / "Windows" / left_behind, "another run's");
@@ -139,7 +139,7 @@ class TwoStorages : public ::testing::TestWithParam<TwoOpenings> {};
 
 TEST_P(TwoStorages, OneRunWritesARootAndWhatLiesInsideIt) {
     const TwoOpenings& openings = GetParam();
-    TempFolder folder;
+    TemporaryFolder folder;
     const fs::path top = folder.path() / "top";
     fs::create_directories(top / "panel/Windows/Deep");
     fs::create_directories(top / "other");
@@ -185,7 +185,7 @@ const LeftName left_names[] = {
 class CleanUpAtOpen : public ::testing::TestWithParam<LeftName> {};
 
 TEST_P(CleanUpAtOpen, RemovesOnlyItsOwnTemporaries) {
-    TempFolder folder;
+    TemporaryFolder folder;
     write_host_file(folder.path() / GetParam().path, "left");
     ASSERT_TRUE(storage_support::open_host(folder.path()));
     EXPECT_EQ(fs::exists(folder.path() / GetParam().path), !GetParam().removed);
@@ -215,7 +215,7 @@ private:
 };
 
 TEST(CleanUpAtOpenOnAMount, StaysOffAFolderMountedInsideTheRootFromTheSameFileSystem) {
-    TempFolder folder;
+    TemporaryFolder folder;
     const fs::path root = folder.path() / "fs";
     const fs::path elsewhere = folder.path() / "elsewhere";
     write_host_file(elsewhere / left_behind, "another run's, on its own root");

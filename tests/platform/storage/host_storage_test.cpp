@@ -27,9 +27,9 @@ using platform::storage::HostStorage;
 using platform::storage::OpenMode;
 using platform::storage::Storage;
 using storage_support::read_host_file;
-using storage_support::TempFolder;
 using storage_support::text_of;
 using storage_support::write_host_file;
+using testing_support::TemporaryFolder;
 
 class HostStorageTest : public ::testing::Test {
 protected:
@@ -58,7 +58,7 @@ protected:
         fs::last_write_time(root / "Desktop", modified);
     }
 
-    TempFolder folder;
+    TemporaryFolder folder;
     fs::path root;
     std::unique_ptr<HostStorage> storage;
 };

@@ -35,9 +35,9 @@ using platform::storage::OverlaySettings;
 using platform::storage::OverlayStorage;
 using platform::storage::Storage;
 using storage_support::bytes_of;
-using storage_support::TempFolder;
 using storage_support::text_of;
 using storage_support::write_host_file;
+using testing_support::TemporaryFolder;
 
 std::unique_ptr<HostStorage> open_image(const fs::path& root) {
     auto opened = HostStorage::open(root, HostStorage::FolderChecks::watched_when_busy,
@@ -108,7 +108,7 @@ protected:
         EXPECT_EQ(beside, (std::vector<std::string>{"fs", "outside"}));
     }
 
-    TempFolder m_folder;
+    TemporaryFolder m_folder;
     std::map<std::string, std::string> m_image_before;
     std::map<std::string, std::string> m_outside_before;
 };

@@ -3,6 +3,7 @@
 #include "platform/storage/host/host_storage.h"
 #include "platform/storage/memory/memory_storage.h"
 #include "platform/storage/overlay/overlay_storage.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +15,6 @@
 #include <string>
 
 namespace storage_support {
-
-// A host folder of its own for one test, removed with everything in it afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-storage-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 inline void write_host_file(const std::filesystem::path& path, const std::string& content) {
     std::filesystem::create_directories(path.parent_path());

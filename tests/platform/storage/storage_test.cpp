@@ -24,12 +24,12 @@ using platform::storage::PanelPath;
 using platform::storage::Sharing;
 using platform::storage::Storage;
 using storage_support::bytes_of;
-using storage_support::TempFolder;
 using storage_support::text_of;
+using testing_support::TemporaryFolder;
 
 struct Backend {
     const char* name;
-    std::function<std::unique_ptr<Storage>(const TempFolder&)> make;
+    std::function<std::unique_ptr<Storage>(const TemporaryFolder&)> make;
     // The names of a folder whose entries were made as "zeta", "Alpha", "mid", in that order.
     std::vector<std::u16string> listed_order;
     bool keeps_host_files;
@@ -37,18 +37,18 @@ struct Backend {
     bool fixture_in_image = false;
 };
 
-std::unique_ptr<Storage> overlay_on(const TempFolder& folder) {
+std::unique_ptr<Storage> overlay_on(const TemporaryFolder& folder) {
     return std::make_unique<platform::storage::OverlayStorage>(
         storage_support::open_host(folder.path()));
 }
 
 const Backend backends[] = {
     {"memory",
-     [](const TempFolder&) { return std::make_unique<platform::storage::MemoryStorage>(); },
+     [](const TemporaryFolder&) { return std::make_unique<platform::storage::MemoryStorage>(); },
      {u"zeta", u"Alpha", u"mid"},
      false},
     {"host",
-     [](const TempFolder& folder) { return storage_support::open_host(folder.path()); },
+     [](const TemporaryFolder& folder) { return storage_support::open_host(folder.path()); },
      {u"Alpha", u"mid", u"zeta"},
      true},
     // Everything in the overlay, over an empty image.
@@ -80,7 +80,8 @@ void copy_tree(Storage& from, Storage& to, const std::u16string& folder = u"") {
 // Where a case's fixture belongs to the image, moves what the storage holds so far into the host
 // folder below it and opens the storage anew on it: from then on the case acts on an overlay over
 // an image holding its fixture. The image is written while no storage uses it, as a run would.
-void settle(const Backend& backend, std::unique_ptr<Storage>& storage, const TempFolder& folder) {
+void settle(const Backend& backend, std::unique_ptr<Storage>& storage,
+            const TemporaryFolder& folder) {
     if (!backend.fixture_in_image) return;
     platform::storage::MemoryStorage fixture;
     copy_tree(*storage, fixture);
@@ -120,7 +121,7 @@ protected:
 
     void settle() { ::settle(GetParam(), storage, folder); }
 
-    TempFolder folder;
+    TemporaryFolder folder;
     std::unique_ptr<Storage> storage;
 };
 
@@ -206,7 +207,7 @@ class StorageAttributes : public ::testing::TestWithParam<std::tuple<Backend, At
 
 TEST_P(StorageAttributes, WordIsKeptAndTheFolderBitFollowsTheKind) {
     const auto& [backend, c] = GetParam();
-    TempFolder folder;
+    TemporaryFolder folder;
     auto storage = backend.make(folder);
     const std::u16string path = u"\\Run\\entry";
     ASSERT_EQ(c.folder ? storage->add_folder(path) : storage->add_file(path), Error::none);
@@ -282,7 +283,7 @@ class StorageCopyRefusal : public ::testing::TestWithParam<std::tuple<Backend, C
 
 TEST_P(StorageCopyRefusal, LeavesEverythingAsItWas) {
     const auto& [backend, c] = GetParam();
-    TempFolder folder;
+    TemporaryFolder folder;
     auto storage = backend.make(folder);
     ASSERT_EQ(storage->add_file(u"\\a.lnk", FILE_ATTRIBUTE_ARCHIVE, "source"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\locked.lnk", 0x21, "read-only"), Error::none);
@@ -413,7 +414,7 @@ class StorageReplaceRefusal : public ::testing::TestWithParam<std::tuple<Backend
 
 TEST_P(StorageReplaceRefusal, LeavesBothAsTheyWere) {
     const auto& [backend, c] = GetParam();
-    TempFolder folder;
+    TemporaryFolder folder;
     auto storage = backend.make(folder);
     ASSERT_EQ(storage->add_file(u"\\old.lnk", FILE_ATTRIBUTE_ARCHIVE, "old"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\new.tmp", FILE_ATTRIBUTE_ARCHIVE, "new"), Error::none);
@@ -462,7 +463,7 @@ class StorageReplaceObjectStore
 
 // Every entry by its key: a folder, or a file's attribute word and bytes. On a host backend the
 // host folder's own tree too, where a temporary left behind would show.
-std::map<std::u16string, std::string> tree_of(Storage& storage, const TempFolder& folder,
+std::map<std::u16string, std::string> tree_of(Storage& storage, const TemporaryFolder& folder,
                                               bool host) {
     std::map<std::u16string, std::string> tree;
     std::vector<PanelPath> folders{PanelPath()};
@@ -497,7 +498,7 @@ std::map<std::u16string, std::string> tree_of(Storage& storage, const TempFolder
 
 TEST_P(StorageReplaceObjectStore, ReplacesThereAloneAndElsewhereChangesNothing) {
     const auto& [backend, c] = GetParam();
-    TempFolder folder;
+    TemporaryFolder folder;
     auto storage = backend.make(folder);
     for (const char16_t* place : {u"", u"\\Windows", u"\\Temp", u"\\Windows\\Flash Disk",
                                   u"\\Flash Disk2", u"\\Flash Disk", u"\\SD Card\\Run\\Run1"}) {
@@ -637,7 +638,7 @@ class StorageOpenRefusal : public ::testing::TestWithParam<std::tuple<Backend, O
 
 TEST_P(StorageOpenRefusal, CreatesNothing) {
     const auto& [backend, c] = GetParam();
-    TempFolder folder;
+    TemporaryFolder folder;
     auto storage = backend.make(folder);
     ASSERT_EQ(storage->add_file(u"\\Run\\app.exe", FILE_ATTRIBUTE_ARCHIVE, "app"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\Run\\locked.exe", 0x21, "locked"), Error::none);
@@ -790,7 +791,7 @@ class StorageMove : public ::testing::TestWithParam<std::tuple<Backend, MoveCase
 // A move changes nothing but the paths of what it moves; a refused one changes nothing.
 TEST_P(StorageMove, RenamesExactlyWhatItMoves) {
     const auto& [backend, c] = GetParam();
-    TempFolder folder;
+    TemporaryFolder folder;
     auto storage = backend.make(folder);
     ASSERT_EQ(storage->add_file(u"\\Flash Disk\\Run\\app.exe", 0x21, "app"), Error::none);
     ASSERT_EQ(storage->add_file(u"\\Flash Disk\\Run\\Sub\\inner.txt", 0x22, "inner"), Error::none);

@@ -1,5 +1,7 @@
 #include "platform/text/text_file.h"
 
+#include "support/temporary_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -37,14 +39,8 @@ fs::path file_holding(const fs::path& folder, const std::string& content) {
 
 class TextFileTest : public testing::TestWithParam<FileCase> {
 protected:
-    TextFileTest()
-        : m_folder(fs::path(testing::TempDir()) /
-                   ("text_file_" + GetParam().name + "_" + std::to_string(::getpid()))) {
-        fs::create_directories(m_folder);
-    }
-    ~TextFileTest() override { fs::remove_all(m_folder); }
-
-    fs::path m_folder;
+    const testing_support::TemporaryFolder m_temporary{"vantrel-text-"};
+    const fs::path m_folder = m_temporary.path();
 };
 
 TEST_P(TextFileTest, ReadsARegularFileUpToTheLimit) {

@@ -1,5 +1,7 @@
 #include "platform/trace/trace_file.h"
 
+#include "support/temporary_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,8 +14,8 @@ namespace {
 using platform::trace::open_trace_file;
 
 TEST(TraceFile, WritesOneEventALine) {
-    const auto file = std::filesystem::path(testing::TempDir()) /
-                      ("trace_" + std::to_string(::getpid()) + ".jsonl");
+    const testing_support::TemporaryFolder folder("vantrel-trace-");
+    const auto file = folder.path() / "trace.jsonl";
     auto opened = open_trace_file(file);
     ASSERT_TRUE(opened.ok()) << opened.error();
     (*opened)->write({{"event", "boot"}});
@@ -23,7 +25,6 @@ TEST(TraceFile, WritesOneEventALine) {
     std::ostringstream text;
     text << std::ifstream(file).rdbuf();
     EXPECT_EQ(text.str(), "{\"event\":\"boot\"}\n{\"event\":\"exit\",\"code\":0}\n");
-    std::filesystem::remove(file);
 }
 
 TEST(TraceFile, AFailedWriteIsKeptUntilTheClose) {
