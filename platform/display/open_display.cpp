@@ -2,7 +2,7 @@
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/window/window_module.h"
-#include "platform/modules/module.h"
+#include "platform/install/module.h"
 
 #include <cstdlib>
 
@@ -19,7 +19,8 @@ bool has_desktop() {
 
 // The module stays loaded for the rest of the run: the display it opens runs its code.
 Result<std::unique_ptr<Display>> open_window(const ScreenSource& screen) {
-    const auto open = modules::entry<OpenWindowDisplay>(window_module, open_window_display_symbol);
+    const auto open =
+        install::module_entry<OpenWindowDisplay>(window_module, open_window_display_symbol);
     if (!open) return "the window display cannot be loaded: " + open.error();
     Result<std::unique_ptr<Display>> window =
         std::string("the window display module gave no answer");

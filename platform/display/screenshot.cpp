@@ -1,7 +1,7 @@
 #include "platform/display/screenshot.h"
 
 #include "platform/gdi/png_writer.h"
-#include "platform/modules/module.h"
+#include "platform/install/module.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +12,8 @@
 namespace platform::display {
 
 std::string write_screenshot(const gdi::Surface& screen, const std::filesystem::path& file) {
-    const auto write = modules::entry<gdi::WritePngEntry>(gdi::png_module, gdi::write_png_entry);
+    const auto write =
+        install::module_entry<gdi::WritePngEntry>(gdi::png_module, gdi::write_png_entry);
     if (!write) return "cannot write the screenshot " + file.string() + ": " + write.error();
     std::string error;
     (*write)(screen, file, error);

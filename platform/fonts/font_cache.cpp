@@ -1,6 +1,6 @@
 #include "platform/fonts/font_cache.h"
 
-#include "platform/modules/module.h"
+#include "platform/install/module.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,7 +42,7 @@ Font* FontCache::font(const FontRequest& request) {
     if (!m_load_attempted) {
         m_load_attempted = true;
         const auto create =
-            modules::entry<CreateFontEngine>(fonts_module, create_font_engine_entry);
+            install::module_entry<CreateFontEngine>(fonts_module, create_font_engine_entry);
         if (create) {
             (*create)(m_engine);
         } else {

@@ -1,4 +1,4 @@
-#include "platform/modules/module.h"
+#include "platform/install/module.h"
 
 #include "platform/install/install_layout.h"
 
@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <system_error>
 
-namespace platform::modules {
+namespace platform::install {
 
-Result<void*, std::string> entry_point(std::string_view module, const char* symbol) {
+Result<void*, std::string> module_entry_point(std::string_view module, const char* symbol) {
     std::string looked;
     std::string load_error;
-    for (const std::filesystem::path& folder : install::module_folders()) {
+    for (const std::filesystem::path& folder : module_folders()) {
         const std::filesystem::path candidate = folder / module;
         looked += (looked.empty() ? "" : ", ") + candidate.string();
         std::error_code error;
@@ -32,4 +32,4 @@ Result<void*, std::string> entry_point(std::string_view module, const char* symb
     return std::string(module) + " is not installed: looked for " + looked;
 }
 
-}  // namespace platform::modules
+}  // namespace platform::install

@@ -1,7 +1,7 @@
 #include "platform/fonts/freetype/freetype_engine.h"
 
 #include "platform/fonts/freetype/face_map.h"
-#include "platform/modules/module.h"
+#include "platform/install/module.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,7 +28,7 @@ FaceLocator* FreeTypeEngine::fontconfig() {
     if (!m_fontconfig_load_attempted) {
         m_fontconfig_load_attempted = true;
         const auto create =
-            modules::entry<CreateFaceLocator>(fontconfig_module, create_face_locator_entry);
+            install::module_entry<CreateFaceLocator>(fontconfig_module, create_face_locator_entry);
         if (create) {
             (*create)(m_fontconfig);
         } else {
