@@ -54,7 +54,7 @@ target_compile_options(vantrel_call_check PRIVATE ${VANTREL_WARNINGS})
 set_target_properties(vantrel_call_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTREL_LAYERS})
 file(REMOVE_RECURSE ${VANTREL_LAYERS}/platform_ground)
 file(MAKE_DIRECTORY ${VANTREL_LAYERS}/platform_ground/platform)
-foreach(header result.h fault.h win32_error.h)
+foreach(header result.h fault.h win32_error.h handle_table.h)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/platform/${header}
         ${VANTREL_LAYERS}/platform_ground/platform/${header} SYMBOLIC)
 endforeach()

@@ -8,13 +8,16 @@
 #include <utility>
 #include <vector>
 
-namespace platform::gdi {
+namespace platform {
 
-// Values by handle, for handles handed out in increasing order and never reused: appending keeps
-// the entries sorted, so a lookup is a binary search over one small array rather than a hash
-// and a walk through scattered nodes. A value stays at its address until it is erased; erased
-// entries are dropped in bulk once they are half the table. The boxes of a few erased values
-// are kept for the next ones, as DCs and their bitmaps come and go by the dozen in each paint.
+// Values by handle, for the handles of the panel's objects (kernel objects, windows, GDI objects
+// and DCs): handed out in increasing order, a step apart, and never reused, so a stale handle
+// finds nothing rather than a newer object. Appending keeps the entries sorted, so a lookup is
+// an index, or a binary search over one small array once erased entries were dropped, rather
+// than a hash and a walk through scattered nodes. A value stays at its address until it is
+// erased; erased entries are dropped in bulk once they are half the table. The boxes of a few
+// erased values are kept for the next ones, as DCs and their bitmaps come and go by the dozen
+// in each paint.
 template <class T>
 class HandleTable {
 public:
@@ -43,14 +46,15 @@ public:
     bool erase(std::uintptr_t handle) {
         const auto it = locate(handle);
         if (it == m_entries.end()) return false;
-        Box& box = m_entries[static_cast<std::size_t>(it - m_entries.begin())].second;
-        box->reset();
-        if (m_spare.size() < max_spare) m_spare.push_back(std::move(box));
-        box.reset();
+        // Out of the table before the value goes, so that a value whose end erases or inserts
+        // others finds the table whole.
+        Box box = std::move(m_entries[static_cast<std::size_t>(it - m_entries.begin())].second);
         if (2 * ++m_erased > m_entries.size()) {
             std::erase_if(m_entries, [](const Entry& entry) { return !entry.second; });
             m_erased = 0;
         }
+        box->reset();
+        if (m_spare.size() < max_spare) m_spare.push_back(std::move(box));
         return true;
     }
 
@@ -83,4 +87,4 @@ private:
     std::uintptr_t m_step;
 };
 
-}  // namespace platform::gdi
+}  // namespace platform

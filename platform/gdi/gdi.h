@@ -4,7 +4,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/display_settings.h"
 #include "platform/gdi/draw_text.h"
-#include "platform/gdi/handle_table.h"
+#include "platform/handle_table.h"
 #include "platform/gdi/line_memo.h"
 #include "platform/gdi/object_table.h"
 #include "platform/gdi/surface.h"

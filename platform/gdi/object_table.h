@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gdi/handle_table.h"
+#include "platform/handle_table.h"
 #include "platform/gdi/objects.h"
 
 #include <cstdint>

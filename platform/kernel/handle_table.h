@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/handle_table.h"
+
 #include <windef.h>
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
-#include <unordered_map>
 
 namespace platform::kernel {
 
@@ -28,8 +29,7 @@ public:
     std::size_t open_count() const { return m_objects.size(); }
 
 private:
-    std::unordered_map<std::uintptr_t, std::unique_ptr<KernelObject>> m_objects;
-    std::uintptr_t m_next = 0x100;
+    platform::HandleTable<std::unique_ptr<KernelObject>> m_objects{0x100, 4};
 };
 
 }  // namespace platform::kernel

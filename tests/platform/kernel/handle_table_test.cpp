@@ -1,15 +1,16 @@
-#include "platform/gdi/handle_table.h"
+#include "platform/handle_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <map>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
 
-using platform::gdi::HandleTable;
+using platform::HandleTable;
 
 TEST(HandleTable, HandsOutIncreasingHandlesFromTheFirst) {
     HandleTable<int> table(0x1002, 4);
@@ -48,6 +49,39 @@ TEST(HandleTable, AgreesWithAMapAndKeepsValuesInPlace) {
         const auto it = live.find(handle);
         EXPECT_EQ(table.find(handle), it == live.end() ? nullptr : it->second) << handle;
     }
+}
+
+// A value whose end erases another of the table finds the table whole, here while the erase it
+// makes drops the erased entries and moves the rest: what is left is as if the two had been
+// erased one after the other.
+TEST(HandleTable, AValueMayEraseAnotherAsItGoes) {
+    struct Closer {
+        HandleTable<Closer>* table;
+        int id;
+        std::uintptr_t also = 0;
+        Closer(HandleTable<Closer>* owner, int number) : table(owner), id(number) {}
+        Closer(Closer&& other) noexcept
+            : table(other.table), id(other.id), also(std::exchange(other.also, 0)) {}
+        Closer& operator=(Closer&&) = delete;
+        ~Closer() {
+            if (also != 0) table->erase(also);
+        }
+    };
+    HandleTable<Closer> table(0x100, 4);
+    const std::uintptr_t first = table.insert(Closer(&table, 1));
+    const std::uintptr_t closing = table.insert(Closer(&table, 2));
+    const std::uintptr_t second = table.insert(Closer(&table, 3));
+    const std::uintptr_t closed = table.insert(Closer(&table, 4));
+    const std::uintptr_t kept = table.insert(Closer(&table, 5));
+    table.find(closing)->also = closed;
+    ASSERT_TRUE(table.erase(first));
+    ASSERT_TRUE(table.erase(second));
+    ASSERT_TRUE(table.erase(closing));
+    EXPECT_EQ(table.find(closing), nullptr);
+    EXPECT_EQ(table.find(closed), nullptr);
+    ASSERT_NE(table.find(kept), nullptr);
+    EXPECT_EQ(table.find(kept)->id, 5);
+    EXPECT_EQ(table.size(), 1u);
 }
 
 }  // namespace
