@@ -26,7 +26,7 @@ fi
 bench=$1 vantrel=$2
 
 rows=$(mktemp)
-trap 'rm -f "$rows" "$rows.docs"' EXIT
+trap 'rm -f "$rows" "$rows.out" "$rows.docs"' EXIT
 load=$(cut -d ' ' -f 1 /proc/loadavg)
 
 # Shows a bench's report and keeps its table rows; a bench that fails is named in the table.
@@ -34,7 +34,9 @@ run() {
     local name=$1 status=0
     shift
     printf '\n== %s\n' "$name"
-    "$@" | tee /dev/stderr | grep -E '^\| ' >>"$rows" || status=${PIPESTATUS[0]}
+    # Through standard error, which shares its offset with make's output when both go to a file.
+    "$@" | tee "$rows.out" >&2 || status=${PIPESTATUS[0]}
+    grep -E '^\| ' "$rows.out" >>"$rows" || true
     if ((status != 0)); then
         printf '| %s | failed with status %d | | |\n' "$name" "$status" >>"$rows"
     fi
