@@ -3,7 +3,6 @@
 
 #include "platform/commdlg/open_dialog.h"
 #include "platform/commdlg/open_dialog_filter.h"
-#include "platform/facade/known_buffers.h"
 #include "platform/memory/known_buffers.h"
 #include "platform/panel/panel.h"
 #include "platform/text/case_fold.h"
@@ -38,10 +37,6 @@ void copy_truncated(std::u16string_view text, LPWSTR buffer, DWORD capacity) {
 
 }  // namespace
 
-platform::memory::KnownBuffers& platform::facade::known_buffers() {
-    return platform::current_panel().known_buffers();
-}
-
 // The filter in use is nFilterIndex (from 1); 0 takes the custom filter when there is one. A
 // path in lpstrFile names the first folder when lpstrInitialDir doesn't, and its name is
 // shown in the field. The panel has no current folder, so OFN_NOCHANGEDIR changes nothing.
@@ -58,7 +53,7 @@ BOOL GetOpenFileNameW(LPOPENFILENAMEW lpofn) {
     request.flags = lpofn->Flags;
     request.default_extension = text_or_empty(lpofn->lpstrDefExt);
     const std::optional<std::size_t> filter_bytes =
-        platform::facade::known_buffers().bytes_from(lpofn->lpstrFilter);
+        platform::current_panel().known_buffers().bytes_from(lpofn->lpstrFilter);
     request.filters = commdlg::read_filter_list(
         lpofn->lpstrFilter,
         filter_bytes ? std::optional<std::size_t>(*filter_bytes / sizeof(WCHAR)) : std::nullopt);
