@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 namespace platform::storage::host {
 
@@ -84,9 +85,18 @@ int copy_bytes(int from, int to, const struct stat& status, FaultPlan* plan) {
     return ftruncate(to, static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
-bool same_bytes(int left, int right, std::uint64_t size) {
-    std::array<std::byte, 16 * 1024> left_bytes;
-    std::array<std::byte, 16 * 1024> right_bytes;
+bool same_bytes(int left, int right, std::uint64_t size, std::vector<std::byte>& room) {
+    // Each step costs two reads whatever its length: a large step makes a large file cheap.
+    constexpr std::size_t small = 16 * 1024;
+    constexpr std::size_t large = 256 * 1024;
+    std::array<std::byte, 2 * small> stack_room;
+    std::span<std::byte> halves(stack_room);
+    if (size > small) {
+        if (room.size() < 2 * large) room.resize(2 * large);
+        halves = std::span<std::byte>(room).first(2 * large);
+    }
+    const std::span<std::byte> left_bytes = halves.first(halves.size() / 2);
+    const std::span<std::byte> right_bytes = halves.last(halves.size() / 2);
     for (std::uint64_t offset = 0; offset < size;) {
         const std::size_t count = std::min<std::uint64_t>(left_bytes.size(), size - offset);
         const auto at = static_cast<off_t>(offset);

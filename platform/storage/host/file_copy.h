@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform::storage::host {
 
@@ -16,7 +18,8 @@ int copy_range(int from, int to, std::uint64_t offset, std::uint64_t length, Fau
 // the ranges that hold data are copied, and the length is set at the end.
 int copy_bytes(int from, int to, const struct stat& status, FaultPlan* plan);
 
-// Whether two files hold the same bytes up to size; a read that fails tells they differ.
-bool same_bytes(int left, int right, std::uint64_t size);
+// Whether two files hold the same bytes up to size; a read that fails tells they differ. Files
+// larger than a small stack buffer are read in large steps into room, grown once and kept.
+bool same_bytes(int left, int right, std::uint64_t size, std::vector<std::byte>& room);
 
 }  // namespace platform::storage::host

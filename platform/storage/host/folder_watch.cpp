@@ -42,7 +42,9 @@ constexpr std::uint32_t gone_itself = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED
 }  // namespace
 
 FolderWatch::FolderWatch(int root) {
-    if (changes_pass_here(root)) m_fd = Descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    if (!changes_pass_here(root)) return;
+    m_fd = Descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    if (m_fd.valid()) m_woken = WakeRing(m_fd.get());
 }
 
 bool FolderWatch::watch(int folder) {
@@ -50,6 +52,9 @@ bool FolderWatch::watch(int folder) {
 }
 
 bool FolderWatch::folders_moved() {
+    // Taken before the read, so that an event after it is told by the next wake.
+    if (!m_woken.woken()) return false;
+    ++m_wakes;
     alignas(inotify_event) std::array<char, 4096> buffer;
     bool moved = false;
     for (;;) {

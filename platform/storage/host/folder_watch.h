@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/storage/descriptor.h"
+#include "platform/storage/host/wake_ring.h"
+
+#include <cstdint>
 
 namespace platform::storage::host {
 
@@ -22,11 +25,17 @@ public:
 
     // Reads what happened since the last call. True when a folder was moved, removed or put in
     // another's place anywhere watched, or the kernel lost count: any folder found before may
-    // now stand for another path.
+    // now stand for another path. Asks the host only when the ring tells of a wake.
     bool folders_moved();
+
+    // How many looks found the kernel had something to tell, changes of files' names among it:
+    // while the count stays, every name in a watched folder names the file it named.
+    std::uint64_t wakes() const { return m_wakes; }
 
 private:
     Descriptor m_fd;
+    std::uint64_t m_wakes = 0;
+    WakeRing m_woken;  // of m_fd, declared after it to go first
 };
 
 }  // namespace platform::storage::host

@@ -130,6 +130,10 @@ public:
                 continue;
             }
             if (auto entry = m_storage.describe(*m_folder, name, status, birth)) {
+                if (m_folder->watched) {
+                    m_storage.m_described =
+                        Described{m_folder, name, status, birth, m_storage.m_watch.wakes()};
+                }
                 return std::move(*entry);
             }
         }
@@ -166,6 +170,12 @@ Result<std::unique_ptr<Listing>> HostStorage::open_listing(const PanelPath& fold
     if (!listed) return listed.error();
     auto names = read_names((*listed)->fd.get());
     if (!names) return path_error(names.error());
+    // A search this large is followed by as many requests: the watch pays from here. The folder
+    // is found again under it on the listing's next step.
+    if (m_checks == FolderChecks::watched_when_busy && !m_watch.active() &&
+        names->size() >= names_worth_watching) {
+        start_watching();
+    }
     return std::unique_ptr<Listing>(
         std::make_unique<FolderListing>(*this, folder, std::move(*listed), std::move(*names)));
 }
@@ -334,10 +344,31 @@ void HostStorage::placed(const Location& location, FolderIndex* index) {
                 location.exists ? NameChange::replaced : NameChange::added);
 }
 
+Result<HostStorage::Opened> HostStorage::open_source(Result<Location>& source,
+                                                     const PanelPath& path) {
+    if (!source) return source.error();
+    if (source->described) {
+        auto opened = open_regular(*source, O_RDONLY);
+        // The same file unchanged since described, its word too: writing one moves the change
+        // time. Anything else, a file gone, replaced or written since, is looked up as any.
+        if (opened && nanoseconds(opened->status.st_ctim) == nanoseconds(source->status.st_ctim)) {
+            source->status = opened->status;
+            return opened;
+        }
+        source = locate(path);
+        if (!source) return source.error();
+    }
+    if (!source->exists) return Error::file_not_found;
+    return open_regular(*source, O_RDONLY);
+}
+
 Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
                                 const CopyRules& rules) {
     // A target the index does not know is most likely new: putting the copy in place tells.
-    auto [source, target] = locate_pair(from, to, true);
+    // A source the search just described is opened and checked instead of looked up again.
+    auto [source, target] = locate_pair(from, to, true, true);
+    std::optional<Result<Opened>> opened;
+    if (source && source->described) opened = open_source(source, from);
     const auto entry_at = [this](const Result<Location>& location) -> Result<Entry> {
         if (!location) return location.error();
         return describe(*location);
@@ -347,7 +378,8 @@ Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
     if (const Error refused = rules.check(source_entry, target_entry); refused != Error::none) {
         return refused;
     }
-    const auto input = open_regular(*source, O_RDONLY);
+    if (!opened) opened = open_source(source, from);
+    const auto& input = *opened;
     if (!input) return input.error();
     const struct stat& source_status = input->status;
     // Another name for the source, through a link: the copy would stand in for the file itself.
@@ -362,7 +394,8 @@ Error HostStorage::copy_content(const PanelPath& from, const PanelPath& to,
         target->status.st_size == source_status.st_size &&
         nanoseconds(target->status.st_mtim) == nanoseconds(source_status.st_mtim)) {
         const auto held = open_regular(*target, O_RDONLY);
-        if (held && same_bytes(input->fd.get(), held->fd.get(), source_status.st_size)) {
+        if (held &&
+            same_bytes(input->fd.get(), held->fd.get(), source_status.st_size, m_compared)) {
             return Error::none;
         }
     }

@@ -19,6 +19,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace platform::storage {
 
@@ -42,12 +43,14 @@ public:
     enum class FolderChecks {
         by_name,  // every name on the way looked up again on each request
         watched,  // told by the kernel from the first request, where it can tell; else by name
-        // By name until the storage has served requests_before_watching, then watched: the
-        // kernel takes up to tens of milliseconds to close a watch, which only a long run of
-        // requests earns back.
+        // By name until the storage has served requests_before_watching, or listed a folder of
+        // names_worth_watching, then watched: the kernel takes up to tens of milliseconds to
+        // close a watch, which only a long run of requests earns back.
         watched_when_busy,
     };
     static constexpr unsigned requests_before_watching = 8192;
+    // Or once a listing reads a folder of that many names, each of which a search may ask for.
+    static constexpr std::size_t names_worth_watching = 1024;
 
     // Read-only, the storage refuses every change with write_protect, as a write-protected
     // medium does, so that a caller tells it from a file's own rights (access_denied); it
@@ -112,6 +115,9 @@ private:
         // False when the name was taken as missing because the current index has no name of
         // its fold, without looking it up as written.
         bool looked_up = true;
+        // Status and birth are what the last step of a listing read, to be checked on the file
+        // opened rather than looked up again.
+        bool described = false;
 
         std::string host_path() const;
     };
@@ -122,11 +128,13 @@ private:
     Result<Descriptor, int> open_in_root(const std::string& host_path, int flags) const;
     // Where a path lies, after a check of the folders kept.
     Result<Location> locate(const PanelPath& path, bool index_first = false);
-    // The two paths of one request, after one check.
+    // The two paths of one request, after one check. With first_described, the first is taken
+    // as the listing last described it, where it is that entry.
     std::pair<Result<Location>, Result<Location>> locate_pair(const PanelPath& first,
                                                               const PanelPath& second,
-                                                              bool second_index_first);
-    Result<Location> find_location(const PanelPath& path, bool index_first);
+                                                              bool second_index_first,
+                                                              bool first_described = false);
+    Result<Location> find_location(const PanelPath& path, bool index_first, bool described = false);
     // Forgets the folders kept if the kernel told of any moved or removed since the last check;
     // starts watching once the storage is busy enough.
     void check_kept_folders();
@@ -165,6 +173,8 @@ private:
         struct stat status {};
     };
     Result<Opened> open_regular(const Location& location, int flags) const;
+    // The source of a copy, opened; one taken as described and changed since is looked up again.
+    Result<Opened> open_source(Result<Location>& source, const PanelPath& path);
     // Stores the word of a file just made on its descriptor.
     Error describe_made(int fd, DWORD attributes);
     // The file a location names, through a link where it is one.
@@ -190,6 +200,19 @@ private:
     std::string m_folder_key;                              // reused for lookups
     host::CaseIndex m_index;
     host::AttributeWords m_words;
+    // The entry the last step of a listing described, in a watched folder: a search's caller as
+    // a rule copies it next. Trusted while the watch tells nothing, which it would of the name
+    // removed or renamed, the only ways for it to come to name another file.
+    struct Described {
+        FolderRef folder;
+        std::string name;
+        struct stat status {};
+        std::int64_t birth = -1;
+        std::uint64_t wakes = 0;
+    };
+    std::optional<Described> m_described;
+    // Two halves, for comparing a copy with a target that may already hold its bytes.
+    std::vector<std::byte> m_compared;
 };
 
 }  // namespace platform::storage

@@ -222,19 +222,32 @@ Result<HostStorage::Location> HostStorage::locate(const PanelPath& path, bool in
 }
 
 std::pair<Result<HostStorage::Location>, Result<HostStorage::Location>> HostStorage::locate_pair(
-    const PanelPath& first, const PanelPath& second, bool second_index_first) {
+    const PanelPath& first, const PanelPath& second, bool second_index_first,
+    bool first_described) {
     check_kept_folders();
-    auto first_location = find_location(first, false);
+    auto first_location = find_location(first, false, first_described);
     return {std::move(first_location), find_location(second, second_index_first)};
 }
 
-Result<HostStorage::Location> HostStorage::find_location(const PanelPath& path, bool index_first) {
+Result<HostStorage::Location> HostStorage::find_location(const PanelPath& path, bool index_first,
+                                                         bool described) {
     const std::size_t count = path.components().size();
     Location location;
     auto folder = open_folder(path, count == 0 ? 0 : count - 1, location.folder_status);
     if (!folder) return folder.error();
     location.folder = std::move(*folder);
     location.name = host_name(path.name());
+    // The folder is the listing's own, checked this request to stand where it stood, and no
+    // name in it changed since: the entry is a regular file, which a device or a pipe could
+    // only take the place of through a change the watch tells.
+    if (described && m_described && m_described->folder == location.folder &&
+        m_described->wakes == m_watch.wakes() && m_described->name == location.name) {
+        location.exists = true;
+        location.status = m_described->status;
+        location.birth = m_described->birth;
+        location.described = true;
+        return location;
+    }
     find_name(location, path.name(), index_first);
     return location;
 }

@@ -4,6 +4,7 @@
 #include "platform/text/utf.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -711,5 +713,118 @@ TEST_F(HostStorageTest, SearchEndsWhenItsFolderLeavesTheRoot) {
     fs::rename(root / "Desktop", folder.path() / "outside");
     EXPECT_FALSE(found->advance());
 }
+
+}  // namespace
+
+namespace {
+
+// An entry changed on the host between the step of a search that described it and its copy,
+// the way the launcher copies what it finds: the copy is what a lookup at the copy would give,
+// and nothing but a regular file is opened.
+struct ChangeAfterSearch {
+    const char* name;
+    // Changes "\Short\a.lnk", which holds "first" ("\Short\b.lnk" holds "second"); false when
+    // the host does not let the test make the change.
+    std::function<bool(const fs::path& source, const fs::path& outside)> change;
+    Error copied;
+    const char* bytes;  // of the copy; null: none made
+    DWORD attributes;   // of the copy
+};
+
+class SourceChangedAfterSearch : public HostStorageTest,
+                                 public ::testing::WithParamInterface<ChangeAfterSearch> {};
+
+TEST_P(SourceChangedAfterSearch, CopiesWhatTheNameHoldsNow) {
+    const ChangeAfterSearch& c = GetParam();
+    const fs::path source = root / "Short/a.lnk";
+    write_host_file(source, "first");
+    write_host_file(root / "Short/b.lnk", "second");
+    write_host_file(folder.path() / "outside/c.lnk", "outside");
+    fs::create_directories(root / "Desk");
+    auto found = storage->begin_search(u"\\Short\\*.lnk");
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->current().name, u"a.lnk");
+
+    if (!c.change(source, folder.path() / "outside")) {
+        GTEST_SKIP() << "the host does not let this test make the change";
+    }
+    // Whatever the name holds now, unless a regular file, is never opened.
+    const Descriptor opens(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    struct stat now {};
+    const bool special = lstat(source.c_str(), &now) == 0 && !S_ISREG(now.st_mode) &&
+                         !S_ISDIR(now.st_mode) && !S_ISLNK(now.st_mode);
+    if (special) {
+        ASSERT_GE(inotify_add_watch(opens.get(), source.c_str(), IN_OPEN), 0);
+    }
+
+    EXPECT_EQ(storage->copy_file(u"\\Short\\a.lnk", u"\\Desk\\a.lnk", false), c.copied);
+    if (c.bytes != nullptr) {
+        EXPECT_EQ(read_host_file(root / "Desk/a.lnk"), c.bytes);
+        EXPECT_EQ(storage->attributes(u"\\Desk\\a.lnk"), c.attributes);
+    } else {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(root / "Desk/a.lnk")));
+    }
+    if (special) {
+        std::array<char, 256> event;
+        EXPECT_LT(read(opens.get(), event.data(), event.size()), 0) << "opened";
+    }
+}
+
+const ChangeAfterSearch changes_after_search[] = {
+    {"rewritten",
+     [](const fs::path& source, const fs::path&) {
+         write_host_file(source, "rewritten");
+         return true;
+     },
+     Error::none, "rewritten", FILE_ATTRIBUTE_ARCHIVE},
+    {"replaced_by_another_file",
+     [](const fs::path& source, const fs::path&) {
+         write_host_file(source.parent_path() / "new", "another");
+         fs::rename(source.parent_path() / "new", source);
+         return true;
+     },
+     Error::none, "another", FILE_ATTRIBUTE_ARCHIVE},
+    {"word_written_on_the_host",
+     [](const fs::path& source, const fs::path&) {
+         const unsigned char word[4] = {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE, 0, 0, 0};
+         return setxattr(source.c_str(), "user.ce.attributes", word, sizeof word, 0) == 0;
+     },
+     Error::none, "first", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE},
+    {"removed", [](const fs::path& source, const fs::path&) { return fs::remove(source); },
+     Error::file_not_found, nullptr, 0},
+    {"replaced_by_a_folder",
+     [](const fs::path& source, const fs::path&) {
+         return fs::remove(source) && fs::create_directory(source);
+     },
+     Error::access_denied, nullptr, 0},
+    {"replaced_by_a_link_inside",
+     [](const fs::path& source, const fs::path&) {
+         fs::remove(source);
+         fs::create_symlink("b.lnk", source);
+         return true;
+     },
+     Error::none, "second", FILE_ATTRIBUTE_ARCHIVE},
+    {"replaced_by_a_link_outside",
+     [](const fs::path& source, const fs::path& outside) {
+         fs::remove(source);
+         fs::create_symlink(outside / "c.lnk", source);
+         return true;
+     },
+     Error::file_not_found, nullptr, 0},
+    {"replaced_by_a_pipe",
+     [](const fs::path& source, const fs::path&) {
+         return fs::remove(source) && mkfifo(source.c_str(), 0600) == 0;
+     },
+     Error::file_not_found, nullptr, 0},
+    {"replaced_by_a_device",
+     [](const fs::path& source, const fs::path&) {
+         return fs::remove(source) && mknod(source.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+     },
+     Error::file_not_found, nullptr, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, SourceChangedAfterSearch,
+                         ::testing::ValuesIn(changes_after_search),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
