@@ -80,8 +80,16 @@ Result<Entry> Storage::entry(std::u16string_view path) {
 }
 
 DWORD Storage::attributes(std::u16string_view path) {
-    const auto found = entry(path);
-    return found ? found->attributes : INVALID_FILE_ATTRIBUTES;
+    const auto parsed = PanelPath::parse(path);
+    if (!parsed) return INVALID_FILE_ATTRIBUTES;
+    const auto found = stat_attributes(*parsed);
+    return found ? *found : INVALID_FILE_ATTRIBUTES;
+}
+
+Result<DWORD> Storage::stat_attributes(const PanelPath& path) {
+    const auto found = stat(path);
+    if (!found) return found.error();
+    return found->attributes;
 }
 
 Error Storage::set_attributes(std::u16string_view path, DWORD attributes) {

@@ -197,6 +197,8 @@ protected:
     // Not the root. The regular file the path names, close-on-exec, checked on the descriptor
     // to be the file the lookup found.
     virtual Result<Descriptor> open_host_program(const PanelPath& path);
+    // The attribute word stat would report; a backend may know it without the rest.
+    virtual Result<DWORD> stat_attributes(const PanelPath& path);
 
     // The error a call of the kind must fail with instead of being made; none without a plan.
     Error injected(StoreCall call) { return m_faults ? m_faults->next(call) : Error::none; }

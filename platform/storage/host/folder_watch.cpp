@@ -51,6 +51,11 @@ bool FolderWatch::watch(int folder) {
     return active() && inotify_add_watch(m_fd.get(), fd_link(folder).c_str(), watched_events) >= 0;
 }
 
+bool FolderWatch::watch_attributes(int folder) {
+    return active() && inotify_add_watch(m_fd.get(), fd_link(folder).c_str(),
+                                         watched_events | IN_ATTRIB | IN_MASK_ADD) >= 0;
+}
+
 bool FolderWatch::folders_moved() {
     // Taken before the read, so that an event after it is told by the next wake.
     if (!m_woken.woken()) return false;
@@ -71,7 +76,8 @@ bool FolderWatch::folders_moved() {
             inotify_event event;
             std::memcpy(&event, buffer.data() + at, sizeof event);
             at += static_cast<ssize_t>(sizeof event + event.len);
-            // A file's name changing moves no folder; the kernel losing count may have.
+            // A file's name or attributes changing moves no folder; the kernel losing count may
+            // have. A folder's attributes changing counts as a move.
             if ((event.mask & (IN_Q_OVERFLOW | gone_itself | IN_ISDIR)) != 0) moved = true;
         }
         if (all_read) return moved;

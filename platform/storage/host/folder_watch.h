@@ -22,6 +22,9 @@ public:
 
     // Starts watching a folder, which must lie on the root's file system; whether it is watched.
     bool watch(int folder);
+    // Also tells of the attributes of a watched folder and of its entries changed, as a folder
+    // moved: a folder kept is then found again, and what was known of it is read again.
+    bool watch_attributes(int folder);
 
     // Reads what happened since the last call. True when a folder was moved, removed or put in
     // another's place anywhere watched, or the kernel lost count: any folder found before may

@@ -528,6 +528,44 @@ Error HostStorage::move_entry(const PanelPath& from, const PanelPath& to) {
     return Error::none;
 }
 
+Result<DWORD> HostStorage::stat_attributes(const PanelPath& path) {
+    if (path.is_root()) return DWORD{FILE_ATTRIBUTE_DIRECTORY};
+    check_kept_folders();
+    Status status;
+    auto parent = open_folder(path, path.components().size() - 1, status);
+    if (!parent) return parent.error();
+    // A folder kept under its name as written, told of by the kernel: its attributes can only
+    // change with an event on its parent's watch, which forgets it.
+    FolderRef kept;
+    if ((*parent)->watched) {
+        std::string key = (*parent)->host_path;
+        if (!key.empty()) key += '/';
+        key += host_name(path.name());
+        if (const auto found = m_folders.find(key); found != m_folders.end() &&
+                                                    found->second->parent == *parent &&
+                                                    found->second->watched) {
+            kept = found->second;
+        }
+    }
+    if (kept && m_folder_attributes && m_folder_attributes->folder == kept) {
+        return m_folder_attributes->attributes;
+    }
+    // Watched before the attributes are read, so that no change after goes untold.
+    const bool told = kept && m_watch.watch_attributes((*parent)->fd.get());
+    Location location;
+    location.folder = std::move(*parent);
+    location.folder_status = status;
+    location.name = host_name(path.name());
+    find_name(location, path.name());
+    const auto entry = describe(location);
+    if (!entry) return entry.error();
+    if (told && location.exists && S_ISDIR(location.status.st_mode) &&
+        FileId{location.status.st_dev, location.status.st_ino} == kept->id) {
+        m_folder_attributes = FolderAttributes{kept, entry->attributes};
+    }
+    return entry->attributes;
+}
+
 Result<Descriptor> HostStorage::open_host_program(const PanelPath& path) {
     const auto location = locate(path);
     if (!location) return location.error();

@@ -81,6 +81,7 @@ protected:
     Error replace_entry(const PanelPath& replaced, const PanelPath& replacement) override;
     Error move_entry(const PanelPath& from, const PanelPath& to) override;
     Result<Descriptor> open_host_program(const PanelPath& path) override;
+    Result<DWORD> stat_attributes(const PanelPath& path) override;
 
 private:
     class ReadOnly;
@@ -152,7 +153,10 @@ private:
     Result<FolderRef> enter_folder(const FolderRef& parent, std::u16string_view component,
                                    std::string name, bool lookup_errors_count, Status& status);
     // After this storage made or removed a folder or a link.
-    void forget_folders() { m_folders.clear(); }
+    void forget_folders() {
+        m_folders.clear();
+        m_folder_attributes.reset();
+    }
     // Whether a folder kept under that name in its parent is still the one found there.
     bool still_named(const Folder& parent, const std::string& name, const Folder& kept,
                      Status& status);
@@ -211,6 +215,13 @@ private:
         std::uint64_t wakes = 0;
     };
     std::optional<Described> m_described;
+    // The attributes of a kept, watched folder whose parent's watch tells of attributes changed:
+    // a boot asks for the desktop's before every copy.
+    struct FolderAttributes {
+        FolderRef folder;
+        DWORD attributes = 0;
+    };
+    std::optional<FolderAttributes> m_folder_attributes;
     // Two halves, for comparing a copy with a target that may already hold its bytes.
     std::vector<std::byte> m_compared;
 };

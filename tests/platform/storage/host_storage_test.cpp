@@ -828,3 +828,66 @@ INSTANTIATE_TEST_SUITE_P(Changes, SourceChangedAfterSearch,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A boot asks for the desktop folder's attributes before every copy into it: a change to the
+// folder after they were asked, here or on the host, is seen by the next request.
+struct FolderAttributeChange {
+    const char* name;
+    std::function<void(Storage&, const fs::path& desktop)> change;
+    DWORD attributes;
+};
+
+class AskedFolderChange : public HostStorageTest,
+                          public ::testing::WithParamInterface<FolderAttributeChange> {};
+
+TEST_P(AskedFolderChange, NextRequestSeesIt) {
+    write_host_file(root / "src.lnk", "shortcut");
+    const fs::path desktop = root / "Windows/Desktop";
+    fs::create_directories(desktop);
+    for (const char16_t* copy : {u"\\Windows\\Desktop\\a.lnk", u"\\Windows\\Desktop\\b.lnk"}) {
+        ASSERT_EQ(storage->attributes(u"\\Windows\\Desktop"), DWORD{FILE_ATTRIBUTE_DIRECTORY});
+        ASSERT_EQ(storage->copy_file(u"\\src.lnk", copy, false), Error::none);
+    }
+    ASSERT_EQ(storage->attributes(u"\\Windows\\Desktop"), DWORD{FILE_ATTRIBUTE_DIRECTORY});
+
+    GetParam().change(*storage, desktop);
+
+    EXPECT_EQ(storage->attributes(u"\\Windows\\Desktop"), GetParam().attributes);
+}
+
+void write_word(const fs::path& path, unsigned char word) {
+    const unsigned char bytes[4] = {word, 0, 0, 0};
+    ASSERT_EQ(setxattr(path.c_str(), "user.ce.attributes", bytes, sizeof bytes, 0), 0);
+}
+
+const FolderAttributeChange asked_folder_changes[] = {
+    {"word_written_on_the_host",
+     [](Storage&, const fs::path& desktop) { write_word(desktop, 0x12); }, 0x12},
+    {"word_set_here",
+     [](Storage& s, const fs::path&) {
+         EXPECT_EQ(s.set_attributes(u"\\Windows\\Desktop", FILE_ATTRIBUTE_HIDDEN), Error::none);
+     },
+     0x12},
+    {"removed_on_the_host", [](Storage&, const fs::path& desktop) { fs::remove_all(desktop); },
+     INVALID_FILE_ATTRIBUTES},
+    {"replaced_by_a_file_on_the_host",
+     [](Storage&, const fs::path& desktop) {
+         fs::rename(desktop, desktop.parent_path() / "Old");
+         write_host_file(desktop, "file");
+     },
+     FILE_ATTRIBUTE_ARCHIVE},
+    {"replaced_by_a_folder_with_a_word",
+     [](Storage&, const fs::path& desktop) {
+         fs::rename(desktop, desktop.parent_path() / "Old");
+         fs::create_directory(desktop);
+         write_word(desktop, 0x11);
+     },
+     0x11},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, AskedFolderChange, ::testing::ValuesIn(asked_folder_changes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
