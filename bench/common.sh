@@ -56,9 +56,11 @@ make_panel() {
     echo "placeholder for the panel application" >"$panel/fs/Flash Disk/Run/Run1/Panel.exe"
     echo "placeholder for the panel shell" >"$panel/fs/Windows/explorer.exe"
     printf 'root = "fs"\n' >"$panel/panel.toml"
-    local i
+    local i number
+    # printf -v: no subshell a shortcut, which a loaded machine takes minutes over at 100,000.
     for ((i = 1; i <= count; i++)); do
-        write_shortcut "$shortcuts/Program $(printf '%05d' "$i").lnk" '\Windows\explorer.exe'
+        printf -v number '%05d' "$i"
+        write_shortcut "$shortcuts/Program $number.lnk" '\Windows\explorer.exe'
     done
     write_shortcut "$shortcuts/Vantrel.lnk" '\Flash Disk\Run\Run1\Panel.exe'
 }
