@@ -14,6 +14,9 @@ template <class E>
 struct Reason {
     E reason;
 };
+// Spelt out: not every compiler of the toolchains deduces an aggregate's arguments by itself.
+template <class E>
+Reason(E) -> Reason<E>;
 
 // A value or the reason there is none. Readers and storage return this instead of throwing, so a
 // malformed resource or a refused file operation reaches the caller as an error it can report.
