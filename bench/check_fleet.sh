@@ -20,7 +20,8 @@ cpu_ms() {
     /usr/bin/time -f '%U %S' -o "$work/cpu" "$@" >/dev/null 2>&1 </dev/null || true
     local user system
     read -r user system <"$work/cpu"
-    echo $(((${user/./} + ${system/./}) * 10))
+    # Base 10 spelt out: a time such as 0.08 would read as octal.
+    echo $(((10#${user/./} + 10#${system/./}) * 10))
 }
 
 # Run by a bash of its own, so that its CPU time is counted apart.
