@@ -50,7 +50,7 @@ device-check windows:
 
 bench: configure-tests
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target vantrel vantrel_bench
-	bench/report.sh --docs docs/performance.md ./$(BUILD_DIR)/vantrel_bench ./$(BUILD_DIR)/vantrel
+	bench/report.sh --docs README.md --docs docs/performance.md ./$(BUILD_DIR)/vantrel_bench ./$(BUILD_DIR)/vantrel
 
 fuzz:
 	@scripts/deps.sh fuzz

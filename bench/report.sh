@@ -1,26 +1,28 @@
 #!/usr/bin/env bash
 # Runs every benchmark once and prints their figures as one markdown table: the rows the benches
 # print (lines that start with "| "), in the order they ran, under one heading. Each bench's own
-# report is shown as it runs. With --docs FILE, the table is also written into FILE between its
-# two marker lines, in place of what stood there; nothing else of the file changes.
-# usage: bench/report.sh [--docs FILE] path/to/vantrel_bench path/to/vantrel
+# report is shown as it runs. With --docs FILE (which may be given more than once), the table is
+# also written into each FILE between its two marker lines, in place of what stood there; nothing
+# else of the file changes.
+# usage: bench/report.sh [--docs FILE]... path/to/vantrel_bench path/to/vantrel
 set -euo pipefail
 
 here=$(dirname "${BASH_SOURCE[0]}")
 begin='<!-- make bench: figures begin -->'
 end='<!-- make bench: figures end -->'
 
-docs=""
-if [[ ${1:-} == --docs ]]; then
-    docs=${2:?--docs needs a file}
+docs=()
+while [[ ${1:-} == --docs ]]; do
+    file=${2:?--docs needs a file}
     shift 2
-    if ! grep -qxF "$begin" "$docs" || ! grep -qxF "$end" "$docs"; then
-        echo "$0: $docs has no lines '$begin' and '$end' to write the table between" >&2
+    if ! grep -qxF "$begin" "$file" || ! grep -qxF "$end" "$file"; then
+        echo "$0: $file has no lines '$begin' and '$end' to write the table between" >&2
         exit 2
     fi
-fi
+    docs+=("$file")
+done
 if [[ $# -ne 2 || ! -x $1 || ! -x $2 ]]; then
-    echo "usage: $0 [--docs FILE] path/to/vantrel_bench path/to/vantrel" >&2
+    echo "usage: $0 [--docs FILE]... path/to/vantrel_bench path/to/vantrel" >&2
     exit 2
 fi
 bench=$1 vantrel=$2
@@ -54,11 +56,11 @@ table=$(
 note="Measured by \`make bench\` on $(nproc) cores, load average $load at the start."
 printf '\n%s\n\n%s\n' "$table" "$note"
 
-if [[ -n $docs ]]; then
+for file in "${docs[@]}"; do
     awk -v begin="$begin" -v end="$end" -v table="$table" -v note="$note" '
         $0 == begin { print; print ""; print table; print ""; print note; print ""; skip = 1; next }
         $0 == end { skip = 0 }
-        !skip { print }' "$docs" >"$rows.docs"
-    cat "$rows.docs" >"$docs"
-    printf '\nthe table is written into %s\n' "$docs"
-fi
+        !skip { print }' "$file" >"$rows.docs"
+    cat "$rows.docs" >"$file"
+    printf '\nthe table is written into %s\n' "$file"
+done
