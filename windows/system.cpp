@@ -1,6 +1,7 @@
 // The calls of the device's system the panel answers itself: its power manager, its shell's
 // starts (recorded, never run: the program named is the panel's, not the desktop's) and its
 // pauses.
+#include "platform/power/power_request.h"
 #include "platform/text/case_fold.h"
 #include "windows/device_part.h"
 #include "windows/trace_writer.h"
@@ -9,44 +10,11 @@
 
 #include <pm.h>
 
-#include <array>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace vantrel::windows {
 namespace {
-
-constexpr DWORD known_states = POWER_STATE_ON | POWER_STATE_OFF | POWER_STATE_CRITICAL |
-                               POWER_STATE_BOOT | POWER_STATE_IDLE | POWER_STATE_SUSPEND |
-                               POWER_STATE_UNATTENDED | POWER_STATE_RESET | POWER_STATE_USERIDLE |
-                               POWER_STATE_BACKLIGHTON | POWER_STATE_PASSWORD;
-
-// The panel's named system power states and the flags each stands for.
-constexpr std::array<std::pair<std::wstring_view, DWORD>, 7> named_states{{
-    {L"on", POWER_STATE_ON},
-    {L"useridle", POWER_STATE_USERIDLE},
-    {L"systemidle", POWER_STATE_IDLE},
-    {L"suspend", POWER_STATE_SUSPEND},
-    {L"unattended", POWER_STATE_UNATTENDED},
-    {L"off", POWER_STATE_OFF},
-    {L"reboot", POWER_STATE_RESET},
-}};
-
-bool equal_ignoring_ascii_case(std::wstring_view a, std::wstring_view b) {
-    const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [&](wchar_t x, wchar_t y) { return lower(x) == lower(y); });
-}
-
-// The state flags a request stands for; 0 when it names no state of the panel.
-DWORD requested_flags(LPCWSTR state, DWORD flags) {
-    if (state == nullptr) return (flags & ~known_states) == 0 ? flags : 0;
-    for (const auto& [name, named_flags] : named_states) {
-        if (equal_ignoring_ascii_case(state, name)) return named_flags;
-    }
-    return 0;
-}
 
 // A name alone is a program of \Windows; a path is taken from the root.
 std::wstring resolve_program_path(std::wstring_view file) {
@@ -71,7 +39,7 @@ DWORD SetSystemPowerState(LPCWSTR pwsSystemState, DWORD StateFlags, DWORD Option
     Event event("power_state");
     record(
         event.text("state", pwsSystemState).number("flags", StateFlags).number("options", Options));
-    const DWORD requested = requested_flags(pwsSystemState, StateFlags);
+    const DWORD requested = platform::power::requested_power_flags(pwsSystemState, StateFlags);
     if (requested == 0) return ERROR_INVALID_PARAMETER;
     if ((requested & POWER_STATE_RESET) != 0) end_with_reset("power_manager");
     return ERROR_SUCCESS;
